@@ -1,0 +1,34 @@
+# ZORVA: make run (play), make test (every test), make bench (benchmarks).
+BUILD    ?= build
+JOBS     ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: all deps configure build run test bench clean
+
+all: build
+
+deps:
+	@bash tools/install-deps.sh
+
+$(BUILD)/build.ninja: | deps
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+
+configure: deps $(BUILD)/build.ninja
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+# The game runs from its own folder, beside the generated assets and its data files.
+run: build
+	cd $(BUILD)/game && ../zorva
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+bench: deps
+	cmake -S . -B $(BUILD)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZORVA_BENCH=ON
+	cmake --build $(BUILD)-bench -j $(JOBS)
+	cd $(BUILD)-bench/game && ../bench/zorva_bench
+
+clean:
+	rm -rf $(BUILD) $(BUILD)-bench

@@ -93,12 +93,6 @@ static int scr_clear_frame(Task*) {
   return 0;
 }
 
-struct FpsState {
-  uint32_t last_update;  // the kit's millisecond clock
-  int32_t frames;        // counted since then
-  char text[16];
-};
-
 static int scr_fps_init(Task* task) {
   FpsState* fps = static_cast<FpsState*>(std::malloc(sizeof(FpsState)));
   fps->last_update = GetMilliseconds(0);

@@ -6,7 +6,7 @@
 
 #include "core/task_types.h"
 #include "data/course_table.h"
-#include "data/sjis_text.h"
+#include "data/sjis_fields.h"
 #include "data/trap_table.h"
 
 namespace {
@@ -32,7 +32,7 @@ TEST(CourseTable, EveryCourseAsShipped) {
     EXPECT_EQ(row.trap_max, cases[c].trap_max);
     EXPECT_EQ(row.den_percent, cases[c].den_percent);
     EXPECT_STREQ(row.name, cases[c].name);
-    EXPECT_TRUE(sjis_text::full_width_only(row.name));
+    EXPECT_TRUE(sjis_fields::full_width_only(row.name));
     EXPECT_EQ(row.final_boss_count, 255);
     // Statistics start empty; the settings file fills them.
     for (int32_t n : row.job_attempts) EXPECT_EQ(n, 0);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "data/sjis_text.h"
+#include "data/sjis_fields.h"
 #include "data/item_table.h"
 
 namespace {
@@ -264,8 +264,8 @@ TEST(ItemTable, NamesAreDistinctAndWholeShiftJis) {
   std::set<std::string> unidentified[14];
   for (const ItemRow& row : item_table) {
     SCOPED_TRACE(row.id);
-    EXPECT_TRUE(sjis_text::well_formed(row.kind_name));
-    EXPECT_TRUE(sjis_text::well_formed(row.unidentified_name));
+    EXPECT_TRUE(sjis_fields::well_formed(row.kind_name));
+    EXPECT_TRUE(sjis_fields::well_formed(row.unidentified_name));
     if (row.kind_name[0] && row.id != 212) {
       EXPECT_TRUE(kind_names.insert(row.kind_name).second);
     }
@@ -291,7 +291,7 @@ TEST(ItemTable, DescriptionsFitTheMessageWindow) {
       EXPECT_STREQ(row.description, "");
       continue;
     }
-    EXPECT_TRUE(sjis_text::full_width_only(row.description));
+    EXPECT_TRUE(sjis_fields::full_width_only(row.description));
     EXPECT_LE(std::strlen(row.description), 100u);
   }
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "data/sjis_text.h"
+#include "data/sjis_fields.h"
 #include "data/unique_item_table.h"
 
 namespace {
@@ -146,10 +146,10 @@ TEST(UniqueItemTable, TextsFitTheirFields) {
   for (int i = 0; i < UNIQUE_ITEM_COUNT; i++) {
     const UniqueItemRow& row = unique_item_table[i];
     SCOPED_TRACE(i);
-    EXPECT_TRUE(sjis_text::well_formed(row.name));
-    EXPECT_TRUE(sjis_text::fits(row.name, 67 - std::strlen("★")));
+    EXPECT_TRUE(sjis_fields::well_formed(row.name));
+    EXPECT_TRUE(sjis_fields::fits(row.name, 67 - std::strlen("★")));
     EXPECT_TRUE(names.insert(row.name).second);
-    EXPECT_TRUE(sjis_text::full_width_only(row.description));
+    EXPECT_TRUE(sjis_fields::full_width_only(row.description));
     EXPECT_LE(std::strlen(row.description), 100u);
   }
 }

@@ -1,0 +1,3 @@
+#include "files/rules.h"
+
+int32_t rules_version = 3;

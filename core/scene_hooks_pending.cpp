@@ -1,0 +1,6 @@
+// Stand-ins until the rules and replay modules exist; each module that defines one of
+// these functions deletes its line here.
+#include "core/scene_hooks.h"
+
+void rules_apply() {}
+void replay_free() {}

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "core/root.h"
+#include "data/course_table.h"
 #include "files/rules.h"
 #include "platform/kit.h"
 
@@ -19,7 +21,6 @@ uint8_t music_on = 1;
 uint8_t name_entry_select = 1;
 int32_t clear_progress = 0;
 
-CourseProgress course_progress[SYSTEM_COURSES];
 ScoreEntry top_scores[SYSTEM_COURSES][TOP_SCORE_COUNT];
 
 int32_t monster_kills[SYSTEM_MONSTER_ROWS];
@@ -33,6 +34,9 @@ KeyMap key_map;
 
 uint32_t program_start_tick = 0;
 int32_t extra2_last_seed = -1;
+
+static_assert(COURSE_COUNT == SYSTEM_COURSES && COURSE_JOB_SLOTS == SYSTEM_JOB_SLOTS &&
+              COURSE_RUN_COUNTERS == RUN_COUNTER_COUNT);
 
 namespace {
 
@@ -64,9 +68,9 @@ void settings_to_system_data(SystemData* data) {
   data->clear_progress = clear_progress;
   for (int c = 0; c < SYSTEM_COURSES; ++c) {
     CourseRecord& record = data->course_records[c];
-    copy_array(record.job_attempts, course_progress[c].job_attempts);
-    copy_array(record.job_clears, course_progress[c].job_clears);
-    copy_array(record.cleared_counters, course_progress[c].cleared_counters);
+    copy_array(record.job_attempts, course_table[c].job_attempts);
+    copy_array(record.job_clears, course_table[c].job_clears);
+    copy_array(record.cleared_counters, course_table[c].cleared_counters);
     copy_array(record.top_scores, top_scores[c]);
   }
   copy_array(data->monster_kills, monster_kills);
@@ -93,9 +97,9 @@ void settings_from_system_data(const SystemData* data) {
   clear_progress = data->clear_progress;
   for (int c = 0; c < SYSTEM_COURSES; ++c) {
     const CourseRecord& record = data->course_records[c];
-    copy_array(course_progress[c].job_attempts, record.job_attempts);
-    copy_array(course_progress[c].job_clears, record.job_clears);
-    copy_array(course_progress[c].cleared_counters, record.cleared_counters);
+    copy_array(course_table[c].job_attempts, record.job_attempts);
+    copy_array(course_table[c].job_clears, record.job_clears);
+    copy_array(course_table[c].cleared_counters, record.cleared_counters);
     copy_array(top_scores[c], record.top_scores);
   }
   copy_array(monster_kills, data->monster_kills);
@@ -112,6 +116,8 @@ void settings_load() {
 
   // Run-time state that starts afresh with every start of the program.
   extra2_last_seed = -1;
+  pending_vblank_waits = 0;
+  last_flip_tick = 0;
   program_start_tick = GetTickCountMs();
   rules_version = 3;
 

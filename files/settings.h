@@ -23,14 +23,7 @@ extern uint8_t music_on;          // 1 = music
 extern uint8_t name_entry_select; // 1 = item names chosen from a list, 0 = typed
 extern int32_t clear_progress;    // highest cleared course + 1
 
-// Per-course job statistics: attempts and clears per job (bit 31 a pending half), and per run
-// counter the number of cleared recorded runs in which it was not 0.
-struct CourseProgress {
-  int32_t job_attempts[SYSTEM_JOB_SLOTS];
-  int32_t job_clears[SYSTEM_JOB_SLOTS];
-  int32_t cleared_counters[RUN_COUNTER_COUNT];
-};
-extern CourseProgress course_progress[SYSTEM_COURSES];
+// The per-course job statistics and cleared-run counters are kept in the rows of course_table.
 extern ScoreEntry top_scores[SYSTEM_COURSES][TOP_SCORE_COUNT];  // best first
 
 extern int32_t monster_kills[SYSTEM_MONSTER_ROWS];  // defeats per monster row, recorded runs

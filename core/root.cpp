@@ -8,6 +8,7 @@
 #include "core/scene_hooks.h"
 #include "core/task.h"
 #include "core/task_types.h"
+#include "files/rules.h"
 #include "files/settings.h"
 #include "platform/kit.h"
 #include "screen/startup.h"

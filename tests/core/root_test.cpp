@@ -117,9 +117,11 @@ TEST_F(RootTask, UnknownCodesChangeNothing) {
 }
 
 TEST(MainLoop, EndsInTheFrameAfterTheWindowClosesAndKillsTheRoot) {
-  // The window closes after 100 measuring flips at start-up and five frames.
-  start_headless(105);
+  start_headless();
   entry_start();
+  // The window closes after five more presents (start-up has presented its progress
+  // screens and the measuring flips): five frames run, the fifth completes.
+  start_headless(static_cast<int>(headless_frame_count()) + 5);
   EXPECT_EQ(entry_loop(-1), 5);
   entry_finish();
   EXPECT_EQ(root_task(), nullptr);

@@ -2,5 +2,4 @@
 // these functions deletes its line here.
 #include "core/scene_hooks.h"
 
-void rules_apply() {}
 void replay_free() {}

@@ -31,137 +31,137 @@
 // listed, pairs (weapon, shield, ring), unidentified name, kind name, player name, description,
 // permissions, use effect, staff action, read effect, read action.
 ItemRow item_table[ITEM_KIND_COUNT] = {
-    // 0 力上昇の草
+    // 0 力上昇の草: 腕力増加
     {0, CAT_GRASS, 2000, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{83, 2}, {83, 2}, {83, 2}},
      "透明な草", "力上昇の草", "",
      "腕力が上がる。",
      PERM_GRASS, &tas_exe_eff_power_up, nullptr, nullptr, nullptr},
-    // 1 魔力上昇の草
+    // 1 魔力上昇の草: 魔力増加
     {1, CAT_GRASS, 2000, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{85, 2}, {85, 2}, {85, 2}},
      "うす紫色の草", "魔力上昇の草", "",
      "魔力が上がる。",
      PERM_GRASS, &tas_exe_eff_magic_up, nullptr, nullptr, nullptr},
-    // 2 器用さ上昇の草
+    // 2 器用さ上昇の草: 器用さ増加
     {2, CAT_GRASS, 2000, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{84, 2}, {84, 2}, {84, 2}},
      "うす茶色の草", "器用さ上昇の草", "",
      "器用さが上がる。",
      PERM_GRASS, &tas_exe_eff_dex_up, nullptr, nullptr, nullptr},
-    // 3 ＨＰ低下の草
+    // 3 ＨＰ低下の草: 最大ＨＰ増加
     {3, CAT_GRASS, 2000, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{81, 10}, {81, 10}, {81, 10}},
      "橙色の草", "ＨＰ低下の草", "",
      "最大ＨＰが下がってしまう。投げつければ敵の体力を削れる。",
      PERM_GRASS, &tas_exe_eff_hp_down, nullptr, nullptr, nullptr},
-    // 4 ＭＰ低下の草
+    // 4 ＭＰ低下の草: 最大ＭＰ増加
     {4, CAT_GRASS, 2000, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{82, 10}, {82, 10}, {82, 10}},
      "ピンクの草", "ＭＰ低下の草", "",
      "最大ＭＰが下がってしまう。投げつければ敵の魔力を削れる。",
      PERM_GRASS, &tas_exe_eff_mp_down, nullptr, nullptr, nullptr},
-    // 5 爆発草
+    // 5 爆発草: 武器 追加効果・爆発、盾 反撃効果・爆発、指輪 爆発
     {5, CAT_GRASS, 1000, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{11, 5}, {44, 5}, {94, 1}},
      "まがった草", "爆発草", "",
      "爆発する成分で構成されている危険な草。",
      PERM_GRASS, &tas_exe_eff_bomb, nullptr, nullptr, nullptr},
-    // 6 薬草
+    // 6 薬草: 武器 攻撃時ＨＰ回復、盾 ダメージ時ＨＰ回復、指輪 ＨＰ回復量増加
     {6, CAT_GRASS, 1000, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{19, 1}, {50, 1}, {92, 3}},
      "青い草", "薬草", "",
      "ＨＰがすべて回復する。",
      PERM_GRASS, &tas_exe_eff_medical_s, nullptr, nullptr, nullptr},
-    // 7 毒草
+    // 7 毒草: 武器 追加効果・毒、盾 反撃効果・毒、指輪 毒耐性
     {7, CAT_GRASS, 500, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{1, 5}, {34, 5}, {55, 40}},
      "紫の草", "毒草", "",
      "毒を受けてしまう。敵に投げつけて使うのが賢い。",
      PERM_GRASS, &tas_exe_eff_poison, nullptr, nullptr, nullptr},
-    // 8 痺れ草
+    // 8 痺れ草: 武器 追加効果・麻痺、盾 反撃効果・麻痺、指輪 麻痺耐性
     {8, CAT_GRASS, 500, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{2, 5}, {35, 5}, {56, 40}},
      "黄色い草", "痺れ草", "",
      "体が痺れて動けなくなる。敵に投げれば足止めになる。",
      PERM_GRASS, &tas_exe_eff_stan, nullptr, nullptr, nullptr},
-    // 9 眠り草
+    // 9 眠り草: 武器 追加効果・眠り、盾 反撃効果・眠り、指輪 眠り耐性
     {9, CAT_GRASS, 500, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{3, 3}, {36, 3}, {57, 40}},
      "ぷよぷよの草", "眠り草", "",
      "深い眠りに落ちてしまう。敵に投げれば眠らせられる。",
      PERM_GRASS, &tas_exe_eff_sleep, nullptr, nullptr, nullptr},
-    // 10 混乱草
+    // 10 混乱草: 武器 追加効果・混乱、盾 反撃効果・混乱、指輪 混乱耐性
     {10, CAT_GRASS, 500, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{4, 2}, {37, 2}, {58, 40}},
      "白い草", "混乱草", "",
      "頭が混乱してまっすぐ歩けなくなる。敵に投げて使おう。",
      PERM_GRASS, &tas_exe_eff_confuse, nullptr, nullptr, nullptr},
-    // 11 魅了草
+    // 11 魅了草: 武器 追加効果・魅了、盾 反撃効果・魅了、指輪 魅了耐性
     {11, CAT_GRASS, 500, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{5, 2}, {38, 2}, {59, 40}},
      "黒い草", "魅了草", "",
      "飲んだ者を魅了してしまう。敵に投げれば味方にできる。",
      PERM_GRASS, &tas_exe_eff_charm, nullptr, nullptr, nullptr},
-    // 12 狂戦士の草
+    // 12 狂戦士の草: 武器 追加効果・狂戦士化、盾 反撃効果・狂戦士化、指輪 狂戦士化耐性
     {12, CAT_GRASS, 500, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{6, 5}, {39, 5}, {60, 40}},
      "茶色い草", "狂戦士の草", "",
      "我を忘れて暴れ出してしまう。敵に投げると同士討ちを誘う。",
      PERM_GRASS, &tas_exe_eff_berserk, nullptr, nullptr, nullptr},
-    // 13 スキル封印の草
+    // 13 スキル封印の草: 武器 追加効果・スキル封印、盾 反撃効果・スキル封印、指輪 スキル封印耐性
     {13, CAT_GRASS, 500, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{7, 5}, {40, 5}, {61, 40}},
      "赤茶色の草", "スキル封印の草", "",
      "スキルが封印されて使えなくなる。",
      PERM_GRASS, &tas_exe_eff_tokugifuuinn, nullptr, nullptr, nullptr},
-    // 14 能力封印の草
+    // 14 能力封印の草: 武器 追加効果・能力封印、盾 反撃効果・能力封印、指輪 能力封印耐性
     {14, CAT_GRASS, 500, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{8, 5}, {41, 5}, {62, 40}},
      "赤紫色の草", "能力封印の草", "",
      "特殊な能力が封印されてしまう。",
      PERM_GRASS, &tas_exe_eff_nouryokufuuinn, nullptr, nullptr, nullptr},
-    // 15 転送の草
+    // 15 転送の草: 武器 追加効果・ワープ、盾 反撃効果・ワープ、指輪 おもり
     {15, CAT_GRASS, 1000, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{13, 5}, {46, 5}, {69, 1}},
      "灰色の草", "転送の草", "",
      "フロアのどこかへ飛ばされる。危ない時の逃げ道になる。",
      PERM_GRASS, &tas_exe_eff_warp, nullptr, nullptr, nullptr},
-    // 16 状態回復の草
+    // 16 状態回復の草: 防御率強化
     {16, CAT_GRASS, 1000, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{128, 2}, {128, 2}, {128, 2}},
      "肌色の草", "状態回復の草", "",
      "毒や麻痺などの悪い状態をすべて治す。",
      PERM_GRASS, &tas_exe_eff_status_recovery, nullptr, nullptr, nullptr},
-    // 17 倍速の草
+    // 17 倍速の草: 回避率強化
     {17, CAT_GRASS, 1000, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{127, 2}, {127, 2}, {127, 2}},
      "深緑色の草", "倍速の草", "",
      "しばらくの間、倍の速さで動けるようになる。",
      PERM_GRASS, &tas_exe_eff_dualmove, nullptr, nullptr, nullptr},
-    // 18 連鎖の草
+    // 18 連鎖の草: クリティカルヒット
     {18, CAT_GRASS, 2000, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{21, 5}, {21, 5}, {21, 5}},
      "深紅色の草", "連鎖の草", "",
      "しばらくの間、連鎖の力が身に宿る。",
      PERM_GRASS, &tas_exe_eff_chain, nullptr, nullptr, nullptr},
-    // 19 無敵の草
+    // 19 無敵の草: クリティカルガード
     {19, CAT_GRASS, 2000, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{52, 5}, {52, 5}, {52, 5}},
      "深青色の草", "無敵の草", "",
      "しばらくの間、どんな攻撃も受け付けなくなる。",
      PERM_GRASS, &tas_exe_eff_muteki, nullptr, nullptr, nullptr},
-    // 20 目薬草
+    // 20 目薬草: 命中率強化
     {20, CAT_GRASS, 500, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{126, 2}, {126, 2}, {126, 2}},
      "漆黒の草", "目薬草", "",
      "見えない罠や姿を消した敵が見えるようになる。",
      PERM_GRASS, &tas_exe_eff_megusuri, nullptr, nullptr, nullptr},
-    // 21 透明草
+    // 21 透明草: 武器 追加効果・判別、盾 反撃効果・判別、指輪 反撃効果・判別
     {21, CAT_GRASS, 1000, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{18, 1}, {49, 1}, {49, 1}},
      "クリーム色の草", "透明草", "",
      "しばらくの間、姿が消えて敵に見つかりにくくなる。",
      PERM_GRASS, &tas_exe_eff_toumei, nullptr, nullptr, nullptr},
-    // 22 反射草
+    // 22 反射草: 矢防御率強化
     {22, CAT_GRASS, 1000, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{129, 2}, {129, 2}, {129, 2}},
      "こげ茶色の草", "反射草", "",
      "しばらくの間、魔法を跳ね返すようになる。",
      PERM_GRASS, &tas_exe_eff_hansya, nullptr, nullptr, nullptr},
-    // 23 忘却の草
+    // 23 忘却の草: 武器 追加効果・能力封印、盾 反撃効果・能力封印、指輪 能力封印耐性
     {23, CAT_GRASS, 2000, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{8, 10}, {41, 10}, {62, 100}},
      "紅白の草", "忘却の草", "",
      "覚えている能力を一つ忘れてしまう草。",
      PERM_GRASS, &tas_exe_eff_boukyaku, nullptr, nullptr, nullptr},
-    // 24 虚弱の草
+    // 24 虚弱の草: 武器 追加効果・スキル封印、盾 反撃効果・スキル封印、指輪 スキル封印耐性
     {24, CAT_GRASS, 2000, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{7, 10}, {40, 10}, {61, 100}},
      "白黒の草", "虚弱の草", "",
      "覚えているスキルを一つ忘れてしまう草。",
      PERM_GRASS, &tas_exe_eff_kyojyaku, nullptr, nullptr, nullptr},
-    // 25 火炎の草
+    // 25 火炎の草: 武器 追加効果・炎、盾 反撃効果・炎、指輪 魔法防御率強化
     {25, CAT_GRASS, 1000, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{17, 3}, {48, 3}, {130, 3}},
      "群青色の草", "火炎の草", "",
      "足元から火柱が噴き上がる。投げると敵を焼き尽くす。",
      PERM_GRASS, &tas_exe_eff_firetree, nullptr, nullptr, nullptr},
-    // 26 レベルアップの草
+    // 26 レベルアップの草: 経験値アップ
     {26, CAT_GRASS, 2000, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{113, 3}, {113, 3}, {113, 3}},
      "青緑の草", "レベルアップの草", "",
      "レベルが一つ上がる。敵に投げると敵が成長してしまう。",
@@ -545,22 +545,22 @@ ItemRow item_table[ITEM_KIND_COUNT] = {
      PERM_SCROLL, &tas_exe_eff_throwitem, nullptr, &tas_exe_eff_warp, &tas_exe_act_roomatack},
     EMPTY_ROW(108),
     EMPTY_ROW(109),
-    // 110 火の魔石
+    // 110 火の魔石: 火属性スキルコスト軽減
     {110, CAT_MAGIC_STONE, 30000, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{114, 10}, {114, 10}, {114, 10}},
      "", "火の魔石", "",
      "火の力が宿る魔石。使うと火属性のスキルを一つ覚える。",
      PERM_STONE, &tas_exe_eff_throwitem, nullptr, nullptr, nullptr},
-    // 111 風の魔石
+    // 111 風の魔石: 風属性スキルコスト軽減
     {111, CAT_MAGIC_STONE, 30000, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{116, 10}, {116, 10}, {116, 10}},
      "", "風の魔石", "",
      "風の力が宿る魔石。使うと風属性のスキルを一つ覚える。",
      PERM_STONE, &tas_exe_eff_throwitem, nullptr, nullptr, nullptr},
-    // 112 水の魔石
+    // 112 水の魔石: 水属性スキルコスト軽減
     {112, CAT_MAGIC_STONE, 30000, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{115, 10}, {115, 10}, {115, 10}},
      "", "水の魔石", "",
      "水の力が宿る魔石。使うと水属性のスキルを一つ覚える。",
      PERM_STONE, &tas_exe_eff_throwitem, nullptr, nullptr, nullptr},
-    // 113 土の魔石
+    // 113 土の魔石: 土属性スキルコスト軽減
     {113, CAT_MAGIC_STONE, 30000, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{117, 10}, {117, 10}, {117, 10}},
      "", "土の魔石", "",
      "土の力が宿る魔石。使うと土属性のスキルを一つ覚える。",
@@ -575,7 +575,7 @@ ItemRow item_table[ITEM_KIND_COUNT] = {
      "", "闇の魔石", "",
      "闇の力が宿る魔石。今はまだ何も語らない。",
      PERM_STONE, &tas_exe_eff_throwitem, nullptr, nullptr, nullptr},
-    // 116 虚無の魔石
+    // 116 虚無の魔石: 無属性スキルコスト軽減
     {116, CAT_MAGIC_STONE, 40000, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{118, 10}, {118, 10}, {118, 10}},
      "", "虚無の魔石", "",
      "虚無の力が宿る魔石。使うと無属性のスキルを一つ覚える。",
@@ -737,49 +737,49 @@ ItemRow item_table[ITEM_KIND_COUNT] = {
      "", "火炎の矢", "",
      "炎をまとって飛ぶ矢。",
      PERM_ARROW, &tas_exe_eff_throwitem, nullptr, nullptr, nullptr},
-    // 166 パン
+    // 166 パン: パン落とし
     {166, CAT_BREAD, 1000, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{71, 1}, {71, 1}, {71, 1}},
      "", "パン", "",
      "満腹度を８０％回復する。",
      PERM_FOOD, &tas_exe_eff_throwitem, nullptr, nullptr, nullptr},
-    // 167 小さいパン
+    // 167 小さいパン: パン落とし
     {167, CAT_BREAD, 800, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{71, 1}, {71, 1}, {71, 1}},
      "", "小さいパン", "",
      "満腹度を５０％回復する。",
      PERM_FOOD, &tas_exe_eff_throwitem, nullptr, nullptr, nullptr},
-    // 168 大きいパン
+    // 168 大きいパン: パン落とし
     {168, CAT_BREAD, 1500, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{71, 1}, {71, 1}, {71, 1}},
      "", "大きいパン", "",
      "満腹度を１００％回復する。",
      PERM_FOOD, &tas_exe_eff_throwitem, nullptr, nullptr, nullptr},
-    // 169 腐ったパン
+    // 169 腐ったパン: パン落とし
     {169, CAT_BREAD, 200, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{71, 1}, {71, 1}, {71, 1}},
      "", "腐ったパン", "",
      "腐っていて満腹度は３０％しか回復しない。お腹をこわす。",
      PERM_FOOD, &tas_exe_eff_throwitem, nullptr, nullptr, nullptr},
     EMPTY_ROW(170),
-    // 171 マナ
+    // 171 マナ: マナ落とし
     {171, CAT_MANA, 1000, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{73, 5}, {73, 5}, {73, 5}},
      "", "マナ", "",
      "ＭＰを１５０回復する。",
      PERM_FOOD, &tas_exe_eff_throwitem, nullptr, nullptr, nullptr},
-    // 172 小さいマナ
+    // 172 小さいマナ: マナ落とし
     {172, CAT_MANA, 800, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{73, 5}, {73, 5}, {73, 5}},
      "", "小さいマナ", "",
      "ＭＰを１００回復する。",
      PERM_FOOD, &tas_exe_eff_throwitem, nullptr, nullptr, nullptr},
-    // 173 大きいマナ
+    // 173 大きいマナ: マナ落とし
     {173, CAT_MANA, 1500, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{73, 5}, {73, 5}, {73, 5}},
      "", "大きいマナ", "",
      "ＭＰを２００回復する。",
      PERM_FOOD, &tas_exe_eff_throwitem, nullptr, nullptr, nullptr},
-    // 174 腐ったマナ
+    // 174 腐ったマナ: マナ落とし
     {174, CAT_MANA, 200, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{73, 5}, {73, 5}, {73, 5}},
      "", "腐ったマナ", "",
      "腐っていてＭＰは５０しか回復しない。お腹をこわす。",
      PERM_FOOD, &tas_exe_eff_throwitem, nullptr, nullptr, nullptr},
     EMPTY_ROW(175),
-    // 176 コイン
+    // 176 コイン: コイン落とし
     {176, CAT_COIN, 0, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 0, {{74, 2}, {74, 2}, {74, 2}},
      "", "コイン", "",
      "お金。拾うとゴールドになる。",
@@ -814,142 +814,142 @@ ItemRow item_table[ITEM_KIND_COUNT] = {
      "", "奇跡の宝珠", "",
      "普通の装備品に合成すると新たな能力が宿る。",
      PERM_COIN, &tas_exe_eff_throwitem, nullptr, nullptr, nullptr},
-    // 183 スライムの肉
+    // 183 スライムの肉: 肉化
     {183, CAT_MEAT, 500, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{76, 1}, {76, 1}, {76, 1}},
      "", "スライムの肉", "",
      "スライムの肉。食べると毒を受ける。",
      PERM_FOOD, &tas_exe_eff_poison, nullptr, nullptr, nullptr},
-    // 184 シャドウの肉
+    // 184 シャドウの肉: 肉化
     {184, CAT_MEAT, 500, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{76, 1}, {76, 1}, {76, 1}},
      "", "シャドウの肉", "",
      "シャドウの肉。食べると混乱する。",
      PERM_FOOD, &tas_exe_eff_confuse, nullptr, nullptr, nullptr},
-    // 185 ボマーの肉
+    // 185 ボマーの肉: 肉化
     {185, CAT_MEAT, 500, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{76, 1}, {76, 1}, {76, 1}},
      "", "ボマーの肉", "",
      "ボマーの肉。食べると爆発する。",
      PERM_FOOD, &tas_exe_eff_bomb, nullptr, nullptr, nullptr},
-    // 186 悪魔の肉
+    // 186 悪魔の肉: 肉化
     {186, CAT_MEAT, 500, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{76, 1}, {76, 1}, {76, 1}},
      "", "悪魔の肉", "",
      "悪魔の肉。食べるとパワーダウンとマジックダウンの状態になる。",
      PERM_FOOD, &tas_exe_eff_double_down_skill, nullptr, nullptr, nullptr},
-    // 187 ひとくちの肉
+    // 187 ひとくちの肉: 肉化
     {187, CAT_MEAT, 500, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{76, 1}, {76, 1}, {76, 1}},
      "", "ひとくちの肉", "",
      "ひとくちの肉。食べると眠くなる。",
      PERM_FOOD, &tas_exe_eff_sleep, nullptr, nullptr, nullptr},
-    // 188 キララの肉
+    // 188 キララの肉: 肉化
     {188, CAT_MEAT, 500, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{76, 1}, {76, 1}, {76, 1}},
      "", "キララの肉", "",
      "キララの肉。食べるとＭＰが減る。",
      PERM_FOOD, &task_exe_eff_kotei_mpdamage, nullptr, nullptr, nullptr},
-    // 189 カーバンクルの肉
+    // 189 カーバンクルの肉: 肉化
     {189, CAT_MEAT, 500, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{76, 1}, {76, 1}, {76, 1}},
      "", "カーバンクルの肉", "",
      "カーバンクルの肉。食べると魔法を跳ね返すようになる。",
      PERM_FOOD, &tas_exe_eff_hansya, nullptr, nullptr, nullptr},
-    // 190 ヘビの肉
+    // 190 ヘビの肉: 肉化
     {190, CAT_MEAT, 500, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{76, 1}, {76, 1}, {76, 1}},
      "", "ヘビの肉", "",
      "ヘビの肉。食べると毒を受ける。",
      PERM_FOOD, &tas_exe_eff_poison, nullptr, nullptr, nullptr},
-    // 191 バーサーカーの肉
+    // 191 バーサーカーの肉: 肉化
     {191, CAT_MEAT, 500, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{76, 1}, {76, 1}, {76, 1}},
      "", "バーサーカーの肉", "",
      "バーサーカーの肉。食べると我を忘れて暴れ出す。",
      PERM_FOOD, &tas_exe_eff_berserk, nullptr, nullptr, nullptr},
-    // 192 樹の肉
+    // 192 樹の肉: 肉化
     {192, CAT_MEAT, 500, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{76, 1}, {76, 1}, {76, 1}},
      "", "樹の肉", "",
      "樹の肉。食べると能力が下がることがある。",
      PERM_FOOD, &tas_exe_eff_status_down_rand, nullptr, nullptr, nullptr},
-    // 193 サソリの肉
+    // 193 サソリの肉: 肉化
     {193, CAT_MEAT, 500, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{76, 1}, {76, 1}, {76, 1}},
      "", "サソリの肉", "",
      "サソリの肉。食べると体が痺れる。",
      PERM_FOOD, &tas_exe_eff_stan, nullptr, nullptr, nullptr},
-    // 194 犬の肉
+    // 194 犬の肉: 肉化
     {194, CAT_MEAT, 500, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{76, 1}, {76, 1}, {76, 1}},
      "", "犬の肉", "",
      "犬の肉。食べると５０ダメージを受ける。",
      PERM_FOOD, &tas_exe_eff_fixdam_50, nullptr, nullptr, nullptr},
-    // 195 炎の肉
+    // 195 炎の肉: 肉化
     {195, CAT_MEAT, 500, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{76, 1}, {76, 1}, {76, 1}},
      "", "炎の肉", "",
      "炎の肉。食べると体の中から炎に焼かれる。",
      PERM_FOOD, &tas_exe_eff_fire1, nullptr, nullptr, nullptr},
-    // 196 ドラゴンの肉
+    // 196 ドラゴンの肉: 肉化
     {196, CAT_MEAT, 500, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{76, 1}, {76, 1}, {76, 1}},
      "", "ドラゴンの肉", "",
      "ドラゴンの肉。食べると１５０ダメージを受ける。",
      PERM_FOOD, &tas_exe_eff_fixdam_150, nullptr, nullptr, nullptr},
-    // 197 ビホルダーの肉
+    // 197 ビホルダーの肉: 肉化
     {197, CAT_MEAT, 500, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{76, 1}, {76, 1}, {76, 1}},
      "", "ビホルダーの肉", "",
      "ビホルダーの肉。食べると持ち物が呪われる。",
      PERM_FOOD, &tas_exe_eff_enemy_curese_object, nullptr, nullptr, nullptr},
-    // 198 サルの肉
+    // 198 サルの肉: 肉化
     {198, CAT_MEAT, 500, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{76, 1}, {76, 1}, {76, 1}},
      "", "サルの肉", "",
      "サルの肉。食べると悪い状態が治る。",
      PERM_FOOD, &tas_exe_eff_status_recovery, nullptr, nullptr, nullptr},
-    // 199 馬の肉
+    // 199 馬の肉: 肉化
     {199, CAT_MEAT, 500, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{76, 1}, {76, 1}, {76, 1}},
      "", "馬の肉", "",
      "馬の肉。食べるとＨＰが回復する。",
      PERM_FOOD, &tas_exe_eff_meet_recovery, nullptr, nullptr, nullptr},
-    // 200 妖精の肉
+    // 200 妖精の肉: 肉化
     {200, CAT_MEAT, 500, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{76, 1}, {76, 1}, {76, 1}},
      "", "妖精の肉", "",
      "妖精の肉。食べると周りの者のＨＰが回復する。",
      PERM_FOOD, &tas_exe_eff_meet_arearecovery, nullptr, nullptr, nullptr},
-    // 201 叫ぶものの肉
+    // 201 叫ぶものの肉: 肉化
     {201, CAT_MEAT, 500, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{76, 1}, {76, 1}, {76, 1}},
      "", "叫ぶものの肉", "",
      "叫ぶものの肉。食べると１００ダメージを受ける。",
      PERM_FOOD, &tas_exe_eff_fixdam_100, nullptr, nullptr, nullptr},
-    // 202 サメの肉
+    // 202 サメの肉: 肉化
     {202, CAT_MEAT, 500, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{76, 1}, {76, 1}, {76, 1}},
      "", "サメの肉", "",
      "サメの肉。食べるとＨＰが回復する。",
      PERM_FOOD, &tas_exe_eff_meet_recovery, nullptr, nullptr, nullptr},
-    // 203 ゲルの肉
+    // 203 ゲルの肉: 肉化
     {203, CAT_MEAT, 500, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{76, 1}, {76, 1}, {76, 1}},
      "", "ゲルの肉", "",
      "ゲルの肉。食べると能力が下がることがある。",
      PERM_FOOD, &tas_exe_eff_status_down_rand, nullptr, nullptr, nullptr},
-    // 204 イカの肉
+    // 204 イカの肉: 肉化
     {204, CAT_MEAT, 500, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{76, 1}, {76, 1}, {76, 1}},
      "", "イカの肉", "",
      "イカの肉。食べると１００ダメージを受ける。",
      PERM_FOOD, &tas_exe_eff_fixdam_100, nullptr, nullptr, nullptr},
-    // 205 アリの肉
+    // 205 アリの肉: 肉化
     {205, CAT_MEAT, 500, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{76, 1}, {76, 1}, {76, 1}},
      "", "アリの肉", "",
      "アリの肉。食べると混乱する。",
      PERM_FOOD, &tas_exe_eff_confuse, nullptr, nullptr, nullptr},
-    // 206 カメの肉
+    // 206 カメの肉: 肉化
     {206, CAT_MEAT, 500, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{76, 1}, {76, 1}, {76, 1}},
      "", "カメの肉", "",
      "カメの肉。食べると５０ダメージを受ける。",
      PERM_FOOD, &tas_exe_eff_fixdam_50, nullptr, nullptr, nullptr},
-    // 207 ゴブリンの肉
+    // 207 ゴブリンの肉: 肉化
     {207, CAT_MEAT, 500, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{76, 1}, {76, 1}, {76, 1}},
      "", "ゴブリンの肉", "",
      "ゴブリンの肉。食べると眠くなる。",
      PERM_FOOD, &tas_exe_eff_sleep, nullptr, nullptr, nullptr},
-    // 208 ティラノの肉
+    // 208 ティラノの肉: 肉化
     {208, CAT_MEAT, 500, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{76, 1}, {76, 1}, {76, 1}},
      "", "ティラノの肉", "",
      "ティラノの肉。食べるとＭＰが減る。",
      PERM_FOOD, &task_exe_eff_kotei_mpdamage, nullptr, nullptr, nullptr},
-    // 209 マイカロースト
+    // 209 マイカロースト: 肉化
     {209, CAT_MEAT, 500, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{76, 1}, {76, 1}, {76, 1}},
      "", "マイカロースト", "",
      "こんがり焼けた肉。ＨＰが回復し、お腹も膨れる。",
      PERM_FOOD, &tas_exe_eff_maika_recovery, nullptr, nullptr, nullptr},
-    // 210 スーパーロースト
+    // 210 スーパーロースト: 肉化
     {210, CAT_MEAT, 5000, 0, 0, 0, 0, 0, READ_NOT_A_SCROLL, 1, {{76, 5}, {76, 5}, {76, 5}},
      "", "スーパーロースト", "",
      "極上の焼き肉。ＨＰとＭＰが全快し、お腹もいっぱいになる。",

@@ -291,6 +291,7 @@ TEST(ItemTable, DescriptionsFitTheMessageWindow) {
       EXPECT_STREQ(row.description, "");
       continue;
     }
+    EXPECT_STRNE(row.description, "");
     EXPECT_TRUE(sjis_fields::full_width_only(row.description));
     EXPECT_LE(std::strlen(row.description), 100u);
   }

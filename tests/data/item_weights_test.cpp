@@ -11,6 +11,20 @@ namespace {
 
 int row_sum(const int32_t (&row)[ITEM_KIND_COUNT]) { return std::accumulate(row, row + ITEM_KIND_COUNT, 0); }
 
+// One kind's weight in each of the nine courses.
+struct CourseWeights {
+  int kind;
+  int weights[COURSE_COUNT];
+};
+
+void expect_weights(const int32_t (&table)[COURSE_COUNT][ITEM_KIND_COUNT], std::initializer_list<CourseWeights> cases) {
+  for (const CourseWeights& c : cases) {
+    for (int course = 0; course < COURSE_COUNT; course++) {
+      EXPECT_EQ(table[course][c.kind], c.weights[course]) << "kind " << c.kind << " course " << course;
+    }
+  }
+}
+
 TEST(ItemKindWeights, SumsPerCourse) {
   const int item_sums[COURSE_COUNT] = {11694, 11654, 11534, 11474, 11319, 11319, 11534, 11474, 11339};
   const int shop_sums[COURSE_COUNT] = {9825, 9825, 9905, 9905, 9905, 9905, 9905, 9905, 9845};
@@ -21,11 +35,7 @@ TEST(ItemKindWeights, SumsPerCourse) {
 }
 
 TEST(ItemKindWeights, CourseZeroAndTheCoursesThatDiffer) {
-  struct Case {
-    int kind;
-    int weights[COURSE_COUNT];
-  };
-  const Case cases[] = {
+  expect_weights(item_kind_weights, {
       {0, {30, 20, 10, 10, 10, 10, 10, 10, 10}},       {2, {30, 20, 10, 10, 10, 10, 10, 10, 10}},
       {3, {0, 0, 0, 0, 0, 0, 0, 0, 10}},               {5, {150, 150, 150, 150, 150, 150, 150, 150, 150}},
       {6, {240, 240, 240, 240, 240, 240, 240, 240, 240}}, {15, {270, 270, 270, 270, 270, 270, 270, 270, 270}},
@@ -38,12 +48,7 @@ TEST(ItemKindWeights, CourseZeroAndTheCoursesThatDiffer) {
       {137, {15, 15, 15, 15, 15, 15, 15, 15, 15}},     {140, {350, 350, 350, 350, 350, 350, 350, 350, 350}},
       {160, {300, 300, 300, 300, 300, 300, 300, 300, 300}}, {166, {170, 170, 150, 140, 120, 120, 150, 140, 140}},
       {174, {180, 180, 180, 180, 150, 150, 180, 180, 180}}, {176, {1200, 1200, 1200, 1200, 1200, 1200, 1200, 1200, 1200}},
-  };
-  for (const Case& c : cases) {
-    for (int course = 0; course < COURSE_COUNT; course++) {
-      EXPECT_EQ(item_kind_weights[course][c.kind], c.weights[course]) << "kind " << c.kind << " course " << course;
-    }
-  }
+  });
 }
 
 // Light and dark stones, orbs, meat, the special kinds and the empty rows never turn up at
@@ -72,11 +77,7 @@ TEST(ItemKindWeights, OnlyRealKindsAreDrawn) {
 }
 
 TEST(ShopWeights, CourseZeroAndTheCoursesThatDiffer) {
-  struct Case {
-    int kind;
-    int weights[COURSE_COUNT];
-  };
-  const Case cases[] = {
+  expect_weights(shop_weights, {
       {0, {40, 40, 40, 40, 40, 40, 40, 40, 40}},     {26, {80, 80, 80, 80, 80, 80, 80, 80, 80}},
       {33, {15, 15, 15, 15, 15, 15, 15, 15, 15}},    {35, {40, 40, 40, 40, 40, 40, 40, 40, 40}},
       {61, {40, 40, 40, 40, 40, 40, 40, 40, 20}},    {69, {40, 40, 40, 40, 40, 40, 40, 40, 0}},
@@ -84,12 +85,7 @@ TEST(ShopWeights, CourseZeroAndTheCoursesThatDiffer) {
       {137, {24, 24, 24, 24, 24, 24, 24, 24, 24}},   {140, {700, 700, 700, 700, 700, 700, 700, 700, 700}},
       {165, {80, 80, 80, 80, 80, 80, 80, 80, 80}},   {174, {180, 180, 180, 180, 180, 180, 180, 180, 180}},
       {178, {10, 10, 10, 10, 10, 10, 10, 10, 10}},   {182, {10, 10, 10, 10, 10, 10, 10, 10, 10}},
-  };
-  for (const Case& c : cases) {
-    for (int course = 0; course < COURSE_COUNT; course++) {
-      EXPECT_EQ(shop_weights[course][c.kind], c.weights[course]) << "kind " << c.kind << " course " << course;
-    }
-  }
+  });
 }
 
 TEST(ShopCategories, SixThemesThenAnyCategory) {

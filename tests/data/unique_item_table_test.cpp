@@ -149,6 +149,7 @@ TEST(UniqueItemTable, TextsFitTheirFields) {
     EXPECT_TRUE(sjis_fields::well_formed(row.name));
     EXPECT_TRUE(sjis_fields::fits(row.name, 67 - std::strlen("★")));
     EXPECT_TRUE(names.insert(row.name).second);
+    EXPECT_STRNE(row.description, "");
     EXPECT_TRUE(sjis_fields::full_width_only(row.description));
     EXPECT_LE(std::strlen(row.description), 100u);
   }

@@ -4,6 +4,7 @@
 
 #include "core/root.h"
 #include "data/course_table.h"
+#include "data/monster_table.h"
 #include "files/rules.h"
 #include "platform/kit.h"
 
@@ -99,6 +100,7 @@ void settings_from_system_data(const SystemData* data) {
 }
 
 void settings_load() {
+  monster_table_fill_copies();
   system_data_read(&file_image, SYSTEM_FILE);
   settings_from_system_data(&file_image);
 

@@ -84,6 +84,11 @@ int SetKitWindowVisible(int visible) {
   return 0;
 }
 
+int SetHostWindow(void* window) {
+  kit_settings().host_window = window;
+  return 0;
+}
+
 int KitStartup() {
   if (running) return 0;
   comp_reset_state();

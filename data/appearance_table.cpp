@@ -4,6 +4,7 @@
 // course 8 floor 10 are fixed; the rest is tuned by hand so that each course climbs from
 // the weak species to the strong ones as the floors deepen, the harder courses sooner,
 // with copies of the uniques (rows 161..192) among the draws of the hardest courses.
+// Course 8 floors 10, 20 and 30 are themed: ghosts, golems and dragons.
 // Course 5 draws its monsters uniformly and has no rows; floor 0 never has rows.
 const uint8_t appearance_table[APPEARANCE_COURSES][APPEARANCE_FLOORS][APPEARANCE_DRAWS] = {
     // course 0

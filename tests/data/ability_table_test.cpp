@@ -7,9 +7,22 @@
 #include <vector>
 
 #include "data/ability_table.h"
-#include "monster_tables_text.h"
+#include "data/sjis_fields.h"
 
 namespace {
+
+// The printf conversions of a text, e.g. "%d" or "%.1f", in order. Shift-JIS trail bytes
+// never take the value of '%', so a byte scan is exact.
+std::string conversions(const char* text) {
+  std::string out;
+  for (const char* p = std::strchr(text, '%'); p != nullptr; p = std::strchr(p + 1, '%')) {
+    size_t n = 1;
+    while (p[n] != 0 && std::strchr("0123456789.-+ #l", p[n]) != nullptr) ++n;
+    if (p[n] != 0) ++n;
+    out.append(p, n);
+  }
+  return out;
+}
 
 TEST(AbilityTable, RowsCarryTheirIdsAndTheLastRowIsBlank) {
   for (int i = 0; i < ABILITY_TABLE_ROWS; ++i) EXPECT_EQ(ability_table[i].id, i);
@@ -72,18 +85,18 @@ TEST(AbilityTable, TextsFormatOneValueSafely) {
   for (int i = 0; i < ABILITY_IDS; ++i) {
     const AbilityRow& r = ability_table[i];
     SCOPED_TRACE(i);
-    ASSERT_TRUE(sjis_text::fits_field(r.label, sizeof r.label));
-    ASSERT_TRUE(sjis_text::fits_field(r.description, sizeof r.description));
-    ASSERT_TRUE(sjis_text::fits_field(r.prefix, sizeof r.prefix));
-    EXPECT_TRUE(sjis_text::well_formed(r.label));
-    EXPECT_TRUE(sjis_text::well_formed(r.description));
-    EXPECT_TRUE(sjis_text::well_formed(r.prefix));
+    ASSERT_TRUE(sjis_fields::fits(r.label, sizeof r.label));
+    ASSERT_TRUE(sjis_fields::fits(r.description, sizeof r.description));
+    ASSERT_TRUE(sjis_fields::fits(r.prefix, sizeof r.prefix));
+    EXPECT_TRUE(sjis_fields::well_formed(r.label));
+    EXPECT_TRUE(sjis_fields::well_formed(r.description));
+    EXPECT_TRUE(sjis_fields::well_formed(r.prefix));
     EXPECT_GT(std::strlen(r.description), 0u);
     EXPECT_GT(std::strlen(r.prefix), 0u);
 
     const std::string allowed = ability_shown_in_tenths(i) ? "%.1f" : "%d";
-    const std::string label = sjis_text::conversions(r.label);
-    const std::string description = sjis_text::conversions(r.description);
+    const std::string label = conversions(r.label);
+    const std::string description = conversions(r.description);
     EXPECT_TRUE(label.empty() || label == allowed) << label;
     EXPECT_TRUE(description.empty() || description == allowed) << description;
     // Two labels show no value although their descriptions do.

@@ -10,7 +10,8 @@
 #include "data/ability_table.h"
 #include "data/ai_records.h"
 #include "data/monster_table.h"
-#include "monster_tables_text.h"
+#include "data/sjis_fields.h"
+#include "data/skill_table.h"
 
 namespace {
 
@@ -270,16 +271,26 @@ TEST_F(MonsterTable, TextsFitTheirFields) {
   for (int i = 0; i < MONSTER_ROWS; ++i) {
     const MonsterRow& r = monster_table[i];
     SCOPED_TRACE(i);
-    ASSERT_TRUE(sjis_text::fits_field(r.name, sizeof r.name));
-    ASSERT_TRUE(sjis_text::fits_field(r.description, sizeof r.description));
-    EXPECT_TRUE(sjis_text::well_formed(r.name));
-    EXPECT_TRUE(sjis_text::well_formed(r.description));
-    // The database shows the description as three lines of 34 bytes.
+    ASSERT_TRUE(sjis_fields::fits(r.name, sizeof r.name));
+    ASSERT_TRUE(sjis_fields::fits(r.description, sizeof r.description));
+    EXPECT_TRUE(sjis_fields::well_formed(r.name));
+    // The database shows the description as three lines of 34 bytes: full-width text, so
+    // the cuts never split a character.
     EXPECT_LE(std::strlen(r.description), 102u);
-    EXPECT_TRUE(sjis_text::is_char_boundary(r.description, 34));
-    EXPECT_TRUE(sjis_text::is_char_boundary(r.description, 68));
+    EXPECT_TRUE(sjis_fields::full_width_only(r.description));
     if (i != MONSTER_UNIQUE_END) {
       EXPECT_GT(std::strlen(r.description), 0u);
+    }
+  }
+}
+
+// A monster can pay for its skills at least once (the base MP cost, before any cut).
+TEST_F(MonsterTable, MonstersCanAffordTheirSkills) {
+  for (int i = 0; i < MONSTER_STATIC_ROWS; ++i) {
+    const MonsterRow& r = monster_table[i];
+    EXPECT_GE(r.mp, skill_table[r.normal_skill].mp_cost) << "row " << i;
+    if (r.special_skill != 0) {
+      EXPECT_GE(r.mp, skill_table[r.special_skill].mp_cost) << "row " << i;
     }
   }
 }

@@ -295,6 +295,18 @@ TEST_F(MonsterTable, MonstersCanAffordTheirSkills) {
   }
 }
 
+// A once-only caster (records 24 and 25) plans its special itself on its first turn; a
+// special rate would make its later attacks cast the room-wide spell again and again.
+TEST_F(MonsterTable, OnceOnlyCastersDoNotRollTheirSpecialAgain) {
+  for (int i = 0; i < MONSTER_STATIC_ROWS; ++i) {
+    const int record = ai_index(monster_table[i].ai_normal);
+    if (record == 24 || record == 25) {
+      EXPECT_EQ(monster_table[i].special_rate, 0) << "row " << i;
+      EXPECT_NE(monster_table[i].special_skill, 0) << "row " << i;
+    }
+  }
+}
+
 // Walking level_up_row from each chain head: the links agree both ways, the grade counts the
 // steps, and HP (up to its 999 cap), experience and the stat total grow at every step.
 TEST_F(MonsterTable, SpeciesChainsGrowStepByStep) {

@@ -27,28 +27,19 @@ constexpr int player_sheet_row(int d) {
   return rows[d];
 }
 
-// Monster pictures: the doll at 216, the 34 families from 217 (three rows each), and the
-// single-picture monsters, dragons and uniques from row 0.
-constexpr int FAMILY_FIRST_ROW = 217;
+// Monster pictures, as the monster table's picture column points at them: the 34 families
+// of rows 1..115 at 216 + 3k (one row per colour: red or plain, blue, yellow), single-colour
+// monsters at 200..206 (doll, dark stalker, bomb, sealing stone, row 147, shopkeeper,
+// sister), the ice dragon at 208..210 and the fire dragon at 211..213.
+constexpr int FAMILY_FIRST_ROW = 216;
 constexpr int FAMILY_COUNT = 34;
-constexpr int FAMILY_CELLS = 3 + 9 * FAMILY_COUNT;  // the doll's 3 cells, then 9 per family
-// Family of each ordinary monster row 1..115 (the first row of each family).
-constexpr int family_starts[FAMILY_COUNT + 1] = {
-    1, 5, 8, 11, 17, 20, 24, 31, 34, 37, 42, 45, 48, 51, 54, 57, 60,
-    63, 66, 70, 74, 77, 80, 83, 86, 89, 92, 95, 98, 101, 104, 107, 110, 113, 116};
-// Rows 0.. : single pictures, then dragons (one row each), then the uniques.
-enum {
-  SOLO_DARK_STALKER = 0, SOLO_BOMB, SOLO_SEAL_STONE, SOLO_SHOPKEEPER, SOLO_SISTER,
-  SOLO_UNIQUE_147, SOLO_COUNT,
-};
-constexpr int DRAGON_FIRST_ROW = SOLO_COUNT;       // rows 6..11: ice core, limbs, fire core, limbs
-constexpr int UNIQUE_FIRST_ROW = DRAGON_FIRST_ROW + 6;  // 31 uniques, three rows each
-constexpr int SOLO_FIRST_CELL = FAMILY_CELLS;
-constexpr int UNIQUE_FIRST_CELL = SOLO_FIRST_CELL + 3 * SOLO_COUNT;
+constexpr int SINGLE_FIRST_ROW = 200;
+constexpr int SINGLE_COUNT = 7;
+constexpr int DRAGON_FIRST_ROW = 208;
+constexpr int SINGLE_FIRST_CELL = 9 * FAMILY_COUNT;  // after three colours x three frames each
 
 struct Table {
   AnimFrame rows[ANIM_ROWS][ANIM_PAIRS];
-  int16_t monster_picture[ANIM_MONSTER_ROWS];
 };
 
 struct Builder {
@@ -73,10 +64,6 @@ struct Builder {
                       {a + 2, 100}, {a + 1, 100}, {a + 2, 100}, {a + 1, 100}};
     set(row, f, 8);
   }
-  constexpr void monster2(int row, int a) {
-    AnimFrame f[4] = {{a, 1200}, {a + 1, 150}, {a, 900}, {a + 1, 150}};
-    set(row, f, 4);
-  }
 };
 
 constexpr Table build() {
@@ -92,40 +79,11 @@ constexpr Table build() {
     for (int pose = 0; pose < 3; ++pose) b.still(114 + 3 * d + pose, cell + 3 + pose);
   }
 
-  // Monsters. Plain pictures have one row; coloured ones three (red or plain, blue, yellow).
-  b.monster3(216, IMG_ENEMY);  // the doll
+  // Monsters: a long rest with short twitches in between.
   for (int f = 0; f < FAMILY_COUNT; ++f)
-    for (int v = 0; v < 3; ++v)
-      b.monster3(FAMILY_FIRST_ROW + 3 * f + v, IMG_ENEMY + 3 + 9 * f + 3 * v);
-  for (int s = 0; s < SOLO_COUNT; ++s) b.monster3(s, IMG_ENEMY + SOLO_FIRST_CELL + 3 * s);
+    for (int v = 0; v < 3; ++v) b.monster3(FAMILY_FIRST_ROW + 3 * f + v, IMG_ENEMY + 9 * f + 3 * v);
+  for (int k = 0; k < SINGLE_COUNT; ++k) b.monster3(SINGLE_FIRST_ROW + k, IMG_ENEMY + SINGLE_FIRST_CELL + 3 * k);
   for (int k = 0; k < 6; ++k) b.still(DRAGON_FIRST_ROW + k, IMG_DRAGON + k);
-  for (int u = 0; u < 31; ++u)
-    for (int v = 0; v < 3; ++v)
-      b.monster2(UNIQUE_FIRST_ROW + 3 * u + v, IMG_ENEMY + UNIQUE_FIRST_CELL + 6 * u + 2 * v);
-
-  // Monster rows of the table point at those pictures.
-  int16_t* mp = b.t.monster_picture;
-  mp[0] = 216;
-  for (int f = 0; f < FAMILY_COUNT; ++f)
-    for (int m = family_starts[f]; m < family_starts[f + 1]; ++m)
-      mp[m] = static_cast<int16_t>(FAMILY_FIRST_ROW + 3 * f);
-  mp[116] = SOLO_DARK_STALKER;
-  mp[117] = SOLO_BOMB;
-  mp[118] = SOLO_SEAL_STONE;
-  mp[152] = SOLO_SHOPKEEPER;
-  mp[153] = SOLO_SISTER;
-  mp[147] = SOLO_UNIQUE_147;
-  mp[154] = ANIM_FLAME;  // the fire pillar: firetree2 animated, firetree still 10 below
-  // The ice dragon is always blue (row picture + 1), the fire dragon always red (picture).
-  for (int k = 0; k < 3; ++k) mp[155 + k] = static_cast<int16_t>(DRAGON_FIRST_ROW + k - 1);
-  for (int k = 0; k < 3; ++k) mp[158 + k] = static_cast<int16_t>(DRAGON_FIRST_ROW + 3 + k);
-  int u = 0;
-  for (int m = 119; m <= 150; ++m) {
-    if (m == 147) continue;
-    mp[m] = static_cast<int16_t>(UNIQUE_FIRST_ROW + 3 * u);
-    ++u;
-  }
-  mp[151] = mp[150];  // the closing row of the uniques is never drawn
 
   // Floor objects.
   constexpr int item_rows[][2] = {
@@ -160,11 +118,9 @@ constexpr Table build() {
 constexpr Table table = build();
 
 static_assert(FAMILY_FIRST_ROW + 3 * FAMILY_COUNT <= 320, "families overlap the object rows");
-static_assert(UNIQUE_FIRST_ROW + 3 * 31 <= 107, "uniques overlap the player rows");
-static_assert(UNIQUE_FIRST_CELL + 6 * 31 <= 562, "monster cells overflow cg/enemy.bmp");
+static_assert(SINGLE_FIRST_CELL + 3 * SINGLE_COUNT <= 562, "monster cells overflow cg/enemy.bmp");
 static_assert(table.rows[216][1].image == 1236 && table.rows[216][2].image == 1235);
 
 }  // namespace
 
 const AnimFrame (&anim_table)[ANIM_ROWS][ANIM_PAIRS] = table.rows;
-const int16_t (&anim_monster_picture)[ANIM_MONSTER_ROWS] = table.monster_picture;

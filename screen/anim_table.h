@@ -1,8 +1,9 @@
 // The animation table: which image indices each animation row shows and for how long.
 // Rows are fixed by the game's pictures: 107 + d walking and 114 + 3d + pose attacking
-// (d a keypad direction), 216 and up the monster families, 320 to 407 the floor objects and
-// the animated window pieces (344 key prompt, 347/348 page arrows, 405 tree cursor, 406
-// flame). Every row ends with ANIM_END and every row shows at least one loaded picture.
+// (d a keypad direction), 200 to 317 the monsters (as monster_table's picture column points
+// at them), 320 to 407 the floor objects and the animated window pieces (344 key prompt,
+// 347/348 page arrows, 405 tree cursor, 406 flame). Every row ends with ANIM_END and every
+// row shows at least one loaded picture.
 #pragma once
 
 #include <cstdint>
@@ -17,12 +18,6 @@ struct AnimFrame {
 };
 
 extern const AnimFrame (&anim_table)[ANIM_ROWS][ANIM_PAIRS];
-
-// The picture row designed for each static monster_table row 0..160 (the `picture` column):
-// coloured monsters use this row (plain or red), the next (blue) and the one after (yellow).
-// Monsters of one family share their pictures and differ by their grade icons.
-constexpr int ANIM_MONSTER_ROWS = 161;
-extern const int16_t (&anim_monster_picture)[ANIM_MONSTER_ROWS];
 
 // Floor object rows (the `picture` of items and traps).
 enum {

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <iconv.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -21,7 +22,8 @@
 #include "graphics_files.h"
 #include "paint.h"
 #include "screen/anim_table.h"
-#include "sound_files.h"
+#include "core/sound.h"
+#include "data/monster_table.h"
 
 namespace fs = std::filesystem;
 
@@ -90,8 +92,24 @@ void generate_images(const fs::path& root) {
   }
 }
 
+// The game's texts are Shift-JIS; the font wants UTF-8.
+std::string utf8_from_sjis(const char* text) {
+  std::string out;
+  iconv_t cd = iconv_open("UTF-8", "CP932");
+  if (cd == iconv_t(-1)) return out;
+  std::string in = text;
+  std::vector<char> buf(in.size() * 4 + 4);
+  char* src = in.data();
+  size_t src_left = in.size();
+  char* dst = buf.data();
+  size_t dst_left = buf.size();
+  if (iconv(cd, &src, &src_left, &dst, &dst_left) != size_t(-1)) out.assign(buf.data(), dst);
+  iconv_close(cd);
+  return out;
+}
+
 void generate_effects(const fs::path& root) {
-  for (const char* name : sound_effect_files) {
+  for (const char* name : sound_effect_names) {
     std::vector<float> s = synth_effect(name);
     if (s.empty()) {
       std::lock_guard<std::mutex> lock(log_mutex);
@@ -105,7 +123,7 @@ void generate_effects(const fs::path& root) {
 
 void generate_track(const fs::path& root, int track) {
   std::vector<float> s = compose_track(track);
-  write_if_changed(root, std::string(music_stems[track]) + "ogg", encode_ogg(s, MUSIC_RATE, 0x5a0 + track));
+  write_if_changed(root, std::string(music_tracks[track].stem) + "ogg", encode_ogg(s, MUSIC_RATE, 0x5a0 + track));
 }
 
 }  // namespace
@@ -122,15 +140,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "assetgen: the IPAGothic font is missing (fonts-ipafont-gothic)\n");
     return 1;
   }
-  // Monster pictures as the animation table lays them out.
-  std::vector<MonsterArt> monsters(ANIM_MONSTER_ROWS);
-  for (int m = 0; m < ANIM_MONSTER_ROWS; ++m) monsters[m].picture = anim_monster_picture[m];
+  // Monster cards show the first character of each kind's name at its picture rows.
+  std::vector<MonsterArt> monsters(MONSTER_STATIC_ROWS);
+  for (int m = 0; m < MONSTER_STATIC_ROWS; ++m) {
+    monsters[m].name = utf8_from_sjis(monster_table[m].name);
+    monsters[m].picture = monster_table[m].picture;
+  }
   paint_set_monsters(monsters);
 
   // Sounds on worker threads while the pictures are painted (SDL_ttf stays on this thread).
   std::vector<std::thread> workers;
   workers.emplace_back(generate_effects, root);
-  for (int t = 0; t < MUSIC_FILE_COUNT; ++t) workers.emplace_back(generate_track, root, t);
+  for (int t = 0; t < MUSIC_TRACK_COUNT; ++t) workers.emplace_back(generate_track, root, t);
   generate_images(root);
   for (std::thread& w : workers) w.join();
   font_close();

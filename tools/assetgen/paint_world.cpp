@@ -151,7 +151,7 @@ void monster_card(Canvas& c, int x0, int y0, int family, Rgb body, Rgb rim, cons
                      x0 + 42.0, ty, x0 + 44.0, ty + 10}, rgb(255, 210, 60));
   }
   TextStyle st = big_letter(30, rgb(255, 255, 255), rgb(20, 16, 24));
-  int ly = int(cy) - 16 - (family % 5 == 1 ? 14 : 0) - (family % 5 == 4 ? 4 : 0);
+  int ly = int(cy) - 16 + (family % 5 == 1 ? 12 : 0) - (family % 5 == 4 ? 4 : 0);
   draw_text(c, x0 + 32, ly, letter, st, ALIGN_CENTRE);
 }
 
@@ -163,10 +163,10 @@ Canvas paint_enemy(const GraphicsFile& f) {
   Canvas c = sheet_for(f);
   std::set<int> painted;
   const Rgb variant_rims[4] = {rgb(40, 40, 50), rgb(220, 50, 40), rgb(60, 100, 240), rgb(240, 200, 40)};
-  for (int m = 0; m < ANIM_MONSTER_ROWS; ++m) {
+  for (int m = 0; m < int(monster_art.size()); ++m) {
     if (m >= 155 && m <= 160) continue;  // the dragons have their own sheet
-    int p = m < int(monster_art.size()) && monster_art[m].picture >= 0 ? monster_art[m].picture : anim_monster_picture[m];
-    std::string name = m < int(monster_art.size()) ? monster_art[m].name : "";
+    int p = monster_art[m].picture;
+    const std::string& name = monster_art[m].name;
     std::string letter = name.empty() ? "?" : first_char(name);
     Rgb body = hsv(0.618034 * p, 0.5, 0.8);
     for (int v = 0; v < (plain_monster(m) ? 1 : 3); ++v) {
@@ -185,7 +185,8 @@ Canvas paint_enemy(const GraphicsFile& f) {
         if (!painted.insert(cell).second) continue;
         int x, y;
         cell_origin(f, cell, &x, &y);
-        monster_card(c, x, y, p, tinted, rim, letter, frame, m >= 119 && m <= 151);
+        // Silhouettes cycle through the families in picture order (slimes are blobs).
+        monster_card(c, x, y, (p - 216) / 3 + 500, tinted, rim, letter, frame, m >= 119 && m <= 151);
       }
     }
   }

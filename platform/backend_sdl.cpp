@@ -57,8 +57,12 @@ void pace_vblank() {
   }
 }
 
-// A single copy of the game at a time: the second one ends at once with code 0.
+// A single copy of the game at a time: the second one ends at once with code 0. Drivers
+// that show nothing (dummy, offscreen: tests) do not count as a copy.
 void claim_single_instance() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver != nullptr && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0))
+    return;
   const char* dir = std::getenv("XDG_RUNTIME_DIR");
   std::string path = dir != nullptr ? std::string(dir) + "/zorva.lock"
                                     : "/tmp/zorva-" + std::to_string(getuid()) + ".lock";
@@ -118,12 +122,12 @@ int startup() {
     if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) kit_log("no joystick support: %s", SDL_GetError());
     return 0;
   }
-  claim_single_instance();
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     kit_log("cannot start video: %s", SDL_GetError());
     return -1;
   }
+  claim_single_instance();
   if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) kit_log("no joystick support: %s", SDL_GetError());
   std::string caption = sjis_to_utf8(settings.caption.c_str());
   Uint32 flags = settings.window_mode == 0 ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;

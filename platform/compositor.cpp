@@ -28,6 +28,10 @@ DrawState state;
 constexpr uint32_t KEY_BIT = 0x01000000u;
 constexpr uint32_t RGB_MASK = 0x00FFFFFFu;
 
+// Lines and quads with a corner this far off the screen are not drawn (keeps the integer
+// rasterisers in range and bounded in time).
+constexpr int FAR_COORDINATE = 1 << 20;
+
 struct Image {
   std::shared_ptr<std::vector<uint32_t>> pixels;
   int pitch = 0, x0 = 0, y0 = 0, w = 0, h = 0;
@@ -367,7 +371,9 @@ void comp_draw_stretched(int x1, int y1, int x2, int y2, int handle, int transpa
 void comp_draw_rotated(int x, int y, double px, double py, double scale, double angle,
                        int handle, int transparent, int flip) {
   const Image* im = image_get(handle);
-  if (im == nullptr || !(std::fabs(scale) >= 1.0 / 65536)) return;
+  if (im == nullptr || !std::isfinite(angle) || !std::isfinite(scale) || !std::isfinite(px) ||
+      !std::isfinite(py) || !(std::fabs(scale) >= 1.0 / 65536) || std::fabs(scale) > 65536.0)
+    return;
   double c = std::cos(angle), s = std::sin(angle);
   // Target bounds: the image's corners mapped forward.
   double min_x = 1e9, max_x = -1e9, min_y = 1e9, max_y = -1e9;
@@ -411,6 +417,8 @@ void comp_draw_rotated(int x, int y, double px, double py, double scale, double 
 void comp_draw_quad(const int xs[4], const int ys[4], int handle, int transparent) {
   const Image* im = image_get(handle);
   if (im == nullptr || clip_empty()) return;
+  for (int k = 0; k < 4; ++k)
+    if (std::abs(xs[k]) > FAR_COORDINATE || std::abs(ys[k]) > FAR_COORDINATE) return;
   Vertex v[4];
   const int64_t us[4] = {0, im->w, im->w, 0}, vs[4] = {0, 0, im->h, im->h};
   for (int k = 0; k < 4; ++k) v[k] = {2 * int64_t{xs[k]}, 2 * int64_t{ys[k]}, us[k], vs[k]};
@@ -437,7 +445,7 @@ void comp_draw_rect(int x1, int y1, int x2, int y2, uint32_t colour, int fill) {
   // The outline is the filled box's border pixels, each drawn once.
   fill_span(x1, x2, y1, colour, mode);
   if (y2 - 1 > y1) fill_span(x1, x2, y2 - 1, colour, mode);
-  for (int y = y1 + 1; y < y2 - 1; ++y) {
+  for (int y = std::max(y1 + 1, state.clip_y1); y < std::min(y2 - 1, state.clip_y2); ++y) {
     fill_span(x1, x1 + 1, y, colour, mode);
     if (x2 - 1 > x1) fill_span(x2 - 1, x2, y, colour, mode);
   }
@@ -446,6 +454,9 @@ void comp_draw_rect(int x1, int y1, int x2, int y2, uint32_t colour, int fill) {
 void comp_draw_line(int x1, int y1, int x2, int y2, uint32_t colour) {
   int mode = effective_mode();
   if (mode < 0) return;
+  if (std::abs(x1) > FAR_COORDINATE || std::abs(y1) > FAR_COORDINATE ||
+      std::abs(x2) > FAR_COORDINATE || std::abs(y2) > FAR_COORDINATE)
+    return;
   colour = modulate(colour & RGB_MASK);
   // Bresenham from (x1, y1) up to, not including, (x2, y2).
   int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;

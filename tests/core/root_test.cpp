@@ -12,6 +12,7 @@
 #include "files/settings.h"
 #include "platform/headless.h"
 #include "platform/kit.h"
+#include "scratch_dir.h"
 
 namespace {
 
@@ -28,10 +29,17 @@ void start_headless(int close_after_frames = -1) {
   headless_configure(config);
 }
 
+// A fresh backend in an empty folder: start-up finds no assets and the settings written at
+// the end land in the scratch folder.
+void start_headless_fresh() {
+  start_headless();
+  headless_reset();
+}
+
 class RootTask : public ::testing::Test {
  protected:
   void SetUp() override {
-    start_headless();
+    start_headless_fresh();
     entry_start();
     root = root_task();
     ASSERT_NE(root, nullptr);
@@ -39,6 +47,7 @@ class RootTask : public ::testing::Test {
   void TearDown() override {
     if (root_task()) entry_finish();
   }
+  ScratchDir scratch;
   Task* root = nullptr;
 };
 
@@ -117,7 +126,8 @@ TEST_F(RootTask, UnknownCodesChangeNothing) {
 }
 
 TEST(MainLoop, EndsInTheFrameAfterTheWindowClosesAndKillsTheRoot) {
-  start_headless();
+  ScratchDir scratch;
+  start_headless_fresh();
   entry_start();
   // The window closes after five more presents (start-up has presented its progress
   // screens and the measuring flips): five frames run, the fifth completes.
@@ -127,6 +137,7 @@ TEST(MainLoop, EndsInTheFrameAfterTheWindowClosesAndKillsTheRoot) {
   EXPECT_EQ(root_task(), nullptr);
   EXPECT_EQ(task_run_list_count(), -1);  // the root's end freed the scheduler's lists
   EXPECT_EQ(KitIsRunning(), 0);
+  EXPECT_TRUE(std::filesystem::exists("system.dat"));  // the settings were written
 }
 
 // ---- frame pacing -------------------------------------------------------------------------
@@ -136,7 +147,7 @@ namespace {
 class Pacing : public ::testing::Test {
  protected:
   void SetUp() override {
-    start_headless();
+    start_headless_fresh();
     ASSERT_EQ(KitStartup(), 0);
     saved_step = frame_step;
     saved_wait = frame_skip_wait;

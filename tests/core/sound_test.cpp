@@ -1,7 +1,6 @@
 // Music and sound-effect switching, checked against the sound operations the headless
 // backend records ("load PATH -> H", "play H loop|once", "stop H").
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include "files/settings.h"
 #include "platform/headless.h"
 #include "platform/kit.h"
+#include "scratch_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -20,11 +20,8 @@ namespace {
 class Music : public ::testing::Test {
  protected:
   void SetUp() override {
-    old_dir = fs::current_path();
-    dir = fs::temp_directory_path() / ("zorva_sound_" + std::to_string(::getpid()));
-    fs::create_directories(dir / "sound");
-    fs::create_directories(dir / "wav");
-    fs::current_path(dir);
+    fs::create_directories("sound");
+    fs::create_directories("wav");
     // Every track but 10 exists; the kit only looks at the Ogg signature without a device.
     for (int n = 0; n < MUSIC_TRACK_COUNT; ++n) {
       if (n != 10) std::ofstream(std::string(music_tracks[n].stem) + "ogg") << "OggS";
@@ -37,6 +34,7 @@ class Music : public ::testing::Test {
     HeadlessConfig config;
     config.draw = false;
     headless_configure(config);
+    headless_reset();
     ASSERT_EQ(KitStartup(), 0);
     saved_music = music_on;
     saved_sound = sound_on;
@@ -52,8 +50,6 @@ class Music : public ::testing::Test {
     KitShutdown();
     music_on = saved_music;
     sound_on = saved_sound;
-    fs::current_path(old_dir);
-    fs::remove_all(dir);
   }
 
   // The operations since the last call, with handles named: "t3" for music track 3,
@@ -82,7 +78,7 @@ class Music : public ::testing::Test {
     return "?" + std::to_string(handle);
   }
 
-  fs::path old_dir, dir;
+  ScratchDir scratch;  // the working folder while the test runs
   size_t mark = 0;
   uint8_t saved_music = 1, saved_sound = 1;
 };

@@ -362,6 +362,22 @@ TEST_F(CompositorTest, DerivedImagesAreViewsOfTheirSource) {
   EXPECT_EQ(comp_image_count(), before);
 }
 
+TEST_F(CompositorTest, ExtremeArgumentsNeitherHangNorCrash) {
+  int im = make_image(2, 2, {1, 2, 3, 4});
+  const int big = 2000000000;
+  DrawLineSegment(-big, 5, big, 5, 0xFFFFFF);
+  DrawRect(-big, -big, big, big, 0xFFFFFF, 0);  // the outline lies off the screen
+  DrawImageQuad(-big, -big, big, -big, big, big, -big, big, im, 0);
+  DrawImageRotated(100, 100, 1.0, std::nan(""), im, 0, 0);
+  DrawImageRotated(100, 100, 1e300, 0.0, im, 0, 0);
+  DrawImageRotated(100, 100, 1e-300, 0.0, im, 0, 0);
+  for (int y = 0; y < SCREEN_HEIGHT; y += 7)
+    for (int x = 0; x < SCREEN_WIDTH; x += 7) ASSERT_EQ(pixel_at(x, y), 0u) << x << "," << y;
+  DrawImageStretched(-big, -big, big, big, im, 0);
+  DrawRect(-big, -big, big, big, 0xFFFFFF, 1);
+  EXPECT_EQ(pixel_at(639, 479), 0xFFFFFFu);
+}
+
 TEST_F(CompositorTest, ClearMakesTheBackBufferBlack) {
   fill_screen(DST);
   SetClipArea(0, 0, 1, 1);

@@ -112,8 +112,10 @@ TextUnitKind text_step(TextWalk& walk) {
 
   // Only a narrow character (not "=") may take the last column; everything else, markup
   // included, goes to the next line from there.
+  // A line too narrow for the unit still takes it rather than wrapping without end.
   bool last_column = walk.column == walk.column_limit - 1 && !fits_last_column(b);
-  if (last_column || walk.column >= walk.column_limit) {
+  bool wraps = last_column || walk.column >= walk.column_limit;
+  if (wraps && walk.column != walk.start_column) {
     walk.line += 1;
     walk.column = walk.start_column;
     walk.unit_line = walk.line;

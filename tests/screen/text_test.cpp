@@ -82,6 +82,7 @@ const LayoutCase LAYOUT_CASES[] = {
     {"an odd stray byte at the end is a two-column unit", "0123456Lvw", 0, 10,
      {"0123456Lv", "w"}, "0123456Lv"},
     {"lines restart at the start column", "あいうえおか", 4, 10, {"あいう", "えおか"}, "あいう"},
+    {"a line narrower than a character still takes one", "あい", 9, 10, {"あ", "い"}, "あ"},
     {"third line", "あいうえお?かきくけこ?さ", 0, 12, {"あいうえお?", "かきくけこ?", "さ"},
      "あいうえお?"},
     {"a full line then ? gives no empty line", "あいうえお?かきくけこ?さ", 0, 10,
@@ -195,7 +196,7 @@ TEST(TextLayout, FullWidthLinesNeverSplitACharacterNorPassTheLimit) {
     std::string text;
     int n = std::uniform_int_distribution<int>(1, 40)(rng);
     for (int i = 0; i < n; ++i) text += chars[std::uniform_int_distribution<int>(0, 7)(rng)];
-    int limit = std::uniform_int_distribution<int>(3, 30)(rng);
+    int limit = std::uniform_int_distribution<int>(4, 30)(rng);
     int start = std::uniform_int_distribution<int>(0, 2)(rng);
     for (const std::string& line : lines_of(text, start, limit)) {
       // Decoded on its own, each line is whole characters (no lead byte left dangling).

@@ -9,6 +9,8 @@
 
 #include "data/ability_table.h"
 #include "data/ai_records.h"
+#include "data/item_table.h"
+#include "data/item_weights.h"
 #include "data/monster_table.h"
 #include "data/sjis_fields.h"
 #include "data/skill_table.h"
@@ -292,6 +294,26 @@ TEST_F(MonsterTable, MonstersCanAffordTheirSkills) {
     if (r.special_skill != 0) {
       EXPECT_GE(r.mp, skill_table[r.special_skill].mp_cost) << "row " << i;
     }
+  }
+}
+
+// Drops name real item kinds and meat columns name meats; a species becomes the meat that
+// revives it (the two roasts revive the squids and the kraken, so they are no monster's meat).
+TEST_F(MonsterTable, DropsAndMeatsAreItemKinds) {
+  for (int i = 0; i < MONSTER_STATIC_ROWS; ++i) {
+    const MonsterRow& r = monster_table[i];
+    if (r.drop < ITEM_KIND_COUNT) {
+      const ItemRow& kind = item_table[r.drop];
+      EXPECT_TRUE(kind.kind_name[0] != 0 && kind.category != CAT_SPECIAL) << "row " << i << " drops kind " << r.drop;
+    }
+    if (r.meat != MONSTER_MEAT_NONE) {
+      EXPECT_EQ(item_table[r.meat].category, CAT_MEAT) << "row " << i;
+      EXPECT_LT(r.meat, 209) << "row " << i;
+    }
+  }
+  for (const RevivalRow& revival : revival_table) {
+    if (revival.meat_kind >= 209) continue;
+    for (int row : revival.monster_row) EXPECT_EQ(monster_table[row].meat, revival.meat_kind) << "row " << row;
   }
 }
 

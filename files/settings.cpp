@@ -1,15 +1,123 @@
-// Placeholder until the settings files are built: the defaults, nothing read or written.
 #include "files/settings.h"
+
+#include <cstring>
+
+#include "core/root.h"
+#include "data/course_table.h"
+#include "data/monster_table.h"
+#include "files/rules.h"
+#include "platform/kit.h"
 
 uint8_t frame_skip_wait = 0;
 uint8_t text_antialias = 0;
 uint8_t dungeon_3d = 1;
+uint8_t reserved_flag = 0;
 int32_t frame_step = 1;
 uint8_t window_mode = 1;
 uint8_t effects_on = 1;
+uint32_t total_play_ms = 0;
 uint8_t fps_display = 0;
 uint8_t sound_on = 1;
 uint8_t music_on = 1;
+uint8_t name_entry_select = 1;
+int32_t clear_progress = 0;
 
-void settings_load() {}
-void settings_save() {}
+ScoreEntry top_scores[SYSTEM_COURSES][TOP_SCORE_COUNT];
+
+int32_t monster_kills[SYSTEM_MONSTER_ROWS];
+int32_t item_seen[SYSTEM_ITEM_KINDS];
+int32_t reserved_table[SYSTEM_RESERVED_WORDS];
+int32_t artifact_seen[SYSTEM_ARTIFACTS];
+uint8_t goods_owned[SYSTEM_GOODS] = {0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1};  // the defaults
+int32_t purse = 0;
+
+KeyMap key_map;
+
+uint32_t program_start_tick = 0;
+int32_t extra2_last_seed = -1;
+
+static_assert(COURSE_COUNT == SYSTEM_COURSES && COURSE_JOB_SLOTS == SYSTEM_JOB_SLOTS &&
+              COURSE_RUN_COUNTERS == RUN_COUNTER_COUNT);
+
+namespace {
+
+constexpr const char* SYSTEM_FILE = "system.dat";
+constexpr const char* KEYMAP_FILE = "keymap.dat";
+
+SystemData file_image;  // 15.8 KB: kept off the stack
+
+enum Direction { TO_RECORD, TO_GLOBALS };
+
+// One pairing of each global with its record field serves both directions.
+template <typename T>
+void pair(T& global, T& field, Direction d) {
+  if (d == TO_RECORD) field = global;
+  else global = field;
+}
+
+template <typename T, int N>
+void pair(T (&global)[N], T (&field)[N], Direction d) {
+  if (d == TO_RECORD) std::memcpy(field, global, sizeof field);
+  else std::memcpy(global, field, sizeof global);
+}
+
+void exchange(SystemData& data, Direction d) {
+  pair(frame_skip_wait, data.frame_skip_wait, d);
+  pair(text_antialias, data.text_antialias, d);
+  pair(dungeon_3d, data.dungeon_3d, d);
+  pair(reserved_flag, data.reserved_flag, d);
+  pair(frame_step, data.frame_step, d);
+  pair(window_mode, data.window_mode, d);
+  pair(effects_on, data.effects_on, d);
+  pair(total_play_ms, data.total_play_ms, d);
+  pair(fps_display, data.fps_display, d);
+  pair(sound_on, data.sound_on, d);
+  pair(music_on, data.music_on, d);
+  pair(name_entry_select, data.name_entry_select, d);
+  pair(clear_progress, data.clear_progress, d);
+  for (int c = 0; c < SYSTEM_COURSES; ++c) {
+    CourseRecord& record = data.course_records[c];
+    pair(course_table[c].job_attempts, record.job_attempts, d);
+    pair(course_table[c].job_clears, record.job_clears, d);
+    pair(course_table[c].cleared_counters, record.cleared_counters, d);
+    pair(top_scores[c], record.top_scores, d);
+  }
+  pair(monster_kills, data.monster_kills, d);
+  pair(item_seen, data.item_seen, d);
+  pair(reserved_table, data.reserved_table, d);
+  pair(artifact_seen, data.artifact_seen, d);
+  pair(goods_owned, data.goods_owned, d);
+  pair(purse, data.purse, d);
+}
+
+}  // namespace
+
+void settings_to_system_data(SystemData* data) { exchange(*data, TO_RECORD); }
+
+// The record is only read in this direction.
+void settings_from_system_data(const SystemData* data) {
+  exchange(const_cast<SystemData&>(*data), TO_GLOBALS);
+}
+
+void settings_load() {
+  monster_table_fill_copies();
+  system_data_read(&file_image, SYSTEM_FILE);
+  settings_from_system_data(&file_image);
+
+  // Run-time state that starts afresh with every start of the program.
+  extra2_last_seed = -1;
+  pending_vblank_waits = 0;
+  last_flip_tick = 0;
+  program_start_tick = GetTickCountMs();
+  rules_version = 3;
+
+  keymap_read(&key_map, KEYMAP_FILE);
+}
+
+void settings_save() {
+  settings_to_system_data(&file_image);
+  // The total up to this moment; the global keeps the value read at start, so each save
+  // writes the whole running time so far.
+  file_image.total_play_ms = total_play_ms + (GetTickCountMs() - program_start_tick);
+  system_data_write(&file_image, SYSTEM_FILE);
+}

@@ -1,18 +1,46 @@
-// Settings and persistent progress ("system.dat") and the key map ("keymap.dat").
-// In memory the settings are separate globals, read by every subsystem.
+// The game's settings and persistent progress in memory, loaded from "system.dat" and
+// "keymap.dat" at start and written back to "system.dat" when the game ends.
+// In memory the settings are separate globals, read by every subsystem; the file formats are
+// in files/system_file.h and files/keymap.h.
 #pragma once
 
 #include <cstdint>
 
+#include "files/keymap.h"
+#include "files/system_file.h"
+
 extern uint8_t frame_skip_wait;   // 1 = wait out the skipped vertical blanks
 extern uint8_t text_antialias;    // 1 = the 24- and 40-pixel fonts are anti-aliased
 extern uint8_t dungeon_3d;        // 1 = pseudo-3D dungeon view
+extern uint8_t reserved_flag;     // kept in the file, used by nothing
 extern int32_t frame_step;        // 1, 2 or 4: motion per drawn frame
 extern uint8_t window_mode;       // 1 window, 0 full screen
 extern uint8_t effects_on;        // 1 = visual effects
+extern uint32_t total_play_ms;    // running time of the game before this start, in ms
 extern uint8_t fps_display;       // 1 = show the frame rate
 extern uint8_t sound_on;          // 1 = sound effects
 extern uint8_t music_on;          // 1 = music
+extern uint8_t name_entry_select; // 1 = item names chosen from a list, 0 = typed
+extern int32_t clear_progress;    // highest cleared course + 1
+
+// The per-course job statistics and cleared-run counters are kept in the rows of course_table.
+extern ScoreEntry top_scores[SYSTEM_COURSES][TOP_SCORE_COUNT];  // best first
+
+extern int32_t monster_kills[SYSTEM_MONSTER_ROWS];  // defeats per monster row, recorded runs
+extern int32_t item_seen[SYSTEM_ITEM_KINDS];        // item kind identified or obtained once
+extern int32_t reserved_table[SYSTEM_RESERVED_WORDS];
+extern int32_t artifact_seen[SYSTEM_ARTIFACTS];     // unique item obtained once
+extern uint8_t goods_owned[SYSTEM_GOODS];           // between-runs shop goods owned
+extern int32_t purse;                               // between-runs gold, at most PURSE_MAX
+
+extern KeyMap key_map;
+
+extern uint32_t program_start_tick;  // tick count when the settings were loaded
+extern int32_t extra2_last_seed;     // dungeon seed of the last Extra2 run, -1 = none
 
 void settings_load();             // "system.dat" and "keymap.dat"; defaults when missing
-void settings_save();             // "system.dat"
+void settings_save();             // "system.dat", with the running time up to now
+
+// The globals as one record and back (the settings load and save go through these).
+void settings_to_system_data(SystemData* data);
+void settings_from_system_data(const SystemData* data);

@@ -15,7 +15,7 @@ struct HeadlessConfig {
   uint32_t ms_per_vblank = 16;      // the virtual clock advances this much per vertical blank
   int64_t calendar_time = 946684800;  // what CalendarTimeSeconds() returns
   int close_after_frames = -1;      // ProcessMessage returns -1 after this many presents
-  bool exit_throws = false;         // kit_exit calls the exit hook instead of ending the process
+  bool exit_throws = false;         // unused: kit_exit calls the exit hook whenever one is set
 };
 
 // Input for one frame: the keyboard snapshot and the pad bits.
@@ -33,8 +33,17 @@ void headless_set_input(HeadlessInputScript script);
 void headless_queue_text_entry(const std::string& text, int result);
 uint64_t headless_frame_count();               // presents so far
 const std::vector<std::string>& headless_message_boxes();  // "title|text" of each box shown
+// Sound operations in order: "load <path> -> <handle>", "play <h> once", "play <h> loop",
+// "stop <h>".
+const std::vector<std::string>& headless_sound_log();
+int headless_shutdown_count();                 // KitShutdown calls that shut a running kit
+// Forgets frames, clock, input, queued entries and the records above; keeps the config.
+void headless_reset();
 // Called by kit_exit in place of ending the process (tests); must not return normally.
 void kit_set_exit_hook(std::function<void(int code)> hook);
+
+// The font file every font is made from (default: IPAGothic as installed by Debian).
+void kit_set_font_file(const std::string& path);
 
 // The frame buffer (640 x 480, 0x00RRGGBB) and a PNG of it.
 const uint32_t* kit_frame_buffer();

@@ -28,6 +28,8 @@ int ProcessMessage();                          // 0, or -1 once the window has b
 int PresentFrame();                            // shows the frame, waiting for the vertical blank
 int WaitVerticalBlank(int count);
 int ClearDrawTarget();                         // back buffer becomes black
+int SetKitWindowVisible(int visible);         // 0 before KitStartup: no window (gamepad only)
+int SetHostWindow(void* window);               // the window hosting the kit (recorded only)
 int KitShutdown();
 int KitIsRunning();                            // 1 between KitStartup and KitShutdown
 

@@ -1,14 +1,25 @@
 // Game start-up: window and kit set-up, and loading of every image, font, music track and
-// sound effect behind the progress screen. Images are addressed by index into image_handles.
+// sound effect behind the progress screen. Images are addressed by index into image_handles:
+// each graphics file fills a fixed stretch of indices, and the game's tables store those
+// indices. A file that fails to load leaves -1 in its handles; indices no file fills stay 0.
 #pragma once
 
 #include <cstdint>
 
 constexpr int IMAGE_COUNT = 2493;        // indices 0..2492; 2493 ends an animation row
+constexpr int LOADING_IMAGE = 2446;      // the progress screen's picture, "cg/loading.bmp"
+constexpr int GRAPHICS_FILE_COUNT = 86;  // files load_graphics loads (steps of the progress)
 extern int image_handles[IMAGE_COUNT];
 extern int font_16, font_16_thin, font_8, font_10, font_24, font_40;
 
+// The whole start-up, once, after the settings are loaded: window, kit, every asset.
 void game_init();
+// Discards every image and font and loads what the progress screen needs.
 void load_base();
+// Loads the graphics files and creates the five game fonts, showing the progress screen.
 void load_graphics();
+// One frame of the progress screen: the picture and "<label><step>/<total>".
 void loading_progress(const char* label, int step, int total);
+// Switches between window (1) and full screen (0); the switch discards every image and font,
+// which are loaded again. Sound handles survive it.
+void game_switch_window_mode(int mode);

@@ -1,7 +1,45 @@
-// zorva-headless: test and measurement driver (placeholder until the spine runs headless).
+// zorva-headless: runs the game's real spine on the headless backend for tests and
+// measurement.  Usage: zorva-headless frames N [--screenshot FILE]
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
-int main(int argc, char** argv) {
-  if (argc >= 3 && std::strcmp(argv[1], "frames") == 0) return 0;
+#include "core/root.h"
+#include "platform/headless.h"
+#include "platform/kit.h"
+
+static int usage() {
+  std::fprintf(stderr, "usage: zorva-headless frames N [--screenshot FILE]\n");
   return 2;
+}
+
+int main(int argc, char** argv) {
+  if (argc < 3 || std::strcmp(argv[1], "frames") != 0) return usage();
+  char* end = nullptr;
+  long frames = std::strtol(argv[2], &end, 10);
+  if (*argv[2] == '\0' || *end != '\0' || frames < 0 || frames > 100000000) return usage();
+  const char* screenshot = nullptr;
+  for (int i = 3; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
+      screenshot = argv[++i];
+    } else {
+      return usage();
+    }
+  }
+
+  kit_select_backend(KitBackend::Headless);
+  HeadlessConfig config;
+  config.draw = screenshot != nullptr;  // pixels only when someone looks at them
+  headless_configure(config);
+
+  entry_start();
+  int ran = entry_loop(static_cast<int>(frames));
+  int status = 0;
+  if (screenshot && kit_save_screenshot(screenshot) != 0) {
+    std::fprintf(stderr, "zorva-headless: cannot write %s\n", screenshot);
+    status = 1;
+  }
+  entry_finish();
+  std::printf("frames %d\n", ran);
+  return status;
 }

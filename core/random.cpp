@@ -1,0 +1,114 @@
+// The game generator, the cosmetic generator and the small shared helpers.
+#include "core/random.h"
+
+#include <cstdlib>
+
+// ---- MT19937 --------------------------------------------------------------------------------
+// The 1998 Mersenne Twister with its own seeding (not the one of std::mt19937): every
+// recorded run depends on this exact sequence.
+
+namespace {
+constexpr int MT_N = 624;
+constexpr int MT_M = 397;
+constexpr uint32_t MT_MATRIX_A = 0x9908b0dfu;
+constexpr uint32_t MT_UPPER_MASK = 0x80000000u;
+constexpr uint32_t MT_LOWER_MASK = 0x7fffffffu;
+
+uint32_t mt[MT_N];
+int mt_index = MT_N + 1;  // N + 1: not seeded yet
+
+void mt_seed(uint32_t x) {
+  for (int i = 0; i < MT_N; ++i) {
+    mt[i] = x & 0xffff0000u;
+    x = 69069u * x + 1u;
+    mt[i] |= (x & 0xffff0000u) >> 16;
+    x = 69069u * x + 1u;
+  }
+  mt_index = MT_N;
+}
+
+void mt_twist() {
+  static const uint32_t mag01[2] = {0u, MT_MATRIX_A};
+  int k = 0;
+  for (; k < MT_N - MT_M; ++k) {
+    uint32_t y = (mt[k] & MT_UPPER_MASK) | (mt[k + 1] & MT_LOWER_MASK);
+    mt[k] = mt[k + MT_M] ^ (y >> 1) ^ mag01[y & 1u];
+  }
+  for (; k < MT_N - 1; ++k) {
+    uint32_t y = (mt[k] & MT_UPPER_MASK) | (mt[k + 1] & MT_LOWER_MASK);
+    mt[k] = mt[k + (MT_M - MT_N)] ^ (y >> 1) ^ mag01[y & 1u];
+  }
+  uint32_t y = (mt[MT_N - 1] & MT_UPPER_MASK) | (mt[0] & MT_LOWER_MASK);
+  mt[MT_N - 1] = mt[MT_M - 1] ^ (y >> 1) ^ mag01[y & 1u];
+  mt_index = 0;
+}
+}  // namespace
+
+int SeedRandom(int32_t seed) {
+  mt_seed(static_cast<uint32_t>(seed));
+  return 0;
+}
+
+uint32_t random_next() {
+  if (mt_index >= MT_N) {
+    if (mt_index == MT_N + 1) mt_seed(4357u);
+    mt_twist();
+  }
+  uint32_t y = mt[mt_index++];
+  y ^= y >> 11;
+  y ^= (y << 7) & 0x9d2c5680u;
+  y ^= (y << 15) & 0xefc60000u;
+  y ^= y >> 18;
+  return y;
+}
+
+int RandomUpTo(int n) {
+  uint64_t range = static_cast<uint64_t>(static_cast<uint32_t>(n)) + 1u;
+  return static_cast<int>((static_cast<uint64_t>(random_next()) * range) >> 32);
+}
+
+int random_between(int a, int b) { return a + RandomUpTo(b - a); }
+
+// ---- cosmetic generator ---------------------------------------------------------------------
+
+void cosmetic_seed(uint32_t seed) { std::srand(seed); }
+
+int cosmetic_random_between(int a, int b) {
+  int span = b - a + 1;
+  if (span == 0) return a;  // b = a - 1 would divide by zero
+  return a + std::rand() % span;
+}
+
+// ---- percent tests --------------------------------------------------------------------------
+
+bool percent_chance_scaled(int a, int b, double factor) {
+  int r = random_between(0, 99);
+  return static_cast<double>(a + b) * factor > static_cast<double>(r);
+}
+
+bool percent_chance(int p) { return percent_chance_scaled(p, 0, 1.0); }
+
+// ---- directions -----------------------------------------------------------------------------
+
+void dir_to_delta(int d, int* dx, int* dy) {
+  *dx = (d - 1) % 3 - 1;
+  *dy = 1 - (d - 1) / 3;
+}
+
+int delta_to_dir(int dx, int dy) { return dx - 3 * dy + 5; }
+
+int dir_to_octant(int d) {
+  static const int octant[10] = {0, 3, 2, 1, 4, 0, 0, -3, -2, -1};
+  if (d < 1 || d > 9) return 0;
+  return octant[d];
+}
+
+// ---- text -----------------------------------------------------------------------------------
+
+const char* fullwidth_digit(int n) {
+  static char buffer[3];
+  buffer[0] = static_cast<char>(0x82);
+  buffer[1] = static_cast<char>(0x4F + n % 10);
+  buffer[2] = '\0';
+  return buffer;
+}

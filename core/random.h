@@ -1,0 +1,33 @@
+// Random numbers and small shared helpers: the game generator (MT19937 with the 1998
+// seeding, the one every rule draws from and replays reproduce), the cosmetic generator for
+// visuals, percent tests, numeric-keypad directions and the full-width digit.
+#pragma once
+
+#include <cstdint>
+
+// The game generator. Unseeded it runs as if seeded with 4357.
+int SeedRandom(int32_t seed);
+uint32_t random_next();           // the next raw 32-bit output
+int RandomUpTo(int n);            // 0..n: the high 32 bits of u * (n + 1)
+
+// Draws exactly one output, also when a = b. Every draw must be its own statement.
+int random_between(int a, int b);
+// From the runtime's rand: visuals only, never anything that affects play. Reversed bounds
+// follow C's remainder: (-1000, -2000) gives -1000..-2.
+int cosmetic_random_between(int a, int b);
+void cosmetic_seed(uint32_t seed);
+
+bool percent_chance_scaled(int a, int b, double factor);  // always draws once
+bool percent_chance(int p);
+// False for the player without drawing; for a monster percent_chance of its monster row's
+// special-skill rate. Defined with the units, which know the row.
+struct Unit;
+bool monster_skill_roll(const Unit* unit);
+
+// Numeric-keypad directions: 1 down-left ... 5 none ... 9 up-right; screen y grows down.
+void dir_to_delta(int d, int* dx, int* dy);
+int delta_to_dir(int dx, int dy);
+int dir_to_octant(int d);  // 45-degree steps clockwise from right: 6 -> 0, 3 -> 1, 8 -> -2
+
+// "０" .. "９" for n mod 10, in a static buffer that the next call overwrites.
+const char* fullwidth_digit(int n);

@@ -1,0 +1,34 @@
+// The skill table: every skill the player learns from a skill tree and that monsters use as
+// their normal and special skills. A row names the skill, its base MP cost and element, the
+// action task that carries it out, the effect that action starts on its target, and the effect
+// a normal attack carries while the skill is enchanted onto the weapon.
+// The table is writable: the rule version of a run rewrites a few costs and descriptions.
+#pragma once
+
+#include <cstdint>
+
+#include "core/task.h"
+
+enum {
+  SKILL_COUNT = 146,
+  SKILL_NONE = 146,  // the empty entry of a skill list
+  SKILL_NORMAL_ATTACK = 0,
+  SKILL_MIMIC = 70,
+};
+
+// Elements of a skill; the last letter of its description names it.
+enum { ELEMENT_FIRE = 0, ELEMENT_WIND = 1, ELEMENT_WATER = 2, ELEMENT_EARTH = 3, ELEMENT_NONE = 6 };
+
+struct SkillRow {
+  int32_t id;
+  int32_t mp_cost;
+  int32_t element;
+  const TaskType* action;
+  const TaskType* effect;          // for the meteor showers: the single meteor's action type
+  const TaskType* enchant_effect;  // null: the skill cannot be enchanted
+  char name[256];
+  char description[256];
+  char use_message[256];           // appended to the user's name; empty for most skills
+};
+
+extern SkillRow skill_table[SKILL_COUNT];

@@ -1,0 +1,54 @@
+// What the kit front (kit.cpp) needs from a backend, as a record of callbacks, and the
+// settings the game gives the kit before start-up, which backends read.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/kit.h"
+
+struct KitBackendOps {
+  int (*startup)();                      // 0 ok, -1 failure
+  void (*shutdown)();
+  int (*process_message)();              // 0, or -1 once the window has been closed
+  void (*present)();                     // shows comp_frame(), waiting for one vertical blank
+  void (*wait_vblank)();
+  uint32_t (*ticks)();                   // milliseconds
+  void (*sleep)(uint32_t ms);
+  int64_t (*calendar_time)();
+  void (*keyboard)(uint8_t keys[256]);
+  int (*pad)();
+  int (*message_box)(const char* text, const char* title, int buttons);
+  int (*input_text)(int x, int y, int max_bytes, char* buffer, int cancel_allowed);
+  void (*window_mode_changed)();         // after start-up: kit_settings().window_mode changed
+  void (*caption_changed)();
+};
+
+extern const KitBackendOps backend_sdl_ops;
+extern const KitBackendOps backend_headless_ops;
+
+struct KitSettings {
+  std::string caption;                   // Shift-JIS
+  int window_mode = 1;                   // 1 window, 0 full screen
+  int icon_id = 0;
+  KitWindowHook hook = nullptr;
+  int cursor_shown = 1;
+  int window_visible = 1;
+  void* host_window = nullptr;
+  bool log_to_file = false;
+};
+KitSettings& kit_settings();
+
+// False in the headless backend configured not to draw: drawing operations return at once.
+bool kit_drawing_enabled();
+// Headless: the backend records sound operations; sound.cpp appends here.
+void headless_sound_log_add(const std::string& line);
+bool kit_is_headless();
+
+// Sound subsystem start and stop (sound.cpp); open_device false: handles without playback.
+void sound_startup(bool open_device);
+void sound_shutdown();
+// Fonts and images dropped when the screen mode changes after start-up.
+void fonts_discard_all();
+// Draws the text-entry line (default font) for InputTextLine; returns the font used or -1.
+int fonts_default_handle();

@@ -1,0 +1,509 @@
+// Software compositor: frame buffer, image store and drawing with clip, blend and brightness.
+#include "platform/compositor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+#include "platform/kit.h"
+
+namespace {
+
+uint32_t frame[SCREEN_WIDTH * SCREEN_HEIGHT];
+
+struct DrawState {
+  int clip_x1 = 0, clip_y1 = 0, clip_x2 = SCREEN_WIDTH, clip_y2 = SCREEN_HEIGHT;
+  int blend = BLEND_NONE;
+  int param = 255;
+  uint32_t bright_r = 255, bright_g = 255, bright_b = 255;
+  bool bright_identity = true;
+};
+DrawState state;
+
+// Images keep their real colour in the low 24 bits; KEY_BIT marks pixels of the key colour
+// fixed at load time, so transparent draws skip them and opaque draws still show them.
+constexpr uint32_t KEY_BIT = 0x01000000u;
+constexpr uint32_t RGB_MASK = 0x00FFFFFFu;
+
+// Lines and quads with a corner this far off the screen are not drawn (keeps the integer
+// rasterisers in range and bounded in time).
+constexpr int FAR_COORDINATE = 1 << 20;
+
+struct Image {
+  std::shared_ptr<std::vector<uint32_t>> pixels;
+  int pitch = 0, x0 = 0, y0 = 0, w = 0, h = 0;
+  bool live = false;
+};
+std::vector<Image> images;   // handle h lives at images[h - 1]
+std::vector<int> free_slots;
+
+const Image* image_get(int handle) {
+  if (handle <= 0 || handle > static_cast<int>(images.size())) return nullptr;
+  const Image& im = images[static_cast<size_t>(handle - 1)];
+  return im.live ? &im : nullptr;
+}
+
+const uint32_t* image_row(const Image& im, int v) {
+  return im.pixels->data() + static_cast<size_t>(im.y0 + v) * static_cast<size_t>(im.pitch) +
+         static_cast<size_t>(im.x0);
+}
+
+int image_store(Image im) {
+  im.live = true;
+  if (!free_slots.empty()) {
+    int slot = free_slots.back();
+    free_slots.pop_back();
+    images[static_cast<size_t>(slot)] = std::move(im);
+    return slot + 1;
+  }
+  images.push_back(std::move(im));
+  return static_cast<int>(images.size());
+}
+
+// round(a * b / 255) for a, b in 0..255, exactly.
+inline uint32_t mul255(uint32_t a, uint32_t b) {
+  uint32_t t = a * b + 128;
+  return (t + (t >> 8)) >> 8;
+}
+
+inline uint32_t modulate(uint32_t c) {
+  if (state.bright_identity) return c;
+  return mul255(c >> 16 & 0xFF, state.bright_r) << 16 | mul255(c >> 8 & 0xFF, state.bright_g) << 8 |
+         mul255(c & 0xFF, state.bright_b);
+}
+
+template <int MODE>
+inline uint32_t blend_px(uint32_t d, uint32_t s, uint32_t p) {
+  if constexpr (MODE == BLEND_NONE) {
+    return s;
+  } else {
+    uint32_t out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+      uint32_t dc = d >> shift & 0xFF, sc = s >> shift & 0xFF, r;
+      if constexpr (MODE == BLEND_ALPHA) {
+        r = (sc * p + dc * (255 - p) + 127) / 255;
+      } else if constexpr (MODE == BLEND_ADD) {
+        r = std::min<uint32_t>(255, dc + mul255(sc, p));
+      } else {
+        uint32_t sub = mul255(sc, p);
+        r = dc > sub ? dc - sub : 0;
+      }
+      out |= r << shift;
+    }
+    return out;
+  }
+}
+
+inline uint32_t blend_runtime(int mode, uint32_t d, uint32_t s, uint32_t p) {
+  switch (mode) {
+    case BLEND_ALPHA: return blend_px<BLEND_ALPHA>(d, s, p);
+    case BLEND_ADD: return blend_px<BLEND_ADD>(d, s, p);
+    case BLEND_SUBTRACT: return blend_px<BLEND_SUBTRACT>(d, s, p);
+    default: return blend_px<BLEND_NONE>(d, s, p);
+  }
+}
+
+// The blend mode the current state amounts to: alpha 255 is a plain copy, and alpha, add or
+// subtract at 0 change nothing (returns -1: skip the draw).
+int effective_mode() {
+  if (state.blend == BLEND_NONE) return BLEND_NONE;
+  if (state.param == 0) return -1;
+  if (state.blend == BLEND_ALPHA && state.param == 255) return BLEND_NONE;
+  if (state.blend == BLEND_ALPHA || state.blend == BLEND_ADD || state.blend == BLEND_SUBTRACT)
+    return state.blend;
+  return BLEND_NONE;
+}
+
+// Calls f with the blend mode as a compile-time constant, so the pixel loops specialise.
+template <class F>
+void with_mode(F&& f) {
+  switch (effective_mode()) {
+    case -1: return;
+    case BLEND_ALPHA: f(std::integral_constant<int, BLEND_ALPHA>{}); return;
+    case BLEND_ADD: f(std::integral_constant<int, BLEND_ADD>{}); return;
+    case BLEND_SUBTRACT: f(std::integral_constant<int, BLEND_SUBTRACT>{}); return;
+    default: f(std::integral_constant<int, BLEND_NONE>{}); return;
+  }
+}
+
+// One source pixel onto one target pixel.
+template <int MODE>
+inline void put_image_px(uint32_t* d, uint32_t s, int transparent) {
+  if (transparent && (s & KEY_BIT)) return;
+  *d = blend_px<MODE>(*d, modulate(s & RGB_MASK), static_cast<uint32_t>(state.param));
+}
+
+bool clip_empty() { return state.clip_x1 >= state.clip_x2 || state.clip_y1 >= state.clip_y2; }
+
+// A solid colour onto one pixel, clip checked by the caller.
+void put_colour_px(int x, int y, uint32_t colour, int mode) {
+  uint32_t* d = &frame[y * SCREEN_WIDTH + x];
+  *d = blend_runtime(mode, *d, colour, static_cast<uint32_t>(state.param));
+}
+
+void fill_span(int x1, int x2, int y, uint32_t colour, int mode) {
+  if (y < state.clip_y1 || y >= state.clip_y2) return;
+  x1 = std::max(x1, state.clip_x1);
+  x2 = std::min(x2, state.clip_x2);
+  for (int x = x1; x < x2; ++x) put_colour_px(x, y, colour, mode);
+}
+
+// ---- triangles for quad mapping ----
+
+struct Vertex {
+  int64_t x, y;  // doubled screen coordinates (pixel centres are odd)
+  int64_t u, v;  // texture coordinates in pixels (0 or the image size)
+};
+
+int64_t edge(const Vertex& a, const Vertex& b, int64_t px, int64_t py) {
+  return (b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x);
+}
+
+// Pixels exactly on an edge belong to one side only, so the two triangles of a quad never
+// both draw the diagonal (which would blend it twice).
+bool owns_ties(const Vertex& a, const Vertex& b) {
+  int64_t dx = b.x - a.x, dy = b.y - a.y;
+  return dy > 0 || (dy == 0 && dx < 0);
+}
+
+template <int MODE>
+void draw_triangle(Vertex p0, Vertex p1, Vertex p2, const Image& im, int transparent) {
+  int64_t area = edge(p0, p1, p2.x, p2.y);
+  if (area == 0) return;
+  if (area < 0) {
+    std::swap(p1, p2);
+    area = -area;
+  }
+  int64_t min_x = std::min({p0.x, p1.x, p2.x}), max_x = std::max({p0.x, p1.x, p2.x});
+  int64_t min_y = std::min({p0.y, p1.y, p2.y}), max_y = std::max({p0.y, p1.y, p2.y});
+  int x_begin = static_cast<int>(std::max<int64_t>(state.clip_x1, min_x / 2 - 1));
+  int x_end = static_cast<int>(std::min<int64_t>(state.clip_x2, max_x / 2 + 1));
+  int y_begin = static_cast<int>(std::max<int64_t>(state.clip_y1, min_y / 2 - 1));
+  int y_end = static_cast<int>(std::min<int64_t>(state.clip_y2, max_y / 2 + 1));
+  if (x_begin >= x_end || y_begin >= y_end) return;
+  bool tie0 = owns_ties(p1, p2), tie1 = owns_ties(p2, p0), tie2 = owns_ties(p0, p1);
+  for (int y = y_begin; y < y_end; ++y) {
+    int64_t py = 2 * y + 1, px = 2 * x_begin + 1;
+    int64_t e0 = edge(p1, p2, px, py), e1 = edge(p2, p0, px, py), e2 = edge(p0, p1, px, py);
+    // Stepping one pixel right changes each edge value by -2 * dy of its edge.
+    int64_t s0 = -2 * (p2.y - p1.y), s1 = -2 * (p0.y - p2.y), s2 = -2 * (p1.y - p0.y);
+    uint32_t* d = &frame[y * SCREEN_WIDTH];
+    for (int x = x_begin; x < x_end; ++x, e0 += s0, e1 += s1, e2 += s2) {
+      if (e0 < 0 || e1 < 0 || e2 < 0) continue;
+      if ((e0 == 0 && !tie0) || (e1 == 0 && !tie1) || (e2 == 0 && !tie2)) continue;
+      int64_t u = (e0 * p0.u + e1 * p1.u + e2 * p2.u) / area;
+      int64_t v = (e0 * p0.v + e1 * p1.v + e2 * p2.v) / area;
+      int iu = static_cast<int>(std::min<int64_t>(u, im.w - 1));
+      int iv = static_cast<int>(std::min<int64_t>(v, im.h - 1));
+      put_image_px<MODE>(&d[x], image_row(im, iv)[iu], transparent);
+    }
+  }
+}
+
+}  // namespace
+
+// ---- frame buffer and state ----
+
+uint32_t* comp_frame() { return frame; }
+
+void comp_clear() { std::fill(std::begin(frame), std::end(frame), 0u); }
+
+void comp_reset_state() {
+  state = DrawState{};
+}
+
+void comp_set_clip(int x1, int y1, int x2, int y2) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  state.clip_x1 = std::clamp(x1, 0, SCREEN_WIDTH);
+  state.clip_x2 = std::clamp(x2, 0, SCREEN_WIDTH);
+  state.clip_y1 = std::clamp(y1, 0, SCREEN_HEIGHT);
+  state.clip_y2 = std::clamp(y2, 0, SCREEN_HEIGHT);
+}
+
+void comp_get_clip(int* x1, int* y1, int* x2, int* y2) {
+  *x1 = state.clip_x1;
+  *y1 = state.clip_y1;
+  *x2 = state.clip_x2;
+  *y2 = state.clip_y2;
+}
+
+void comp_set_blend(int mode, int param) {
+  state.blend = mode;
+  state.param = std::clamp(param, 0, 255);
+}
+
+void comp_get_blend(int* mode, int* param) {
+  *mode = state.blend;
+  *param = state.param;
+}
+
+void comp_set_bright(int r, int g, int b) {
+  state.bright_r = static_cast<uint32_t>(std::clamp(r, 0, 255));
+  state.bright_g = static_cast<uint32_t>(std::clamp(g, 0, 255));
+  state.bright_b = static_cast<uint32_t>(std::clamp(b, 0, 255));
+  state.bright_identity = state.bright_r == 255 && state.bright_g == 255 && state.bright_b == 255;
+}
+
+CompState comp_get_state() {
+  return {state.clip_x1, state.clip_y1, state.clip_x2, state.clip_y2, state.blend, state.param,
+          static_cast<int>(state.bright_r), static_cast<int>(state.bright_g),
+          static_cast<int>(state.bright_b)};
+}
+
+void comp_set_state(const CompState& s) {
+  comp_set_clip(s.clip_x1, s.clip_y1, s.clip_x2, s.clip_y2);
+  comp_set_blend(s.blend, s.param);
+  comp_set_bright(s.bright_r, s.bright_g, s.bright_b);
+}
+
+// ---- image store ----
+
+int comp_image_create(int w, int h, const uint32_t* pixels, int pitch_pixels, uint32_t key_rgb) {
+  if (w <= 0 || h <= 0) return -1;
+  Image im;
+  im.pixels = std::make_shared<std::vector<uint32_t>>(static_cast<size_t>(w) * static_cast<size_t>(h));
+  im.pitch = w;
+  im.w = w;
+  im.h = h;
+  key_rgb &= RGB_MASK;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      uint32_t c = pixels[static_cast<size_t>(y) * static_cast<size_t>(pitch_pixels) + static_cast<size_t>(x)] & RGB_MASK;
+      (*im.pixels)[static_cast<size_t>(y * w + x)] = c == key_rgb ? c | KEY_BIT : c;
+    }
+  }
+  return image_store(std::move(im));
+}
+
+int comp_image_view(int source, int x, int y, int w, int h) {
+  const Image* src = image_get(source);
+  if (src == nullptr) return -1;
+  int x1 = std::clamp(x, 0, src->w), y1 = std::clamp(y, 0, src->h);
+  int x2 = std::clamp(x + w, 0, src->w), y2 = std::clamp(y + h, 0, src->h);
+  if (x1 >= x2 || y1 >= y2) return -1;
+  Image im = *src;
+  im.x0 += x1;
+  im.y0 += y1;
+  im.w = x2 - x1;
+  im.h = y2 - y1;
+  return image_store(std::move(im));
+}
+
+int comp_image_delete(int handle) {
+  if (image_get(handle) == nullptr) return -1;
+  Image& im = images[static_cast<size_t>(handle - 1)];
+  im = Image{};
+  free_slots.push_back(handle - 1);
+  return 0;
+}
+
+void comp_image_delete_all() {
+  images.clear();
+  free_slots.clear();
+}
+
+int comp_image_size(int handle, int* w, int* h) {
+  const Image* im = image_get(handle);
+  if (im == nullptr) return -1;
+  if (w != nullptr) *w = im->w;
+  if (h != nullptr) *h = im->h;
+  return 0;
+}
+
+int comp_image_count() {
+  return static_cast<int>(images.size() - free_slots.size());
+}
+
+// ---- drawing ----
+
+void comp_draw_image(int x, int y, int handle, int transparent) {
+  const Image* im = image_get(handle);
+  if (im == nullptr) return;
+  int x1 = std::max(x, state.clip_x1), y1 = std::max(y, state.clip_y1);
+  int x2 = std::min(x + im->w, state.clip_x2), y2 = std::min(y + im->h, state.clip_y2);
+  if (x1 >= x2 || y1 >= y2) return;
+  with_mode([&](auto m) {
+    constexpr int MODE = decltype(m)::value;
+    for (int ty = y1; ty < y2; ++ty) {
+      const uint32_t* s = image_row(*im, ty - y) + (x1 - x);
+      uint32_t* d = &frame[ty * SCREEN_WIDTH + x1];
+      for (int n = 0; n < x2 - x1; ++n) put_image_px<MODE>(d + n, s[n], transparent);
+    }
+  });
+}
+
+void comp_draw_stretched(int x1, int y1, int x2, int y2, int handle, int transparent) {
+  const Image* im = image_get(handle);
+  if (im == nullptr || x1 == x2 || y1 == y2) return;
+  // A target given right to left (or bottom to top) shows the image mirrored.
+  bool mirror_x = x2 < x1, mirror_y = y2 < y1;
+  int left = std::min(x1, x2), top = std::min(y1, y2);
+  int64_t tw = std::abs(static_cast<int64_t>(x2) - x1), th = std::abs(static_cast<int64_t>(y2) - y1);
+  int cx1 = static_cast<int>(std::max<int64_t>(left, state.clip_x1));
+  int cy1 = static_cast<int>(std::max<int64_t>(top, state.clip_y1));
+  int cx2 = static_cast<int>(std::min<int64_t>(left + tw, state.clip_x2));
+  int cy2 = static_cast<int>(std::min<int64_t>(top + th, state.clip_y2));
+  if (cx1 >= cx2 || cy1 >= cy2) return;
+  // Source column of target column i: the pixel under the centre, (2i + 1) * w / (2 * tw).
+  std::vector<int> columns(static_cast<size_t>(cx2 - cx1));
+  for (int x = cx1; x < cx2; ++x) {
+    int64_t i = x - left;
+    int u = static_cast<int>((2 * i + 1) * im->w / (2 * tw));
+    columns[static_cast<size_t>(x - cx1)] = mirror_x ? im->w - 1 - u : u;
+  }
+  with_mode([&](auto m) {
+    constexpr int MODE = decltype(m)::value;
+    for (int y = cy1; y < cy2; ++y) {
+      int64_t j = y - top;
+      int v = static_cast<int>((2 * j + 1) * im->h / (2 * th));
+      if (mirror_y) v = im->h - 1 - v;
+      const uint32_t* s = image_row(*im, v);
+      uint32_t* d = &frame[y * SCREEN_WIDTH];
+      for (int x = cx1; x < cx2; ++x) put_image_px<MODE>(d + x, s[columns[static_cast<size_t>(x - cx1)]], transparent);
+    }
+  });
+}
+
+void comp_draw_rotated(int x, int y, double px, double py, double scale, double angle,
+                       int handle, int transparent, int flip) {
+  const Image* im = image_get(handle);
+  if (im == nullptr || !std::isfinite(angle) || !std::isfinite(scale) || !std::isfinite(px) ||
+      !std::isfinite(py) || !(std::fabs(scale) >= 1.0 / 65536) || std::fabs(scale) > 65536.0)
+    return;
+  double c = std::cos(angle), s = std::sin(angle);
+  // Target bounds: the image's corners mapped forward.
+  double min_x = 1e9, max_x = -1e9, min_y = 1e9, max_y = -1e9;
+  const double corner_u[4] = {0, 1, 1, 0}, corner_v[4] = {0, 0, 1, 1};
+  for (int k = 0; k < 4; ++k) {
+    double a = corner_u[k] * im->w - px, b = corner_v[k] * im->h - py;
+    double tx = x + scale * (c * a - s * b), ty = y + scale * (s * a + c * b);
+    min_x = std::min(min_x, tx);
+    max_x = std::max(max_x, tx);
+    min_y = std::min(min_y, ty);
+    max_y = std::max(max_y, ty);
+  }
+  int x1 = static_cast<int>(std::max<double>(state.clip_x1, std::floor(min_x) - 1));
+  int x2 = static_cast<int>(std::min<double>(state.clip_x2, std::ceil(max_x) + 1));
+  int y1 = static_cast<int>(std::max<double>(state.clip_y1, std::floor(min_y) - 1));
+  int y2 = static_cast<int>(std::min<double>(state.clip_y2, std::ceil(max_y) + 1));
+  if (x1 >= x2 || y1 >= y2) return;
+  // Inverse mapping in 16.16 fixed point, so every pixel after the set-up is exact integer
+  // arithmetic: u = (dx cos + dy sin) / scale + px, v = (-dx sin + dy cos) / scale + py, with
+  // (dx, dy) from (x, y) to the target pixel's centre.
+  int64_t A = std::llround(c / scale * 65536.0), B = std::llround(s / scale * 65536.0);
+  int64_t PX = std::llround(px * 65536.0), PY = std::llround(py * 65536.0);
+  int64_t w = im->w, h = im->h;
+  with_mode([&](auto m) {
+    constexpr int MODE = decltype(m)::value;
+    for (int ty = y1; ty < y2; ++ty) {
+      int64_t dx2 = 2 * int64_t{x1} + 1 - 2 * int64_t{x}, dy2 = 2 * int64_t{ty} + 1 - 2 * int64_t{y};
+      int64_t u = ((A * dx2 + B * dy2) >> 1) + PX;
+      int64_t v = ((-B * dx2 + A * dy2) >> 1) + PY;
+      uint32_t* d = &frame[ty * SCREEN_WIDTH];
+      for (int tx = x1; tx < x2; ++tx, u += A, v -= B) {
+        int64_t iu = u >> 16, iv = v >> 16;
+        if (iu < 0 || iu >= w || iv < 0 || iv >= h) continue;
+        if (flip) iu = w - 1 - iu;
+        put_image_px<MODE>(d + tx, image_row(*im, static_cast<int>(iv))[iu], transparent);
+      }
+    }
+  });
+}
+
+void comp_draw_quad(const int xs[4], const int ys[4], int handle, int transparent) {
+  const Image* im = image_get(handle);
+  if (im == nullptr || clip_empty()) return;
+  for (int k = 0; k < 4; ++k)
+    if (std::abs(xs[k]) > FAR_COORDINATE || std::abs(ys[k]) > FAR_COORDINATE) return;
+  Vertex v[4];
+  const int64_t us[4] = {0, im->w, im->w, 0}, vs[4] = {0, 0, im->h, im->h};
+  for (int k = 0; k < 4; ++k) v[k] = {2 * int64_t{xs[k]}, 2 * int64_t{ys[k]}, us[k], vs[k]};
+  // Two triangles sharing the TL-BR diagonal, each mapped affinely.
+  with_mode([&](auto m) {
+    constexpr int MODE = decltype(m)::value;
+    draw_triangle<MODE>(v[0], v[1], v[2], *im, transparent);
+    draw_triangle<MODE>(v[0], v[2], v[3], *im, transparent);
+  });
+}
+
+void comp_draw_rect(int x1, int y1, int x2, int y2, uint32_t colour, int fill) {
+  int mode = effective_mode();
+  if (mode < 0) return;
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  if (x1 == x2 || y1 == y2) return;
+  colour = modulate(colour & RGB_MASK);
+  if (fill) {
+    for (int y = std::max(y1, state.clip_y1); y < std::min(y2, state.clip_y2); ++y)
+      fill_span(x1, x2, y, colour, mode);
+    return;
+  }
+  // The outline is the filled box's border pixels, each drawn once.
+  fill_span(x1, x2, y1, colour, mode);
+  if (y2 - 1 > y1) fill_span(x1, x2, y2 - 1, colour, mode);
+  for (int y = std::max(y1 + 1, state.clip_y1); y < std::min(y2 - 1, state.clip_y2); ++y) {
+    fill_span(x1, x1 + 1, y, colour, mode);
+    if (x2 - 1 > x1) fill_span(x2 - 1, x2, y, colour, mode);
+  }
+}
+
+void comp_draw_line(int x1, int y1, int x2, int y2, uint32_t colour) {
+  int mode = effective_mode();
+  if (mode < 0) return;
+  if (std::abs(x1) > FAR_COORDINATE || std::abs(y1) > FAR_COORDINATE ||
+      std::abs(x2) > FAR_COORDINATE || std::abs(y2) > FAR_COORDINATE)
+    return;
+  colour = modulate(colour & RGB_MASK);
+  // Bresenham from (x1, y1) up to, not including, (x2, y2).
+  int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
+  int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
+  int err = dx + dy, x = x1, y = y1;
+  while (x != x2 || y != y2) {
+    if (x >= state.clip_x1 && x < state.clip_x2 && y >= state.clip_y1 && y < state.clip_y2)
+      put_colour_px(x, y, colour, mode);
+    int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
+  }
+}
+
+void comp_draw_pixel(int x, int y, uint32_t colour) {
+  int mode = effective_mode();
+  if (mode < 0) return;
+  if (x < state.clip_x1 || x >= state.clip_x2 || y < state.clip_y1 || y >= state.clip_y2) return;
+  put_colour_px(x, y, modulate(colour & RGB_MASK), mode);
+}
+
+void comp_draw_coverage(int x, int y, int w, int h, const uint8_t* coverage, int pitch,
+                        uint32_t colour) {
+  int mode = effective_mode();
+  if (mode < 0) return;
+  colour = modulate(colour & RGB_MASK);
+  int x1 = std::max(x, state.clip_x1), y1 = std::max(y, state.clip_y1);
+  int x2 = std::min(x + w, state.clip_x2), y2 = std::min(y + h, state.clip_y2);
+  uint32_t p = static_cast<uint32_t>(state.param);
+  for (int ty = y1; ty < y2; ++ty) {
+    const uint8_t* c = coverage + (ty - y) * pitch;
+    uint32_t* d = &frame[ty * SCREEN_WIDTH];
+    for (int tx = x1; tx < x2; ++tx) {
+      uint32_t a = c[tx - x];
+      if (a == 0) continue;
+      // Partial coverage scales the blend parameter; a plain draw becomes alpha by coverage.
+      if (mode == BLEND_NONE) {
+        d[tx] = a == 255 ? colour : blend_px<BLEND_ALPHA>(d[tx], colour, a);
+      } else {
+        d[tx] = blend_runtime(mode, d[tx], colour, a == 255 ? p : mul255(p, a));
+      }
+    }
+  }
+}

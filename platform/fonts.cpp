@@ -1,0 +1,221 @@
+// Fonts and text: SDL2_ttf renders IPAGothic glyphs, cached per font as coverage masks, and
+// the compositor draws them. The game lays text out on a grid, so every font is monospaced
+// here: a half-width (one-byte) character advances size / 2 pixels and a full-width
+// (two-byte) one size pixels, whatever the face's own metrics. Thickness has no TrueType
+// counterpart; thickness 5 and above draws bold.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/compositor.h"
+#include "platform/headless.h"
+#include "platform/kit.h"
+#include "platform/sjis.h"
+
+namespace {
+
+constexpr int BOLD_THICKNESS = 5;
+
+const char* const FONT_CANDIDATES[] = {
+    "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf",
+    "/usr/share/fonts/truetype/fonts-japanese-gothic.ttf",
+};
+
+struct Glyph {
+  int x = 0, y = 0, w = 0, h = 0;   // offset of the mask from the character cell's top left
+  std::vector<uint8_t> coverage;
+};
+
+struct Font {
+  TTF_Font* ttf = nullptr;
+  int size = 0, thickness = 0, type = 0;
+  int top = 0;                      // where the face's ascent line sits below the cell top
+  std::unordered_map<uint32_t, Glyph> glyphs;
+};
+
+std::vector<std::unique_ptr<Font>> fonts;  // handle h lives at fonts[h - 1]
+std::string font_file_override;
+
+struct DefaultFont {
+  int type = FONT_TYPE_NORMAL, size = 24, thickness = 1;
+  int handle = -1;                  // created on first use, dropped when a setting changes
+} default_font;
+
+Font* font_get(int handle) {
+  if (handle <= 0 || handle > static_cast<int>(fonts.size())) return nullptr;
+  return fonts[static_cast<size_t>(handle - 1)].get();
+}
+
+std::string font_file() {
+  if (!font_file_override.empty()) return font_file_override;
+  for (const char* path : FONT_CANDIDATES)
+    if (FILE* f = std::fopen(path, "rb")) {
+      std::fclose(f);
+      return path;
+    }
+  return FONT_CANDIDATES[0];
+}
+
+// Renders one glyph and keeps the tight box of its coverage.
+Glyph render_glyph(Font& font, uint32_t cp) {
+  Glyph glyph;
+  if (cp == 0 || cp == ' ' || cp == 0x3000 || !TTF_GlyphIsProvided32(font.ttf, cp)) return glyph;
+  SDL_Color white = {255, 255, 255, 255};
+  SDL_Surface* s = font.type == FONT_TYPE_ANTIALIASING ? TTF_RenderGlyph32_Blended(font.ttf, cp, white)
+                                                       : TTF_RenderGlyph32_Solid(font.ttf, cp, white);
+  if (s == nullptr) return glyph;
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(s);
+  if (argb == nullptr) return glyph;
+  SDL_LockSurface(argb);
+  int min_x = argb->w, min_y = argb->h, max_x = -1, max_y = -1;
+  auto alpha = [&](int x, int y) {
+    const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+    return static_cast<uint8_t>(row[x] >> 24);
+  };
+  for (int y = 0; y < argb->h; ++y)
+    for (int x = 0; x < argb->w; ++x)
+      if (alpha(x, y) != 0) {
+        min_x = std::min(min_x, x);
+        max_x = std::max(max_x, x);
+        min_y = std::min(min_y, y);
+        max_y = std::max(max_y, y);
+      }
+  if (max_x >= 0) {
+    // Centre the face's own advance within the grid cell of the character.
+    int advance = 0;
+    TTF_GlyphMetrics32(font.ttf, cp, nullptr, nullptr, nullptr, nullptr, &advance);
+    int cell = cp < 0x100 || (cp >= 0xFF61 && cp <= 0xFF9F) ? font.size / 2 : font.size;
+    glyph.x = min_x + (cell - advance) / 2;
+    glyph.y = min_y + font.top;
+    glyph.w = max_x - min_x + 1;
+    glyph.h = max_y - min_y + 1;
+    glyph.coverage.resize(static_cast<size_t>(glyph.w * glyph.h));
+    for (int y = 0; y < glyph.h; ++y)
+      for (int x = 0; x < glyph.w; ++x) {
+        uint8_t a = alpha(min_x + x, min_y + y);
+        if (font.type != FONT_TYPE_ANTIALIASING && a != 0) a = 255;
+        glyph.coverage[static_cast<size_t>(y * glyph.w + x)] = a;
+      }
+  }
+  SDL_UnlockSurface(argb);
+  SDL_FreeSurface(argb);
+  return glyph;
+}
+
+const Glyph& glyph_of(Font& font, uint32_t cp) {
+  auto it = font.glyphs.find(cp);
+  if (it == font.glyphs.end()) it = font.glyphs.emplace(cp, render_glyph(font, cp)).first;
+  return it->second;
+}
+
+void drop_default() {
+  default_font.handle = -1;  // the record itself goes with ResetFonts or stays unused
+}
+
+}  // namespace
+
+void kit_set_font_file(const std::string& path) { font_file_override = path; }
+
+void fonts_discard_all() {
+  for (auto& f : fonts)
+    if (f && f->ttf) TTF_CloseFont(f->ttf);
+  fonts.clear();
+  drop_default();
+}
+
+int ResetFonts() {
+  fonts_discard_all();
+  return 0;
+}
+
+int CreateFontToHandle(const char* face, int size, int thickness, int type, int charset,
+                       int edge_size, int italic) {
+  if (size <= 0) return -1;
+  if (!TTF_WasInit() && TTF_Init() != 0) {
+    kit_log("font engine failed: %s", TTF_GetError());
+    return -1;
+  }
+  std::string path = font_file();
+  TTF_Font* ttf = TTF_OpenFont(path.c_str(), size);
+  if (ttf == nullptr) {
+    kit_log("cannot open font %s: %s", path.c_str(), TTF_GetError());
+    return -1;
+  }
+  if (thickness >= BOLD_THICKNESS) TTF_SetFontStyle(ttf, TTF_STYLE_BOLD);
+  auto font = std::make_unique<Font>();
+  font->ttf = ttf;
+  font->size = size;
+  font->thickness = thickness;
+  font->type = type == FONT_TYPE_ANTIALIASING ? FONT_TYPE_ANTIALIASING : FONT_TYPE_NORMAL;
+  // Glyph surfaces have the face's ascent line at their top; the em box is centred on the
+  // cell so that the face's height, whatever it is, sits evenly in the text line.
+  font->top = (size - TTF_FontHeight(ttf)) / 2;
+  fonts.push_back(std::move(font));
+  return static_cast<int>(fonts.size());
+}
+
+int SetDefaultFontType(int type) {
+  default_font.type = type;
+  drop_default();
+  return 0;
+}
+
+int SetDefaultFontName(const char*, int) { return 0; }
+
+int SetDefaultFontThickness(int thickness) {
+  default_font.thickness = thickness;
+  drop_default();
+  return 0;
+}
+
+int SetDefaultFontSize(int size) {
+  default_font.size = size;
+  drop_default();
+  return 0;
+}
+
+int fonts_default_handle() {
+  if (font_get(default_font.handle) == nullptr)
+    default_font.handle = CreateFontToHandle("", default_font.size, default_font.thickness,
+                                             default_font.type, 1, -1, -1);
+  return default_font.handle;
+}
+
+int DrawTextWithFont(int x, int y, const char* text, uint32_t colour, int font_handle,
+                     uint32_t edge_colour, int vertical) {
+  Font* font = font_get(font_handle);
+  if (font == nullptr || text == nullptr) return -1;
+  if (!kit_drawing_enabled()) return 0;
+  int remaining = static_cast<int>(std::strlen(text));
+  int pen = x;
+  while (remaining > 0) {
+    int length = sjis_char_length(text, remaining);
+    uint32_t cp = sjis_char_to_unicode(text, length);
+    const Glyph& g = glyph_of(*font, cp);
+    if (!g.coverage.empty())
+      comp_draw_coverage(pen + g.x, y + g.y, g.w, g.h, g.coverage.data(), g.w, colour);
+    pen += length == 2 ? font->size : font->size / 2;
+    text += length;
+    remaining -= length;
+  }
+  return 0;
+}
+
+int MeasureTextWidth(const char* text, int length, int font_handle, int vertical) {
+  Font* font = font_get(font_handle);
+  if (font == nullptr || text == nullptr) return -1;
+  int width = 0;
+  for (int i = 0; i < length && text[i] != 0;) {
+    int n = sjis_char_length(text + i, length - i);
+    width += n == 2 ? font->size : font->size / 2;
+    i += n;
+  }
+  return width;
+}

@@ -1,0 +1,265 @@
+// Sound: WAV effects loaded into memory and played through SDL2_mixer, one channel per
+// handle; Ogg Vorbis music streamed from its file by libvorbisfile and mixed in SDL2_mixer's
+// music hook. Without an audio device (headless, or none found) handles are still given for
+// files that exist, so the game behaves the same, only silently; the headless backend keeps
+// a log of what would have been heard.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/headless.h"
+#include "platform/kit.h"
+
+namespace {
+
+struct Sound {
+  bool live = false;
+  bool music = false;
+  Mix_Chunk* chunk = nullptr;       // effects
+  OggVorbis_File* ogg = nullptr;    // music, read while it plays
+  SDL_AudioStream* stream = nullptr;
+  bool playing = false;             // music (and every sound without a device)
+  bool loop = false;
+  bool decoded_to_end = false;
+};
+
+std::vector<Sound> sounds;          // handle h lives at sounds[h - 1]
+bool device_open = false;
+int device_rate = 44100, device_channels = 2;
+Uint16 device_format = AUDIO_S16SYS;
+SDL_mutex* music_lock = nullptr;
+int load_mode = SOUND_LOAD_MEMORY;
+
+Sound* sound_get(int handle) {
+  if (handle <= 0 || handle > static_cast<int>(sounds.size())) return nullptr;
+  Sound& s = sounds[static_cast<size_t>(handle - 1)];
+  return s.live ? &s : nullptr;
+}
+
+void log_op(const std::string& line) {
+  if (kit_is_headless()) headless_sound_log_add(line);
+}
+
+bool file_is_ogg(const char* path, bool* exists) {
+  FILE* f = std::fopen(path, "rb");
+  *exists = f != nullptr;
+  if (f == nullptr) return false;
+  char magic[4] = {};
+  size_t n = std::fread(magic, 1, 4, f);
+  std::fclose(f);
+  return n == 4 && std::memcmp(magic, "OggS", 4) == 0;
+}
+
+// Decodes more of one music track into its converter; false at the end of a one-shot track.
+bool feed_music(Sound& s) {
+  char pcm[4096];
+  int section = 0;
+  long n = ov_read(s.ogg, pcm, sizeof pcm, SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &section);
+  if (n > 0) {
+    SDL_AudioStreamPut(s.stream, pcm, static_cast<int>(n));
+    return true;
+  }
+  if (n == 0 && s.loop && ov_pcm_seek(s.ogg, 0) == 0) return true;
+  s.decoded_to_end = true;
+  SDL_AudioStreamFlush(s.stream);
+  return false;
+}
+
+// SDL2_mixer's music hook: mixes every playing music track into the (silent) buffer.
+void music_hook(void*, Uint8* out, int len) {
+  std::memset(out, 0, static_cast<size_t>(len));
+  if (SDL_LockMutex(music_lock) != 0) return;
+  int samples = len / 2;
+  std::vector<int32_t> mix(static_cast<size_t>(samples), 0);
+  std::vector<int16_t> part(static_cast<size_t>(samples));
+  bool any = false;
+  for (Sound& s : sounds) {
+    if (!s.live || !s.music || !s.playing) continue;
+    while (SDL_AudioStreamAvailable(s.stream) < len && !s.decoded_to_end) feed_music(s);
+    int got = SDL_AudioStreamGet(s.stream, part.data(), len);
+    if (got <= 0) {
+      if (s.decoded_to_end) s.playing = false;
+      continue;
+    }
+    any = true;
+    for (int i = 0; i < got / 2; ++i) mix[static_cast<size_t>(i)] += part[static_cast<size_t>(i)];
+  }
+  SDL_UnlockMutex(music_lock);
+  if (!any) return;
+  int16_t* o = reinterpret_cast<int16_t*>(out);
+  for (int i = 0; i < samples; ++i)
+    o[i] = static_cast<int16_t>(std::clamp<int32_t>(mix[static_cast<size_t>(i)], -32768, 32767));
+}
+
+void release(Sound& s) {
+  if (s.chunk != nullptr) Mix_FreeChunk(s.chunk);
+  if (s.ogg != nullptr) {
+    ov_clear(s.ogg);
+    delete s.ogg;
+  }
+  if (s.stream != nullptr) SDL_FreeAudioStream(s.stream);
+  s = Sound{};
+}
+
+}  // namespace
+
+void sound_startup(bool open_device) {
+  device_open = false;
+  if (!open_device) return;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    kit_log("no audio: %s", SDL_GetError());
+    return;
+  }
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    kit_log("no audio device: %s", Mix_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&frequency, &format, &channels);
+  if (format != AUDIO_S16SYS) {
+    kit_log("audio device format unsupported; sound off");
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  device_rate = frequency;
+  device_channels = channels;
+  device_format = format;
+  if (music_lock == nullptr) music_lock = SDL_CreateMutex();
+  Mix_HookMusic(music_hook, nullptr);
+  device_open = true;
+}
+
+void sound_shutdown() {
+  if (device_open) {
+    Mix_HookMusic(nullptr, nullptr);
+    Mix_HaltChannel(-1);
+  }
+  for (Sound& s : sounds) release(s);
+  sounds.clear();
+  if (device_open) {
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    device_open = false;
+  }
+}
+
+int SetSoundLoadMode(int mode) {
+  load_mode = mode;
+  return 0;
+}
+
+int LoadSoundFile(const char* path) {
+  bool exists = false;
+  bool ogg = path != nullptr && file_is_ogg(path, &exists);
+  if (!exists) {
+    kit_log("cannot open sound %s", path != nullptr ? path : "(null)");
+    log_op(std::string("load ") + (path != nullptr ? path : "") + " -> -1");
+    return -1;
+  }
+  Sound s;
+  s.live = true;
+  s.music = ogg;
+  if (device_open && ogg) {
+    s.ogg = new OggVorbis_File;
+    if (ov_fopen(path, s.ogg) != 0) {
+      delete s.ogg;
+      kit_log("cannot decode Ogg Vorbis %s", path);
+      return -1;
+    }
+    vorbis_info* info = ov_info(s.ogg, -1);
+    s.stream = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(info->channels),
+                                  static_cast<int>(info->rate), device_format,
+                                  static_cast<Uint8>(device_channels), device_rate);
+    if (s.stream == nullptr) {
+      kit_log("cannot convert %s: %s", path, SDL_GetError());
+      release(s);
+      return -1;
+    }
+  } else if (device_open) {
+    s.chunk = Mix_LoadWAV(path);
+    if (s.chunk == nullptr) {
+      kit_log("cannot load sound %s: %s", path, Mix_GetError());
+      return -1;
+    }
+  }
+  // Reuse a released slot so channel numbers stay small.
+  int handle = 0;
+  for (size_t i = 0; i < sounds.size(); ++i)
+    if (!sounds[i].live) {
+      handle = static_cast<int>(i) + 1;
+      break;
+    }
+  if (device_open) SDL_LockMutex(music_lock);
+  if (handle == 0) {
+    sounds.push_back(s);
+    handle = static_cast<int>(sounds.size());
+  } else {
+    sounds[static_cast<size_t>(handle - 1)] = s;
+  }
+  if (device_open) SDL_UnlockMutex(music_lock);
+  if (device_open && !ogg && Mix_AllocateChannels(-1) < handle) Mix_AllocateChannels(handle + 16);
+  log_op(std::string("load ") + path + " -> " + std::to_string(handle));
+  return handle;
+}
+
+int PlaySoundHandle(int handle, int play_type, int from_top) {
+  Sound* s = sound_get(handle);
+  if (s == nullptr) return -1;
+  bool loop = play_type == PLAY_LOOP;
+  log_op("play " + std::to_string(handle) + (loop ? " loop" : " once"));
+  if (!device_open) {
+    s->playing = loop;  // without a device a one-shot sound is over at once
+    s->loop = loop;
+    return 0;
+  }
+  if (s->music) {
+    SDL_LockMutex(music_lock);
+    if (from_top || !s->playing) {
+      ov_pcm_seek(s->ogg, 0);
+      SDL_AudioStreamClear(s->stream);
+      s->decoded_to_end = false;
+    }
+    s->loop = loop;
+    s->playing = true;
+    SDL_UnlockMutex(music_lock);
+    return 0;
+  }
+  int channel = handle - 1;
+  if (!from_top && Mix_Playing(channel)) return 0;
+  return Mix_PlayChannel(channel, s->chunk, loop ? -1 : 0) < 0 ? -1 : 0;
+}
+
+int StopSoundHandle(int handle) {
+  Sound* s = sound_get(handle);
+  if (s == nullptr) return -1;
+  log_op("stop " + std::to_string(handle));
+  if (!device_open) {
+    s->playing = false;
+    return 0;
+  }
+  if (s->music) {
+    SDL_LockMutex(music_lock);
+    s->playing = false;
+    SDL_UnlockMutex(music_lock);
+  } else {
+    Mix_HaltChannel(handle - 1);
+  }
+  return 0;
+}
+
+int IsSoundPlaying(int handle) {
+  Sound* s = sound_get(handle);
+  if (s == nullptr) return -1;
+  if (!device_open || s->music) return s->playing ? 1 : 0;
+  return Mix_Playing(handle - 1) ? 1 : 0;
+}

@@ -1,0 +1,122 @@
+// The game's settings globals: loading at start, saving at the end, the running time.
+#include "files/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "data/course_table.h"
+#include "files/rules.h"
+#include "platform/kit.h"
+#include "scratch_dir.h"
+
+TEST(Settings, NoFilesGiveTheDefaults) {
+  ScratchDir dir;
+  frame_step = 4;
+  window_mode = 0;
+  music_on = 0;
+  purse = 77;
+  std::memset(goods_owned, 0, sizeof goods_owned);
+  top_scores[2][3].in_use = 1;
+  course_table[1].job_attempts[5] = 9;
+  key_map.key_codes[0] = 'J';
+  rules_version = 1;
+  extra2_last_seed = 123;
+  settings_load();
+  EXPECT_EQ(frame_step, 1);
+  EXPECT_EQ(window_mode, 1);
+  EXPECT_EQ(music_on, 1);
+  EXPECT_EQ(sound_on, 1);
+  EXPECT_EQ(purse, 0);
+  EXPECT_EQ(goods_owned[1] + goods_owned[2] + goods_owned[3] + goods_owned[12] + goods_owned[13] +
+                goods_owned[14],
+            6);
+  EXPECT_EQ(top_scores[2][3].in_use, 0);
+  EXPECT_EQ(course_table[1].job_attempts[5], 0);
+  EXPECT_EQ(key_map.key_codes[KEYMAP_ATTACK], 'C');
+  EXPECT_EQ(rules_version, 3);
+  EXPECT_EQ(extra2_last_seed, -1);
+}
+
+TEST(Settings, ProgressSurvivesARestart) {
+  ScratchDir dir;
+  settings_load();
+  frame_step = 2;
+  fps_display = 1;
+  name_entry_select = 0;
+  clear_progress = 4;
+  course_table[8].job_clears[18] = static_cast<int32_t>(JOB_COUNT_HALF | 3);
+  course_table[0].cleared_counters[19] = 6;
+  ScoreEntry& entry = top_scores[8][0];
+  entry.in_use = 1;
+  entry.course = 8;
+  entry.floor_number = 41;
+  entry.job = 18;
+  entry.second_job = 2;
+  entry.score = 987654;
+  entry.run_counters[7] = 5;
+  monster_kills[192] = 3;
+  item_seen[215] = 1;
+  artifact_seen[99] = 1;
+  goods_owned[19] = 1;
+  purse = 4321;
+  settings_save();
+
+  frame_step = 1;
+  entry = ScoreEntry{};
+  purse = 0;
+  monster_kills[192] = 0;
+  settings_load();
+  EXPECT_EQ(frame_step, 2);
+  EXPECT_EQ(fps_display, 1);
+  EXPECT_EQ(name_entry_select, 0);
+  EXPECT_EQ(clear_progress, 4);
+  EXPECT_EQ(course_table[8].job_clears[18], static_cast<int32_t>(JOB_COUNT_HALF | 3));
+  EXPECT_EQ(course_table[0].cleared_counters[19], 6);
+  EXPECT_EQ(top_scores[8][0].in_use, 1);
+  EXPECT_EQ(top_scores[8][0].floor_number, 41);
+  EXPECT_EQ(top_scores[8][0].second_job, 2);
+  EXPECT_EQ(top_scores[8][0].score, 987654);
+  EXPECT_EQ(top_scores[8][0].run_counters[7], 5);
+  EXPECT_EQ(monster_kills[192], 3);
+  EXPECT_EQ(item_seen[215], 1);
+  EXPECT_EQ(artifact_seen[99], 1);
+  EXPECT_EQ(goods_owned[19], 1);
+  EXPECT_EQ(purse, 4321);
+}
+
+TEST(Settings, EachSaveWritesTheRunningTimeUpToThatMoment) {
+  ScratchDir dir;
+  SystemData data;
+  system_data_defaults(&data);
+  data.total_play_ms = 0xFFFFFF00u;  // the sum wraps around in 32 bits
+  ASSERT_EQ(system_data_write(&data, "system.dat"), 0);
+  settings_load();
+  ASSERT_EQ(total_play_ms, 0xFFFFFF00u);
+  for (int save = 0; save < 2; ++save) {
+    const uint32_t before = GetTickCountMs() - program_start_tick;
+    settings_save();
+    const uint32_t after = GetTickCountMs() - program_start_tick;
+    SystemData written;
+    ASSERT_EQ(system_data_read(&written, "system.dat"), SYSTEM_READ_CURRENT);
+    const uint32_t elapsed = written.total_play_ms - 0xFFFFFF00u;
+    EXPECT_GE(elapsed, before);
+    EXPECT_LE(elapsed, after);
+    EXPECT_EQ(total_play_ms, 0xFFFFFF00u);  // the global is left as read
+  }
+}
+
+TEST(Settings, KeyMapFileIsReadAtLoad) {
+  ScratchDir dir;
+  KeyMap map;
+  keymap_defaults(&map);
+  map.key_codes[KEYMAP_MENU] = 0x20;
+  map.pad_masks[KEYMAP_MENU] = 0x8000;
+  ASSERT_EQ(keymap_write(&map, "keymap.dat"), 0);
+  settings_load();
+  EXPECT_EQ(key_map.key_codes[KEYMAP_MENU], 0x20);
+  EXPECT_EQ(key_map.pad_masks[KEYMAP_MENU], 0x8000u);
+  settings_save();
+  EXPECT_EQ(read_bytes("keymap.dat").size(), size_t{KEYMAP_FILE_BYTES});  // never rewritten
+}

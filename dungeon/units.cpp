@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/random.h"
+#include "core/sound.h"
 #include "data/item_table.h"
 #include "data/job_table.h"
 #include "data/monster_table.h"
@@ -639,3 +640,17 @@ void unit_free(Unit* unit) {
   if (player_unit == unit) player_unit = nullptr;
   std::free(unit);
 }
+
+// The music reads the run through these: the alarm-track flag and music slot of the player's
+// record, and the floor and course of the run.
+void bgm_set_alarm_flag() {
+  if (player_unit) player_unit->player->alarm_track = 1;
+}
+
+int bgm_alarm_flag() { return player_unit ? player_unit->player->alarm_track : 0; }
+
+int bgm_music_slot() { return player_unit ? player_unit->player->music_slot : 0; }
+
+int bgm_floor_number() { return floor_number; }
+
+int bgm_course() { return course; }

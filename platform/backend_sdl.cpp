@@ -208,8 +208,18 @@ int process_message() {
   return sdl.closed ? -1 : 0;
 }
 
+// Full screen scales the 640 x 480 picture to fit, keeping its shape: whole multiples stay
+// sharp, other scales are smoothed so the pixels do not come out uneven.
+void choose_scale_mode() {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(sdl.renderer, &w, &h) != 0) return;
+  bool whole = (w * SCREEN_HEIGHT <= h * SCREEN_WIDTH) ? w % SCREEN_WIDTH == 0 : h % SCREEN_HEIGHT == 0;
+  SDL_SetTextureScaleMode(sdl.texture, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+}
+
 void show_frame() {
   if (sdl.texture == nullptr) return;
+  choose_scale_mode();
   SDL_UpdateTexture(sdl.texture, nullptr, comp_frame(), SCREEN_WIDTH * 4);
   SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
   SDL_RenderClear(sdl.renderer);

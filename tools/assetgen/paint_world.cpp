@@ -11,7 +11,7 @@ namespace {
 
 std::vector<MonsterArt> monster_art;
 
-bool is(const GraphicsFile& f, const char* path) { return std::strcmp(f.path, path) == 0; }
+bool is(const AssetPicture& f, const char* path) { return std::strcmp(f.path, path) == 0; }
 
 TextStyle big_letter(int size, Rgb colour, Rgb outline) {
   TextStyle st;
@@ -94,7 +94,7 @@ void chip(Canvas& c, int x0, int y0, int terrain, const Theme& t, bool lit, int 
     }
 }
 
-Canvas paint_mapchip(const GraphicsFile& f) {
+Canvas paint_mapchip(const AssetPicture& f) {
   Canvas c = sheet_for(f);
   for (int set = 0; set < 6; ++set)
     for (int lit = 0; lit < 2; ++lit)
@@ -159,7 +159,7 @@ bool plain_monster(int m) {
   return m == 0 || m == 116 || m == 117 || m == 118 || m == 147 || m == 152 || m == 153 || m == 154;
 }
 
-Canvas paint_enemy(const GraphicsFile& f) {
+Canvas paint_enemy(const AssetPicture& f) {
   Canvas c = sheet_for(f);
   std::set<int> painted;
   const Rgb variant_rims[4] = {rgb(40, 40, 50), rgb(220, 50, 40), rgb(60, 100, 240), rgb(240, 200, 40)};
@@ -193,7 +193,7 @@ Canvas paint_enemy(const GraphicsFile& f) {
   return c;
 }
 
-Canvas paint_dragon(const GraphicsFile& f) {
+Canvas paint_dragon(const AssetPicture& f) {
   Canvas c = sheet_for(f);
   for (int k = 0; k < 6; ++k) {
     bool ice = k < 3, core = k % 3 == 0;
@@ -277,7 +277,7 @@ void player_frame(Canvas& c, int x0, int y0, int d, int pose, int step) {
   fill_circle(c, hx - dx * 12, hy - 4, 5, hair);  // ponytail
 }
 
-Canvas paint_player(const GraphicsFile& f) {
+Canvas paint_player(const AssetPicture& f) {
   Canvas c = sheet_for(f);
   const int dirs[8] = {1, 2, 3, 4, 6, 7, 8, 9};
   for (int r = 0; r < 8; ++r) {
@@ -304,7 +304,7 @@ void symbol_plate(Canvas& c, int x0, int y0, const std::string& sym, Rgb col, bo
   draw_text(c, x0 + 32, y0 + 32 - 21, sym, st, ALIGN_CENTRE);
 }
 
-Canvas paint_item(const GraphicsFile& f) {
+Canvas paint_item(const AssetPicture& f) {
   Canvas c = sheet_for(f);
   struct Sym { int cell; const char* s; Rgb col; bool square; };
   const Sym syms[] = {
@@ -362,7 +362,7 @@ Canvas paint_item(const GraphicsFile& f) {
   return c;
 }
 
-Canvas paint_trap(const GraphicsFile& f) {
+Canvas paint_trap(const AssetPicture& f) {
   Canvas c = sheet_for(f);
   struct Trap { const char* s; Rgb col; };
   const Trap traps[10] = {
@@ -387,7 +387,7 @@ Canvas paint_trap(const GraphicsFile& f) {
 
 void paint_set_monsters(const std::vector<MonsterArt>& monsters) { monster_art = monsters; }
 
-Canvas paint_world(const GraphicsFile& f, bool* known) {
+Canvas paint_world(const AssetPicture& f, bool* known) {
   *known = true;
   if (is(f, "cg/mapchip.bmp")) return paint_mapchip(f);
   if (is(f, "cg/enemy.bmp")) return paint_enemy(f);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/sound.h"
+#include "dungeon/units.h"
 #include "files/settings.h"
 #include "platform/headless.h"
 #include "platform/kit.h"
@@ -146,10 +147,13 @@ TEST_F(Music, AFailedTrackStaysSilentAndIsNotLoadedAgain) {
 }
 
 TEST_F(Music, TheAlarmTrackMarksThePlayerAlsoWithMusicOff) {
+  player_unit = player_create();
   music_on = 0;
   bgm_play(BGM_ALARM);
   EXPECT_EQ(bgm_alarm_flag(), 1);
+  EXPECT_EQ(player_unit->player->alarm_track, 1);
   EXPECT_EQ(bgm_current, BGM_ALARM);
+  unit_free(player_unit);
 }
 
 TEST_F(Music, EveryTrackHasItsOwnStemUnderSound) {

@@ -27,6 +27,7 @@ struct SdlState {
   SDL_Texture* texture = nullptr;
   SDL_Joystick* joystick = nullptr;
   bool closed = false;
+  bool focused = true;              // until the window manager says otherwise
   uint8_t keys[256] = {};
   double next_vblank = 0;           // seconds on the performance counter
   int instance_lock = -1;
@@ -117,6 +118,7 @@ void apply_window_mode() {
 int startup() {
   const KitSettings& settings = kit_settings();
   sdl.closed = false;
+  sdl.focused = true;
   if (!settings.window_visible) {
     // Hosted use (the settings editor): no window, only the gamepad.
     if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) kit_log("no joystick support: %s", SDL_GetError());
@@ -176,12 +178,17 @@ void shutdown() {
   }
 }
 
-// One event; returns false once the window is closed.
+void show_frame();
+
+// One event: closing, focus and exposure of the window, pads coming and going.
 void handle_event(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT: sdl.closed = true; break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) sdl.closed = true;
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) sdl.focused = false;
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) sdl.focused = true;
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED) show_frame();
       break;
     case SDL_JOYDEVICEADDED:
     case SDL_JOYDEVICEREMOVED: open_joystick(); break;
@@ -199,8 +206,8 @@ int process_message() {
   if (sdl.window == nullptr) return sdl.closed ? -1 : 0;
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle_event(e);
-  // While minimised the game stands still, as it would in the background.
-  while (!sdl.closed && (SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_MINIMIZED)) {
+  // In the background (minimised or another window active) the game stands still.
+  while (!sdl.closed && (!sdl.focused || (SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_MINIMIZED))) {
     if (SDL_WaitEventTimeout(&e, 100)) handle_event(e);
     sdl.next_vblank = 0;
   }

@@ -7,7 +7,7 @@
 
 namespace {
 
-bool is(const GraphicsFile& f, const char* path) { return std::strcmp(f.path, path) == 0; }
+bool is(const AssetPicture& f, const char* path) { return std::strcmp(f.path, path) == 0; }
 
 void star(Canvas& c, double x, double y, double r, Rgb col) {
   glow_line(c, x - r, y, x + r, y, r * 0.18 + 0.8, col);
@@ -15,7 +15,7 @@ void star(Canvas& c, double x, double y, double r, Rgb col) {
   radial_glow(c, x, y, r * 0.5, col, 1.5);
 }
 
-Canvas paint_particle1(const GraphicsFile& f) {
+Canvas paint_particle1(const AssetPicture& f) {
   Canvas c = sheet_for(f);
   // Fire mote (tinted by the fire palette) and dark fire.
   for (int y = 0; y < 32; ++y)
@@ -29,7 +29,7 @@ Canvas paint_particle1(const GraphicsFile& f) {
   return c;
 }
 
-Canvas paint_particle2(const GraphicsFile& f) {
+Canvas paint_particle2(const AssetPicture& f) {
   Canvas c = sheet_for(f);
   star(c, 16, 16, 6, rgb(255, 255, 255));       // small sparks
   star(c, 48, 16, 9, rgb(255, 255, 255));
@@ -49,7 +49,7 @@ Canvas paint_particle2(const GraphicsFile& f) {
 }
 
 // Fire pillar frames: a column of flame tongues, strong or weakened.
-Canvas paint_firetree(const GraphicsFile& f, bool weak) {
+Canvas paint_firetree(const AssetPicture& f, bool weak) {
   Canvas c = sheet_for(f);
   for (int k = 0; k < 10; ++k) {
     int x0 = (k % 5) * 80, y0 = (k / 5) * 112;
@@ -67,7 +67,7 @@ Canvas paint_firetree(const GraphicsFile& f, bool weak) {
   return c;
 }
 
-Canvas paint_thunder(const GraphicsFile& f) {
+Canvas paint_thunder(const AssetPicture& f) {
   Canvas c = sheet_for(f);
   double x = 0, y = 24;
   for (int k = 0; k < 32; ++k) {
@@ -81,7 +81,7 @@ Canvas paint_thunder(const GraphicsFile& f) {
   return c;
 }
 
-Canvas paint_light(const GraphicsFile& f) {
+Canvas paint_light(const AssetPicture& f) {
   Canvas c = sheet_for(f);
   radial_glow(c, 64, 64, 63, rgb(255, 255, 255), 2.2);
   radial_glow(c, 192, 64, 63, rgb(255, 240, 210), 1.4);
@@ -100,14 +100,14 @@ void rune_ring(Canvas& c, double cx, double cy, double r, double thick, int tick
   }
 }
 
-Canvas paint_circle(const GraphicsFile& f) {
+Canvas paint_circle(const AssetPicture& f) {
   Canvas c = sheet_for(f);
   rune_ring(c, 128, 128, 118, 4, 48, rgb(240, 240, 255));
   radial_glow(c, 128, 128, 127, rgb(60, 60, 90), 0.6);
   return c;
 }
 
-Canvas paint_magiccircle(const GraphicsFile& f) {
+Canvas paint_magiccircle(const AssetPicture& f) {
   Canvas c = sheet_for(f);
   const Rgb col = rgb(150, 150, 170);
   rune_ring(c, 350, 350, 340, 4, 120, col);
@@ -133,7 +133,7 @@ void blast(Canvas& c, int x0, int y0, int size, double t, int kind) {
     case 1: core = rgb(255, 220, 120); edge = rgb(230, 50, 10); break;    // fire
     default: core = rgb(200, 140, 255); edge = rgb(80, 20, 130); break;   // dark
   }
-  double grow = std::min(1.0, t * 2.2), fade = t < 0.45 ? 1.0 : std::max(0.0, 1 - (t - 0.45) / 0.55);
+  double grow = std::min(1.0, t * 2.2), fade = t < 0.45 ? 1.0 : std::max(0.15, 1 - (t - 0.45) / 0.55);
   radial_glow(c, cx, cy, R * (0.35 + 0.65 * grow), scale(edge, fade), 1.0);
   radial_glow(c, cx, cy, R * (0.2 + 0.4 * grow), scale(core, fade * (1.2 - t)), 1.3);
   if (t > 0.2) ring(c, cx, cy, R * (0.3 + 0.65 * t), 3 + 6 * (1 - t), scale(edge, fade * 0.9));
@@ -146,7 +146,7 @@ void blast(Canvas& c, int x0, int y0, int size, double t, int kind) {
   }
 }
 
-Canvas paint_blasts(const GraphicsFile& f, int kind) {
+Canvas paint_blasts(const AssetPicture& f, int kind) {
   Canvas c = sheet_for(f);
   for (int k = 0; k < f.total; ++k) {
     int x, y;
@@ -159,13 +159,13 @@ Canvas paint_blasts(const GraphicsFile& f, int kind) {
 
 // Reading a scroll: a rune circle draws itself, flares and fades (32 frames).
 // Using an item: a burst of rising sparkles.
-Canvas paint_meffect(const GraphicsFile& f, bool scroll) {
+Canvas paint_meffect(const AssetPicture& f, bool scroll) {
   Canvas c = sheet_for(f);
   for (int k = 0; k < 32; ++k) {
     int x0, y0;
     cell_origin(f, k, &x0, &y0);
     double t = k / 31.0, cx = x0 + 80, cy = y0 + 80;
-    double fade = t < 0.7 ? 1.0 : (1 - t) / 0.3;
+    double fade = t < 0.7 ? 1.0 : std::max(0.15, (1 - t) / 0.3);
     if (scroll) {
       double sweep = std::min(1.0, t * 2) * 2 * M_PI;
       Rgb col = scale(rgb(140, 190, 255), fade);
@@ -191,7 +191,7 @@ Canvas paint_meffect(const GraphicsFile& f, bool scroll) {
 }
 
 // Hits: three sequences of 16 frames (small, medium, large) of fire or dark fire.
-Canvas paint_seffect(const GraphicsFile& f, bool dark) {
+Canvas paint_seffect(const AssetPicture& f, bool dark) {
   Canvas c = sheet_for(f);
   for (int k = 0; k < 48; ++k) {
     int x0, y0;
@@ -200,7 +200,7 @@ Canvas paint_seffect(const GraphicsFile& f, bool dark) {
     double t = (k % 16) / 15.0, cx = x0 + 36, cy = y0 + 40;
     double size = 16 + 8 * seq;
     Rgb hot = dark ? rgb(190, 120, 255) : rgb(255, 230, 120), cool = dark ? rgb(70, 10, 110) : rgb(230, 60, 10);
-    double fade = 1 - t;
+    double fade = 1 - 0.85 * t;  // the last frame still shows a wisp
     radial_glow(c, cx, cy - 12 * t, size * (0.6 + 0.8 * t), scale(cool, fade), 1.2);
     radial_glow(c, cx, cy - 8 * t, size * 0.7 * (1 - 0.5 * t), scale(hot, fade), 1.4);
     for (int p = 0; p < 5; ++p) {
@@ -213,7 +213,7 @@ Canvas paint_seffect(const GraphicsFile& f, bool dark) {
   return c;
 }
 
-Canvas paint_barrier(const GraphicsFile& f) {
+Canvas paint_barrier(const AssetPicture& f) {
   Canvas c = sheet_for(f);
   // 0..5: a hexagonal shield forming; 6: the curse glow; 7: a star.
   for (int k = 0; k < 6; ++k) {
@@ -236,7 +236,7 @@ Canvas paint_barrier(const GraphicsFile& f) {
   return c;
 }
 
-Canvas paint_skilltreelight(const GraphicsFile& f) {
+Canvas paint_skilltreelight(const AssetPicture& f) {
   Canvas c = sheet_for(f);
   radial_glow(c, 32, 32, 31, rgb(255, 255, 230), 1.6);
   star(c, 32, 32, 22, rgb(255, 255, 255));
@@ -245,7 +245,7 @@ Canvas paint_skilltreelight(const GraphicsFile& f) {
 
 }  // namespace
 
-Canvas paint_fx(const GraphicsFile& f, bool* known) {
+Canvas paint_fx(const AssetPicture& f, bool* known) {
   *known = true;
   if (is(f, "cg/particle1.bmp")) return paint_particle1(f);
   if (is(f, "cg/particle2.bmp")) return paint_particle2(f);

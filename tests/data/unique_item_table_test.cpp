@@ -83,10 +83,13 @@ TEST(UniqueItemTable, RandomUniquesComeFromEachKindsRun) {
   for (const Run& run : runs) {
     EXPECT_EQ(first_run(run.kind), std::make_pair(run.first, run.last)) << run.kind;
   }
+  int ring_drops = 0;
   for (int i = 87; i < UNIQUE_ITEM_COUNT; i++) {
     auto run = first_run(unique_item_table[i].base_kind);
     EXPECT_GT(i, run.second + 1) << i;
+    ring_drops += unique_item_table[i].base_kind == 140;
   }
+  EXPECT_EQ(ring_drops, 6);
 }
 
 TEST(UniqueItemTable, TellingAbilities) {

@@ -1,2 +1,8 @@
-// The game program's entry (the spine replaces this placeholder).
-int main() { return 0; }
+// The game program: no arguments, the SDL backend, the whole spine.
+#include "core/root.h"
+#include "platform/headless.h"
+
+int main() {
+  kit_select_backend(KitBackend::Sdl);
+  return entry_main();
+}

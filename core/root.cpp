@@ -8,6 +8,7 @@
 #include "core/scene_hooks.h"
 #include "core/task.h"
 #include "core/task_types.h"
+#include "files/rules.h"
 #include "files/settings.h"
 #include "platform/kit.h"
 #include "screen/startup.h"
@@ -92,12 +93,6 @@ static int scr_clear_frame(Task*) {
   ClearDrawTarget();
   return 0;
 }
-
-struct FpsState {
-  uint32_t last_update;  // the kit's millisecond clock
-  int32_t frames;        // counted since then
-  char text[16];
-};
 
 static int scr_fps_init(Task* task) {
   FpsState* fps = static_cast<FpsState*>(std::malloc(sizeof(FpsState)));

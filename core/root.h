@@ -34,6 +34,13 @@ void app_shutdown();
 // Window message hook handed to the kit at start-up; the window icon comes from the kit.
 int wnd_hook(void* window, unsigned message, uintptr_t wparam, intptr_t lparam);
 
+// The work block of tas_scr_fps.
+struct FpsState {
+  uint32_t last_update;  // the kit's millisecond clock
+  int32_t frames;        // counted since then, only while the rate is shown
+  char text[16];         // "FPS:%03d"
+};
+
 // The root task, created by entry_start (null before and after).
 struct Task;
 Task* root_task();

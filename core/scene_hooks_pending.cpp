@@ -1,5 +1,4 @@
-// Stand-ins until the rules and replay modules exist; each module that defines one of
-// these functions deletes its line here.
+// Stand-in until the replay module exists; it defines replay_free and deletes this file.
 #include "core/scene_hooks.h"
 
 void replay_free() {}

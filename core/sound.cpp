@@ -63,6 +63,7 @@ static void bgm_stop_current() {
 }
 
 void bgm_play(int n) {
+  if (n < 0 || n > BGM_REAPPLY) return;
   if (n == BGM_REAPPLY) {
     if (music_on != 1) {
       // Keeps bgm_current so that switching music on again resumes it.

@@ -244,4 +244,8 @@ void task_run_frame() {
 
 uint32_t task_frame_count() { return frame_counter; }
 
+int task_run_list_count() { return plist_count(task_run_list); }
+
+int task_start_queue_count() { return plist_count(task_start_queue); }
+
 int task_noop(Task*) { return 0; }

@@ -65,3 +65,7 @@ Task* task_find_child(Task* task, const TaskType* type);
 void task_run_frame();
 uint32_t task_frame_count();
 int task_noop(Task* task);
+// Sizes of the run list (started tasks, the dead ones until the frame ends) and of the
+// start queue: for tests and the headless driver's checks.
+int task_run_list_count();
+int task_start_queue_count();

@@ -296,7 +296,7 @@ SkillRow skill_table[SKILL_COUNT] = {
     // 57 アイテム飛ばし
     {57, 20, 1, &tas_exe_act_skill_front, &tas_exe_eff_equipitem_blow, nullptr,
      "アイテム飛ばし",
-     "正面の相手が身に着けているアイテムを弾き飛ばす。　属性：風",
+     "正面の相手の持ち物を弾き飛ばす。　属性：風",
      "はアイテムを狙って攻撃した。"},
     // 58 低下の草を投げる
     {58, 20, 6, &tas_exe_act_downgrass_enemy, nullptr, nullptr,

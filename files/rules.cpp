@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "data/job_table.h"
 #include "data/skill_table.h"
 
 int32_t rules_version = 3;
@@ -43,6 +44,46 @@ const SkillCost SKILL_COSTS[] = {
     {109, {70, 55, 55}},
 };
 
+struct JobStat {
+  int job;
+  int32_t JobRow::*field;
+  int32_t value[3];
+};
+const JobStat JOB_STATS[] = {
+    {2, &JobRow::strength, {8, 6, 6}},
+    {2, &JobRow::magic, {19, 19, 19}},
+    {2, &JobRow::dexterity, {8, 10, 10}},
+    {6, &JobRow::mp_per_level, {3, 3, 4}},
+    {12, &JobRow::base_mp, {120, 120, 130}},
+};
+
+// One word of a tree node.
+struct NodeWord {
+  int job, node;
+  int32_t SkillNode::*field;
+  int32_t value[3];
+};
+const NodeWord NODE_WORDS[] = {
+    {8, 37, &SkillNode::amount, {7, 8, 8}},
+    {8, 59, &SkillNode::id, {67, 180, 180}},
+    {8, 66, &SkillNode::amount, {4, 5, 5}},
+};
+
+// What a tree node gives; its position and links stay.
+struct NodeGift {
+  int32_t type, id, amount;
+};
+struct NodeChange {
+  int job, node;
+  NodeGift value[3];
+};
+const NodeChange NODE_CHANGES[] = {
+    {18, 61, {{NODE_ABILITY, 199, 0}, {NODE_ABILITY, 114, 10}, {NODE_ABILITY, 114, 10}}},
+    {18, 80, {{NODE_SKILL, 5, 0}, {NODE_ABILITY, 199, 0}, {NODE_ABILITY, 199, 0}}},
+    {18, 86, {{NODE_ABILITY, 94, 0}, {NODE_ABILITY, 190, 0}, {NODE_ABILITY, 190, 0}}},
+    {18, 105, {{NODE_ABILITY, 99, 0}, {NODE_ABILITY, 185, 0}, {NODE_ABILITY, 185, 0}}},
+};
+
 }  // namespace
 
 void rules_apply() {
@@ -53,4 +94,13 @@ void rules_apply() {
     description[sizeof skill_table[0].description - 1] = '\0';
   }
   for (const SkillCost& patch : SKILL_COSTS) skill_table[patch.skill].mp_cost = patch.mp_cost[v];
+  for (const JobStat& patch : JOB_STATS) job_table[patch.job].*patch.field = patch.value[v];
+  for (const NodeWord& patch : NODE_WORDS)
+    job_table[patch.job].nodes[patch.node].*patch.field = patch.value[v];
+  for (const NodeChange& patch : NODE_CHANGES) {
+    SkillNode& node = job_table[patch.job].nodes[patch.node];
+    node.type = patch.value[v].type;
+    node.id = patch.value[v].id;
+    node.amount = patch.value[v].amount;
+  }
 }

@@ -4,6 +4,7 @@
 
 #include "core/root.h"
 #include "data/course_table.h"
+#include "data/monster_table.h"
 #include "files/rules.h"
 #include "platform/kit.h"
 
@@ -45,72 +46,61 @@ constexpr const char* KEYMAP_FILE = "keymap.dat";
 
 SystemData file_image;  // 15.8 KB: kept off the stack
 
+enum Direction { TO_RECORD, TO_GLOBALS };
+
+// One pairing of each global with its record field serves both directions.
+template <typename T>
+void pair(T& global, T& field, Direction d) {
+  if (d == TO_RECORD) field = global;
+  else global = field;
+}
+
 template <typename T, int N>
-void copy_array(T (&to)[N], const T (&from)[N]) {
-  std::memcpy(to, from, sizeof to);
+void pair(T (&global)[N], T (&field)[N], Direction d) {
+  if (d == TO_RECORD) std::memcpy(field, global, sizeof field);
+  else std::memcpy(global, field, sizeof global);
+}
+
+void exchange(SystemData& data, Direction d) {
+  pair(frame_skip_wait, data.frame_skip_wait, d);
+  pair(text_antialias, data.text_antialias, d);
+  pair(dungeon_3d, data.dungeon_3d, d);
+  pair(reserved_flag, data.reserved_flag, d);
+  pair(frame_step, data.frame_step, d);
+  pair(window_mode, data.window_mode, d);
+  pair(effects_on, data.effects_on, d);
+  pair(total_play_ms, data.total_play_ms, d);
+  pair(fps_display, data.fps_display, d);
+  pair(sound_on, data.sound_on, d);
+  pair(music_on, data.music_on, d);
+  pair(name_entry_select, data.name_entry_select, d);
+  pair(clear_progress, data.clear_progress, d);
+  for (int c = 0; c < SYSTEM_COURSES; ++c) {
+    CourseRecord& record = data.course_records[c];
+    pair(course_table[c].job_attempts, record.job_attempts, d);
+    pair(course_table[c].job_clears, record.job_clears, d);
+    pair(course_table[c].cleared_counters, record.cleared_counters, d);
+    pair(top_scores[c], record.top_scores, d);
+  }
+  pair(monster_kills, data.monster_kills, d);
+  pair(item_seen, data.item_seen, d);
+  pair(reserved_table, data.reserved_table, d);
+  pair(artifact_seen, data.artifact_seen, d);
+  pair(goods_owned, data.goods_owned, d);
+  pair(purse, data.purse, d);
 }
 
 }  // namespace
 
-void settings_to_system_data(SystemData* data) {
-  data->frame_skip_wait = frame_skip_wait;
-  data->text_antialias = text_antialias;
-  data->dungeon_3d = dungeon_3d;
-  data->reserved_flag = reserved_flag;
-  data->frame_step = frame_step;
-  data->window_mode = window_mode;
-  data->effects_on = effects_on;
-  data->total_play_ms = total_play_ms;
-  data->fps_display = fps_display;
-  data->sound_on = sound_on;
-  data->music_on = music_on;
-  data->name_entry_select = name_entry_select;
-  data->clear_progress = clear_progress;
-  for (int c = 0; c < SYSTEM_COURSES; ++c) {
-    CourseRecord& record = data->course_records[c];
-    copy_array(record.job_attempts, course_table[c].job_attempts);
-    copy_array(record.job_clears, course_table[c].job_clears);
-    copy_array(record.cleared_counters, course_table[c].cleared_counters);
-    copy_array(record.top_scores, top_scores[c]);
-  }
-  copy_array(data->monster_kills, monster_kills);
-  copy_array(data->item_seen, item_seen);
-  copy_array(data->reserved_table, reserved_table);
-  copy_array(data->artifact_seen, artifact_seen);
-  copy_array(data->goods_owned, goods_owned);
-  data->purse = purse;
-}
+void settings_to_system_data(SystemData* data) { exchange(*data, TO_RECORD); }
 
+// The record is only read in this direction.
 void settings_from_system_data(const SystemData* data) {
-  frame_skip_wait = data->frame_skip_wait;
-  text_antialias = data->text_antialias;
-  dungeon_3d = data->dungeon_3d;
-  reserved_flag = data->reserved_flag;
-  frame_step = data->frame_step;
-  window_mode = data->window_mode;
-  effects_on = data->effects_on;
-  total_play_ms = data->total_play_ms;
-  fps_display = data->fps_display;
-  sound_on = data->sound_on;
-  music_on = data->music_on;
-  name_entry_select = data->name_entry_select;
-  clear_progress = data->clear_progress;
-  for (int c = 0; c < SYSTEM_COURSES; ++c) {
-    const CourseRecord& record = data->course_records[c];
-    copy_array(course_table[c].job_attempts, record.job_attempts);
-    copy_array(course_table[c].job_clears, record.job_clears);
-    copy_array(course_table[c].cleared_counters, record.cleared_counters);
-    copy_array(top_scores[c], record.top_scores);
-  }
-  copy_array(monster_kills, data->monster_kills);
-  copy_array(item_seen, data->item_seen);
-  copy_array(reserved_table, data->reserved_table);
-  copy_array(artifact_seen, data->artifact_seen);
-  copy_array(goods_owned, data->goods_owned);
-  purse = data->purse;
+  exchange(const_cast<SystemData&>(*data), TO_GLOBALS);
 }
 
 void settings_load() {
+  monster_table_fill_copies();
   system_data_read(&file_image, SYSTEM_FILE);
   settings_from_system_data(&file_image);
 

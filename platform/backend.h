@@ -34,6 +34,7 @@ struct KitSettings {
   KitWindowHook hook = nullptr;
   int cursor_shown = 1;
   int window_visible = 1;
+  void* host_window = nullptr;
   bool log_to_file = false;
 };
 KitSettings& kit_settings();

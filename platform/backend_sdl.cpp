@@ -27,6 +27,7 @@ struct SdlState {
   SDL_Texture* texture = nullptr;
   SDL_Joystick* joystick = nullptr;
   bool closed = false;
+  bool focused = true;              // until the window manager says otherwise
   uint8_t keys[256] = {};
   double next_vblank = 0;           // seconds on the performance counter
   int instance_lock = -1;
@@ -57,8 +58,12 @@ void pace_vblank() {
   }
 }
 
-// A single copy of the game at a time: the second one ends at once with code 0.
+// A single copy of the game at a time: the second one ends at once with code 0. Drivers
+// that show nothing (dummy, offscreen: tests) do not count as a copy.
 void claim_single_instance() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver != nullptr && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0))
+    return;
   const char* dir = std::getenv("XDG_RUNTIME_DIR");
   std::string path = dir != nullptr ? std::string(dir) + "/zorva.lock"
                                     : "/tmp/zorva-" + std::to_string(getuid()) + ".lock";
@@ -113,17 +118,18 @@ void apply_window_mode() {
 int startup() {
   const KitSettings& settings = kit_settings();
   sdl.closed = false;
+  sdl.focused = true;
   if (!settings.window_visible) {
     // Hosted use (the settings editor): no window, only the gamepad.
     if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) kit_log("no joystick support: %s", SDL_GetError());
     return 0;
   }
-  claim_single_instance();
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     kit_log("cannot start video: %s", SDL_GetError());
     return -1;
   }
+  claim_single_instance();
   if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) kit_log("no joystick support: %s", SDL_GetError());
   std::string caption = sjis_to_utf8(settings.caption.c_str());
   Uint32 flags = settings.window_mode == 0 ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
@@ -172,12 +178,17 @@ void shutdown() {
   }
 }
 
-// One event; returns false once the window is closed.
+void show_frame();
+
+// One event: closing, focus and exposure of the window, pads coming and going.
 void handle_event(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT: sdl.closed = true; break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) sdl.closed = true;
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) sdl.focused = false;
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) sdl.focused = true;
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED) show_frame();
       break;
     case SDL_JOYDEVICEADDED:
     case SDL_JOYDEVICEREMOVED: open_joystick(); break;
@@ -195,8 +206,8 @@ int process_message() {
   if (sdl.window == nullptr) return sdl.closed ? -1 : 0;
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle_event(e);
-  // While minimised the game stands still, as it would in the background.
-  while (!sdl.closed && (SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_MINIMIZED)) {
+  // In the background (minimised or another window active) the game stands still.
+  while (!sdl.closed && (!sdl.focused || (SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_MINIMIZED))) {
     if (SDL_WaitEventTimeout(&e, 100)) handle_event(e);
     sdl.next_vblank = 0;
   }
@@ -204,8 +215,18 @@ int process_message() {
   return sdl.closed ? -1 : 0;
 }
 
+// Full screen scales the 640 x 480 picture to fit, keeping its shape: whole multiples stay
+// sharp, other scales are smoothed so the pixels do not come out uneven.
+void choose_scale_mode() {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(sdl.renderer, &w, &h) != 0) return;
+  bool whole = (w * SCREEN_HEIGHT <= h * SCREEN_WIDTH) ? w % SCREEN_WIDTH == 0 : h % SCREEN_HEIGHT == 0;
+  SDL_SetTextureScaleMode(sdl.texture, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+}
+
 void show_frame() {
   if (sdl.texture == nullptr) return;
+  choose_scale_mode();
   SDL_UpdateTexture(sdl.texture, nullptr, comp_frame(), SCREEN_WIDTH * 4);
   SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
   SDL_RenderClear(sdl.renderer);

@@ -8,7 +8,11 @@
 //    BLEND_ADD: dst = min(255, dst + round(src * p / 255));
 //    BLEND_SUBTRACT: dst = max(0, dst - round(src * p / 255)); p is clamped to 0..255;
 //  - rectangles (clip, boxes, stretch targets) exclude their right and bottom edges;
-//  - scaled and rotated draws sample the source pixel under each target pixel's centre.
+//  - scaled and rotated draws sample the source pixel under each target pixel's centre;
+//  - quads are two affinely mapped triangles (TL-TR-BR and TL-BR-BL); a pixel whose centre
+//    lies on the shared diagonal belongs to one of them only;
+//  - lines run from the first point up to, not including, the second;
+//  - lines and quads with a corner more than 2^20 pixels away are not drawn.
 #pragma once
 
 #include <cstdint>

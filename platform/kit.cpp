@@ -84,10 +84,19 @@ int SetKitWindowVisible(int visible) {
   return 0;
 }
 
+int SetHostWindow(void* window) {
+  kit_settings().host_window = window;
+  return 0;
+}
+
 int KitStartup() {
   if (running) return 0;
   comp_reset_state();
   comp_clear();
+  if (kit_settings().log_to_file) {
+    // Each run starts its own log.
+    if (FILE* f = std::fopen("AppLog.txt", "wb")) std::fclose(f);
+  }
   if (ops().startup() != 0) {
     kit_log("kit start-up failed");
     return -1;

@@ -29,6 +29,7 @@ int PresentFrame();                            // shows the frame, waiting for t
 int WaitVerticalBlank(int count);
 int ClearDrawTarget();                         // back buffer becomes black
 int SetKitWindowVisible(int visible);         // 0 before KitStartup: no window (gamepad only)
+int SetHostWindow(void* window);               // the window hosting the kit (recorded only)
 int KitShutdown();
 int KitIsRunning();                            // 1 between KitStartup and KitShutdown
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "data/job_table.h"
-#include "data/sjis_text.h"
+#include "data/sjis_fields.h"
 #include "data/skill_table.h"
 
 namespace {
@@ -90,11 +90,8 @@ TEST(JobTable, LabelsAndTextsFitTheirFields) {
   for (const JobRow& row : job_table) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(std::strlen(row.short_name), 10u);
-    ASSERT_EQ(std::strlen(row.abbreviation), 4u);
-    for (int k = 0; k < 4; k += 2) {  // two full-width characters
-      const unsigned char lead = static_cast<unsigned char>(row.abbreviation[k]);
-      EXPECT_TRUE((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC));
-    }
+    EXPECT_EQ(std::strlen(row.abbreviation), 4u);
+    EXPECT_TRUE(sjis_fields::full_width_only(row.abbreviation));  // two full-width characters
     EXPECT_TRUE(sjis_text_well_formed(row.name));
     EXPECT_TRUE(sjis_text_well_formed(row.short_name));
     EXPECT_TRUE(sjis_text_well_formed(row.abbreviation));

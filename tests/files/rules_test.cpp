@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
+#include "data/job_table.h"
 #include "data/skill_table.h"
 
 namespace {
@@ -33,13 +35,27 @@ const Expected SEQUENCE[] = {
     {0, 45, 70, STAFF_1, BONE_1, IRON_1}, {7, 35, 55, STAFF_2, BONE_2, IRON_2},
 };
 
+// Puts the shared tables back after a test.
+class Rules : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_version_ = rules_version;
+    std::memcpy(saved_skills_, skill_table, sizeof saved_skills_);
+    std::memcpy(saved_jobs_, job_table, sizeof saved_jobs_);
+  }
+  void TearDown() override {
+    std::memcpy(skill_table, saved_skills_, sizeof saved_skills_);
+    std::memcpy(job_table, saved_jobs_, sizeof saved_jobs_);
+    rules_version = saved_version_;
+  }
+  int32_t saved_version_ = 0;
+  static inline SkillRow saved_skills_[SKILL_COUNT];
+  static inline JobRow saved_jobs_[JOB_COUNT];
+};
+
 }  // namespace
 
-TEST(Rules, SkillValuesFollowTheVersion) {
-  // The tables are shared with every other test: put them back afterwards.
-  const int32_t saved_version = rules_version;
-  static SkillRow saved_skills[SKILL_COUNT];
-  std::memcpy(saved_skills, skill_table, sizeof saved_skills);
+TEST_F(Rules, SkillValuesFollowTheVersion) {
   for (const Expected& e : SEQUENCE) {
     SCOPED_TRACE(e.version);
     rules_version = e.version;
@@ -51,7 +67,58 @@ TEST(Rules, SkillValuesFollowTheVersion) {
     EXPECT_STREQ(skill_table[102].description, e.bone_text);
     EXPECT_STREQ(skill_table[104].description, e.iron_text);
   }
-  EXPECT_EQ(std::memcmp(&skill_table[100], &saved_skills[100], sizeof(SkillRow)), 0);
-  std::memcpy(skill_table, saved_skills, sizeof saved_skills);
-  rules_version = saved_version;
+  EXPECT_EQ(std::memcmp(&skill_table[100], &saved_skills_[100], sizeof(SkillRow)), 0);
+}
+
+TEST_F(Rules, JobValuesFollowTheVersion) {
+  struct Gift {
+    int32_t type, id, amount;
+  };
+  struct Job {
+    int32_t version;
+    int32_t strength_2, dexterity_2, mp_per_level_6, base_mp_12;
+    int32_t amount_8_37, id_8_59, amount_8_66;
+    Gift node_18_61, node_18_80;
+  };
+  const Job sequence[] = {
+      {3, 6, 10, 4, 130, 8, 180, 5, {NODE_ABILITY, 114, 10}, {NODE_ABILITY, 199, 0}},
+      {1, 8, 8, 3, 120, 7, 67, 4, {NODE_ABILITY, 199, 0}, {NODE_SKILL, 5, 0}},
+      {2, 6, 10, 3, 120, 8, 180, 5, {NODE_ABILITY, 114, 10}, {NODE_ABILITY, 199, 0}},
+      {3, 6, 10, 4, 130, 8, 180, 5, {NODE_ABILITY, 114, 10}, {NODE_ABILITY, 199, 0}},
+  };
+  const SkillNode before_61 = job_table[18].nodes[61];
+  for (const Job& e : sequence) {
+    SCOPED_TRACE(e.version);
+    rules_version = e.version;
+    rules_apply();
+    EXPECT_EQ(job_table[2].strength, e.strength_2);
+    EXPECT_EQ(job_table[2].magic, 19);
+    EXPECT_EQ(job_table[2].dexterity, e.dexterity_2);
+    EXPECT_EQ(job_table[6].mp_per_level, e.mp_per_level_6);
+    EXPECT_EQ(job_table[12].base_mp, e.base_mp_12);
+    EXPECT_EQ(job_table[8].nodes[37].amount, e.amount_8_37);
+    EXPECT_EQ(job_table[8].nodes[59].id, e.id_8_59);
+    EXPECT_EQ(job_table[8].nodes[66].amount, e.amount_8_66);
+    for (auto [node, expected] : {std::pair{61, e.node_18_61}, std::pair{80, e.node_18_80}}) {
+      const SkillNode& n = job_table[18].nodes[node];
+      EXPECT_EQ(n.type, expected.type) << "node " << node;
+      EXPECT_EQ(n.id, expected.id) << "node " << node;
+      EXPECT_EQ(n.amount, expected.amount) << "node " << node;
+    }
+  }
+  // Only what the node gives changes; its place in the tree stays.
+  const SkillNode& after_61 = job_table[18].nodes[61];
+  EXPECT_EQ(after_61.x, before_61.x);
+  EXPECT_EQ(after_61.y, before_61.y);
+  EXPECT_EQ(std::memcmp(after_61.prerequisites, before_61.prerequisites, sizeof before_61.prerequisites), 0);
+  EXPECT_EQ(std::memcmp(after_61.children, before_61.children, sizeof before_61.children), 0);
+}
+
+// The compiled-in tables hold the version 1 values, so applying version 1 first changes
+// nothing but the four descriptions.
+TEST_F(Rules, CompiledInTablesAreVersionOne) {
+  rules_version = 1;
+  rules_apply();
+  EXPECT_EQ(std::memcmp(job_table, saved_jobs_, sizeof saved_jobs_), 0);
+  for (int skill : {108, 109}) EXPECT_EQ(skill_table[skill].mp_cost, saved_skills_[skill].mp_cost);
 }

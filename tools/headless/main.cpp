@@ -1,48 +1,53 @@
-// zorva-headless: the test and measurement driver. It runs the program with the headless
-// backend in the current directory (the game itself takes no arguments).
-//   zorva-headless frames N [--screenshot FILE.png]
+// zorva-headless: runs the game's real spine on the headless backend for tests and
+// measurement.  Usage: zorva-headless frames N [--screenshot FILE]
+//                     zorva-headless floor --seed S [--course C] [--floor F] [--bare]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
+#include "core/root.h"
 #include "platform/headless.h"
 #include "platform/kit.h"
 
-namespace {
+int floor_command(int argc, char** argv);  // floor_command.cpp
 
-int usage() {
-  std::fprintf(stderr, "usage: zorva-headless frames N [--screenshot FILE.png]\n");
+static int usage() {
+  std::fprintf(stderr, "usage: zorva-headless frames N [--screenshot FILE]\n"
+                       "       zorva-headless floor --seed S [--course C] [--floor F] [--bare]\n");
   return 2;
 }
 
-// Runs N frames (clear, present, pump) and optionally writes the last frame as a PNG.
-int run_frames(int argc, char** argv) {
-  if (argc < 3) return usage();
+int main(int argc, char** argv) {
+  if (argc >= 2 && std::strcmp(argv[1], "floor") == 0) {
+    int status = floor_command(argc - 2, argv + 2);
+    return status == 2 ? usage() : status;
+  }
+  if (argc < 3 || std::strcmp(argv[1], "frames") != 0) return usage();
   char* end = nullptr;
   long frames = std::strtol(argv[2], &end, 10);
-  if (*end != 0 || frames < 0) return usage();
-  std::string screenshot;
+  if (*argv[2] == '\0' || *end != '\0' || frames < 0 || frames > 100000000) return usage();
+  const char* screenshot = nullptr;
   for (int i = 3; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) screenshot = argv[++i];
-    else return usage();
+    if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
+      screenshot = argv[++i];
+    } else {
+      return usage();
+    }
   }
+
   kit_select_backend(KitBackend::Headless);
-  if (KitStartup() != 0) return 1;
-  for (long f = 0; f < frames; ++f) {
-    ClearDrawTarget();
-    PresentFrame();
-    if (ProcessMessage() == -1) break;
+  HeadlessConfig config;
+  config.draw = screenshot != nullptr;  // pixels only when someone looks at them
+  headless_configure(config);
+
+  entry_start();
+  int ran = entry_loop(static_cast<int>(frames));
+  int status = 0;
+  if (screenshot && kit_save_screenshot(screenshot) != 0) {
+    std::fprintf(stderr, "zorva-headless: cannot write %s\n", screenshot);
+    status = 1;
   }
-  int result = 0;
-  if (!screenshot.empty() && kit_save_screenshot(screenshot.c_str()) != 0) result = 1;
-  KitShutdown();
-  return result;
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc >= 2 && std::strcmp(argv[1], "frames") == 0) return run_frames(argc, argv);
-  return usage();
+  entry_finish();
+  std::printf("frames %d\n", ran);
+  return status;
 }

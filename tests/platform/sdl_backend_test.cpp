@@ -1,0 +1,89 @@
+// The SDL backend on SDL's dummy video and audio drivers: it starts, paces presents at
+// 60 Hz of its own when there is no vsync, pumps messages, switches screen mode, plays
+// sounds, and reports no pad and unshown message boxes without failing.
+#include <cstdlib>
+
+#include "kit_test_support.h"
+
+namespace {
+
+class SdlBackendTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    unsetenv("DISPLAY");  // message boxes must fail fast rather than wait for a click
+    unsetenv("WAYLAND_DISPLAY");
+    kit_select_backend(KitBackend::Sdl);
+    SetWindowCaption("ZODOD Ver1.20");
+    ASSERT_EQ(KitStartup(), 0);
+    ShowMouseCursor(0);
+  }
+  void TearDown() override { KitShutdown(); }
+};
+
+TEST_F(SdlBackendTest, PresentsAreCappedAtSixtyPerSecond) {
+  PresentFrame();
+  uint32_t start = GetTickCountMs();
+  for (int i = 0; i < 12; ++i) {
+    EXPECT_EQ(ProcessMessage(), 0);
+    PresentFrame();
+  }
+  WaitVerticalBlank(3);
+  uint32_t elapsed = GetTickCountMs() - start;
+  EXPECT_GE(elapsed, 15u * 1000 / 60 * 15 / 16);  // 15 vertical blanks, a little timer slack
+  EXPECT_LT(elapsed, 2000u);
+}
+
+TEST_F(SdlBackendTest, DrawsTheSameAsHeadless) {
+  int font = CreateFontToHandle("", 24, 1, FONT_TYPE_ANTIALIASING, 1, -1, -1);
+  ASSERT_GT(font, 0);
+  SetBlendMode(BLEND_ADD, 200);
+  DrawRect(0, 0, 100, 30, 0x204060, 1);
+  DrawTextWithFont(2, 2, "途中A", 0xFFFFFF, font, 0, 0);
+  PresentFrame();
+  std::vector<uint32_t> sdl(kit_frame_buffer(), kit_frame_buffer() + 100 * SCREEN_WIDTH);
+  KitShutdown();
+  kit_select_backend(KitBackend::Headless);
+  ASSERT_EQ(KitStartup(), 0);
+  comp_clear();
+  font = CreateFontToHandle("", 24, 1, FONT_TYPE_ANTIALIASING, 1, -1, -1);
+  SetBlendMode(BLEND_ADD, 200);
+  DrawRect(0, 0, 100, 30, 0x204060, 1);
+  DrawTextWithFont(2, 2, "途中A", 0xFFFFFF, font, 0, 0);
+  std::vector<uint32_t> headless(kit_frame_buffer(), kit_frame_buffer() + 100 * SCREEN_WIDTH);
+  EXPECT_EQ(sdl, headless);
+}
+
+TEST_F(SdlBackendTest, ScreenModeSwitchKeepsRunning) {
+  int image = make_image(1, 1, {1});
+  EXPECT_EQ(ChangeWindowMode(0), 0);
+  EXPECT_EQ(GetImageSize(image, nullptr, nullptr), -1);
+  PresentFrame();
+  EXPECT_EQ(ChangeWindowMode(1), 0);
+  EXPECT_EQ(ProcessMessage(), 0);
+}
+
+TEST_F(SdlBackendTest, SoundsPlayLoopAndStop) {
+  std::string dir = make_temp_dir();
+  ASSERT_TRUE(write_wav(dir + "/s.wav"));
+  int h = LoadSoundFile((dir + "/s.wav").c_str());
+  ASSERT_GT(h, 0);
+  EXPECT_EQ(PlaySoundHandle(h, PLAY_LOOP, 1), 0);
+  EXPECT_EQ(IsSoundPlaying(h), 1);
+  EXPECT_EQ(PlaySoundHandle(h, PLAY_LOOP, 1), 0);  // restarts
+  EXPECT_EQ(StopSoundHandle(h), 0);
+  EXPECT_EQ(IsSoundPlaying(h), 0);
+  EXPECT_EQ(LoadSoundFile((dir + "/none.wav").c_str()), -1);
+  EXPECT_EQ(PlaySoundHandle(-1, PLAY_BACKGROUND, 1), -1);
+}
+
+TEST_F(SdlBackendTest, NoPadAndNoDisplayForBoxesAreHarmless) {
+  EXPECT_EQ(ReadPadState(1), 0);
+  uint8_t keys[256];
+  GetKeyboardSnapshot(keys);
+  for (int vk = 0; vk < 256; ++vk) EXPECT_EQ(keys[vk] & 0xF0, 0) << vk;
+  EXPECT_EQ(ShowMessageBox("テスト", "警告", MESSAGE_BOX_OK), 1);
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+// Text: Shift-JIS widths on the monospaced grid, drawing through the compositor's state,
+// conversions at the edge, and font failures.
+#include <cstring>
+
+#include "kit_test_support.h"
+#include "platform/sjis.h"
+
+namespace {
+
+class TextTest : public KitTest {};
+
+TEST_F(TextTest, WidthCountsHalfAndFullWidthCharacters) {
+  struct WidthCase {
+    int size;
+    const char* text;
+    int length;  // -1: the whole text
+    int expected;
+  };
+  const WidthCase cases[] = {
+      {24, "ABC", -1, 36},
+      {24, "途中", -1, 48},
+      {24, "Lv途中99", -1, 96},
+      {24, "ｱｲｳ", -1, 36},              // half-width katakana are one byte
+      {24, "途中", 2, 24},              // only the bytes asked for
+      {24, "途中", 3, 36},              // a lone lead byte at the end counts as one byte
+      {24, "", -1, 0},
+      {16, "FPS:060", -1, 56},
+      {8, "スライムA", -1, 36},
+      {10, "HP 12/34", -1, 40},
+      {40, "ＧＡＭＥ　ＯＶＥＲ", -1, 360},
+  };
+  for (const WidthCase& c : cases) {
+    int font = CreateFontToHandle("ＭＳ ゴシック", c.size, 1, FONT_TYPE_NORMAL, 1, -1, -1);
+    ASSERT_GT(font, 0);
+    int length = c.length < 0 ? static_cast<int>(std::strlen(c.text)) : c.length;
+    EXPECT_EQ(MeasureTextWidth(c.text, length, font, 0), c.expected) << c.size << " " << c.length;
+  }
+}
+
+// Pixels of the cell at (x, 0) of the given width, as a flat list.
+std::vector<uint32_t> cell_pixels(int x, int w, int h) {
+  std::vector<uint32_t> out;
+  for (int y = 0; y < h; ++y)
+    for (int i = 0; i < w; ++i) out.push_back(pixel_at(x + i, y));
+  return out;
+}
+
+TEST_F(TextTest, GlyphsAdvanceOnTheGrid) {
+  for (int type : {FONT_TYPE_NORMAL, FONT_TYPE_ANTIALIASING}) {
+    int font = CreateFontToHandle("", 24, 1, type, 1, -1, -1);
+    comp_clear();
+    DrawTextWithFont(0, 0, "ＡＡAA", 0xFFFFFF, font, 0, 0);
+    // The same glyph twice: the second copy is the first moved by one advance.
+    EXPECT_EQ(cell_pixels(0, 24, 24), cell_pixels(24, 24, 24)) << type;
+    EXPECT_EQ(cell_pixels(48, 12, 24), cell_pixels(60, 12, 24)) << type;
+    EXPECT_NE(cell_pixels(0, 24, 24), std::vector<uint32_t>(24 * 24, 0u)) << type;
+    EXPECT_EQ(cell_pixels(72, 30, 24), std::vector<uint32_t>(30 * 24, 0u)) << type;
+  }
+}
+
+TEST_F(TextTest, PlainFontsAreTwoToneAndAntialiasedOnesAreNot) {
+  auto tones = [](int type) {
+    int font = CreateFontToHandle("", 24, 1, type, 1, -1, -1);
+    comp_clear();
+    DrawTextWithFont(0, 0, "途中S", 0xFFFFFF, font, 0, 0);
+    int partial = 0;
+    for (uint32_t p : cell_pixels(0, 60, 24)) partial += p != 0 && p != 0xFFFFFF;
+    return partial;
+  };
+  EXPECT_EQ(tones(FONT_TYPE_NORMAL), 0);
+  EXPECT_GT(tones(FONT_TYPE_ANTIALIASING), 0);
+}
+
+TEST_F(TextTest, TextHonoursBlendAndBrightness) {
+  int font = CreateFontToHandle("", 24, 1, FONT_TYPE_NORMAL, 1, -1, -1);
+  auto brightest = [] {
+    uint32_t top = 0;
+    for (uint32_t p : cell_pixels(0, 48, 24)) top = std::max(top, p & 0xFF);
+    return top;
+  };
+  auto darkest = [] {
+    uint32_t low = 255;
+    for (uint32_t p : cell_pixels(0, 48, 24)) low = std::min(low, p & 0xFF);
+    return low;
+  };
+  // White text drawn subtractive at 255 on grey shows dark.
+  fill_screen(0x808080);
+  SetBlendMode(BLEND_SUBTRACT, 255);
+  DrawTextWithFont(0, 0, "Ver", 0xFFFFFF, font, 0, 0);
+  EXPECT_EQ(darkest(), 0u);
+  EXPECT_EQ(brightest(), 0x80u);
+  // Brightness 100 makes white text at most 100.
+  comp_reset_state();
+  comp_clear();
+  SetDrawBrightness(100, 100, 100);
+  DrawTextWithFont(0, 0, "Ver", 0xFFFFFF, font, 0, 0);
+  EXPECT_EQ(brightest(), 100u);
+  // Additive text over white changes nothing.
+  fill_screen(0xFFFFFF);
+  SetBlendMode(BLEND_ADD, 200);
+  DrawTextWithFont(0, 0, "Ver", 0x406080, font, 0, 0);
+  EXPECT_EQ(darkest(), 0xFFu);
+}
+
+TEST_F(TextTest, MissingFontFileGivesMinusOne) {
+  kit_set_font_file("/nonexistent/font.ttf");
+  int font = CreateFontToHandle("", 24, 1, FONT_TYPE_NORMAL, 1, -1, -1);
+  EXPECT_EQ(font, -1);
+  EXPECT_EQ(DrawTextWithFont(0, 0, "ABC", 0xFFFFFF, font, 0, 0), -1);
+  EXPECT_EQ(MeasureTextWidth("ABC", 3, font, 0), -1);
+  EXPECT_EQ(pixel_at(5, 10), 0u);
+}
+
+TEST_F(TextTest, ResetFontsInvalidatesHandles) {
+  int font = CreateFontToHandle("", 24, 1, FONT_TYPE_NORMAL, 1, -1, -1);
+  ASSERT_GT(font, 0);
+  ResetFonts();
+  EXPECT_EQ(MeasureTextWidth("A", 1, font, 0), -1);
+}
+
+TEST(ShiftJis, ConvertsAtTheEdge) {
+  EXPECT_EQ(sjis_to_utf8("途中ｱA"), reinterpret_cast<const char*>(u8"途中ｱA"));
+  EXPECT_EQ(utf8_to_sjis(reinterpret_cast<const char*>(u8"エラー1")), std::string("エラー1"));
+  // Characters Shift-JIS lacks are dropped, the rest kept.
+  // (Kept out of the assertion macro, whose text must compile to Shift-JIS.)
+  const char* with_emoji = reinterpret_cast<const char*>(u8"a\U0001F600b");
+  EXPECT_EQ(utf8_to_sjis(with_emoji), std::string("ab"));
+  EXPECT_EQ(sjis_char_to_unicode("途", 2), 0x9014u);
+  EXPECT_EQ(sjis_char_to_unicode("ｱ", 1), 0xFF71u);
+  EXPECT_EQ(sjis_char_length("途", 2), 2);
+  EXPECT_EQ(sjis_char_length("途", 1), 1);
+  EXPECT_EQ(sjis_char_length("A途", 3), 1);
+}
+
+}  // namespace

@@ -242,6 +242,15 @@ TEST_F(AssetPreviewTest, BetweenRuns) {
   save("database");
 }
 
+TEST_F(AssetPreviewTest, Loading) {
+  loading_progress("グラフィックデータ　", 43, 86);
+  save("loading");
+  bool lit = false;
+  for (int y = 240; y < 400 && !lit; ++y)
+    for (int x = 40; x < 600 && !lit; ++x) lit = (kit_frame_buffer()[y * 640 + x] & 0xFFFFFF) != 0;
+  EXPECT_TRUE(lit);
+}
+
 TEST_F(AssetPreviewTest, Effects) {
   SetBlendMode(BLEND_NONE, 255);
   draw(0, 0, 2001 + 6);

@@ -157,6 +157,7 @@ int startup() {
   SDL_StopTextInput();
   if (settings.hook != nullptr) settings.hook(sdl.window, 1, 0, 0);
   open_joystick();
+  if (sdl.joystick == nullptr) kit_log("no gamepad found; keyboard only until one is plugged in");
   sound_startup(true);
   sdl.next_vblank = 0;
   return 0;

@@ -21,13 +21,7 @@ Unit* player_unit = nullptr;
 
 namespace {
 
-constexpr int NODE_TYPE_SKILL = 0;
-constexpr int NODE_TYPE_ABILITY = 1;
-constexpr int NODE_TYPE_EMPTY = 2;
-constexpr int NODE_TYPE_END = 7;
-constexpr int NODE_NO_PREREQUISITE = 401;
 constexpr int JOB_HERO = 17;
-constexpr int JOB_NODES = 200;
 
 // Abilities whose innate value is a percentage: a row listing one gives 10 per listing.
 bool is_percentage_ability(int id) {
@@ -94,22 +88,22 @@ void learn_random_node(PlayerData* p, int last) {
   bool any = false;
   for (int i = 0; i <= last && !any; i++) {
     int type = p->nodes[i][0];
-    any = type <= NODE_TYPE_EMPTY && type >= NODE_TYPE_SKILL && !p->node_learned[i];
+    any = type <= NODE_EMPTY && type >= NODE_SKILL && !p->node_learned[i];
   }
   if (!any) return;
   int index;
   for (;;) {
     index = random_between(0, last);
     int type = p->nodes[index][0];
-    if (type >= NODE_TYPE_SKILL && type <= NODE_TYPE_EMPTY && !p->node_learned[index]) break;
+    if (type >= NODE_SKILL && type <= NODE_EMPTY && !p->node_learned[index]) break;
   }
   const int32_t* node = p->nodes[index];
-  if (node[0] == NODE_TYPE_SKILL) {
+  if (node[0] == NODE_SKILL) {
     int slot = first_empty_skill(p);
     if (slot >= 0) p->skills[slot] = node[1];
     for (int i = 0; i < PLAYER_NODES; i++)
-      if (p->nodes[i][0] == NODE_TYPE_SKILL && p->nodes[i][1] == node[1]) p->node_learned[i] = 1;
-  } else if (node[0] == NODE_TYPE_ABILITY) {
+      if (p->nodes[i][0] == NODE_SKILL && p->nodes[i][1] == node[1]) p->node_learned[i] = 1;
+  } else if (node[0] == NODE_ABILITY) {
     if (node[1] >= 0 && node[1] < ABILITY_SLOTS) p->base_abilities[node[1]] += node[2] == 0 ? 1 : node[2];
     if (node[1] == 199) {
       int slot = first_empty_skill(p);
@@ -165,11 +159,12 @@ void generate_extra_character(Unit* unit) {
   }
   int level = random_between(25, 45);
   p->exp = p->start_exp = 13 * level * level * level;
+  // Node indices are drawn from 0 to the number of nodes before the tree's end node.
   int last = 0;
-  while (last < PLAYER_NODES && p->nodes[last][0] != NODE_TYPE_END) last++;
+  while (last < PLAYER_NODES - 1 && p->nodes[last][0] != NODE_END) last++;
   for (int i = 0; i < level - 1; i++) {
     gain_level_without_point(unit);
-    if (last > 0) learn_random_node(p, last - 1 < 0 ? 0 : last);
+    learn_random_node(p, last);
   }
   items_refresh_values();
 }
@@ -179,14 +174,14 @@ void generate_extra_character(Unit* unit) {
 int copy_job_nodes(PlayerData* p, int job_index, int first, int shift_x, int shift_prerequisites,
                    int* largest_x) {
   int copied = 0;
-  for (int i = 0; i < JOB_NODES && first + i < PLAYER_NODES; i++) {
+  for (int i = 0; i < JOB_TREE_NODES && first + i < PLAYER_NODES; i++) {
     const SkillNode& node = job_table[job_index].nodes[i];
-    if (node.type == NODE_TYPE_END) break;
+    if (node.type == NODE_END) break;
     int32_t* out = p->nodes[first + i];
     std::memcpy(out, &node, sizeof(int32_t) * SKILL_NODE_WORDS);
     out[3] += shift_x;
     for (int k = 5; k < SKILL_NODE_WORDS; k++)
-      if (out[k] != NODE_NO_PREREQUISITE) out[k] += shift_prerequisites;
+      if (out[k] != NODE_LIST_END) out[k] += shift_prerequisites;
     if (copied == 0 || out[3] > *largest_x) *largest_x = out[3];
     copied++;
   }
@@ -317,7 +312,7 @@ void player_new_game_setup() {
   // The skill tree: the main job's nodes, then the second job's beside them.
   for (auto& node : p->nodes) {
     std::memset(node, 0, sizeof node);
-    node[0] = NODE_TYPE_END;
+    node[0] = NODE_END;
   }
   int largest_x = 0;
   int m = copy_job_nodes(p, job, 0, 0, 0, &largest_x);

@@ -13,26 +13,15 @@
 #include "platform/kit.h"
 #include "screen/anim_table.h"
 #include "screen/startup.h"
+#include "game_folder_kit.h"
 
 namespace {
 
-class AssetPreviewTest : public ::testing::Test {
+class AssetPreviewTest : public GameFolderKitTest {
  protected:
   void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(ZORVA_GAME_DIR);
-    kit_select_backend(KitBackend::Headless);
-    headless_configure(HeadlessConfig{});
-    headless_reset();
-    kit_set_font_file("");
-    ASSERT_EQ(KitStartup(), 0);
-    load_base();
-    load_graphics();
+    GameFolderKitTest::SetUp();
     reset();
-  }
-  void TearDown() override {
-    KitShutdown();
-    std::filesystem::current_path(previous_);
   }
   static void reset() {
     SetClipArea(0, 0, 640, 480);
@@ -52,7 +41,6 @@ class AssetPreviewTest : public ::testing::Test {
     std::string path = std::string(ZORVA_GAME_DIR) + "/../asset_preview_" + name + ".png";
     EXPECT_EQ(kit_save_screenshot(path.c_str()), 0) << path;
   }
-  std::filesystem::path previous_;
 };
 
 TEST_F(AssetPreviewTest, Dungeon) {

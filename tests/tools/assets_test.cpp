@@ -24,6 +24,7 @@
 #include "screen/anim_table.h"
 #include "screen/startup.h"
 #include "tools/assetgen/asset_pictures.h"
+#include "game_folder_kit.h"
 
 namespace {
 
@@ -54,25 +55,7 @@ bool picture_size(const std::vector<uint8_t>& b, bool tga, int* w, int* h) {
 
 bool is_tga(const std::string& path) { return path.size() > 4 && path.substr(path.size() - 4) == ".tga"; }
 
-class AssetsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(ZORVA_GAME_DIR);
-    kit_select_backend(KitBackend::Headless);
-    headless_configure(HeadlessConfig{});
-    headless_reset();
-    kit_set_font_file("");
-    ASSERT_EQ(KitStartup(), 0);
-    load_base();
-    load_graphics();
-  }
-  void TearDown() override {
-    KitShutdown();
-    std::filesystem::current_path(previous_);
-  }
-  std::filesystem::path previous_;
-};
+using AssetsTest = GameFolderKitTest;
 
 TEST_F(AssetsTest, EveryGraphicsFileHasItsStatedSizeAndLoadsIntoCells) {
   for (const AssetPicture& f : asset_pictures) {

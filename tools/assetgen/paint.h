@@ -16,6 +16,7 @@ struct MonsterArt {
 void paint_set_monsters(const std::vector<MonsterArt>& monsters);
 
 Canvas sheet_for(const AssetPicture& f);
+inline bool picture_is(const AssetPicture& f, const char* path) { return std::string(f.path) == path; }
 void cell_origin(const AssetPicture& f, int index, int* x, int* y);
 double noise2(int x, int y, int seed);  // deterministic, 0 <= v < 1
 Rgb hsv(double h, double s, double v);  // h in turns

@@ -7,8 +7,6 @@
 
 namespace {
 
-bool is(const AssetPicture& f, const char* path) { return std::strcmp(f.path, path) == 0; }
-
 void star(Canvas& c, double x, double y, double r, Rgb col) {
   glow_line(c, x - r, y, x + r, y, r * 0.18 + 0.8, col);
   glow_line(c, x, y - r, x, y + r, r * 0.18 + 0.8, col);
@@ -247,23 +245,23 @@ Canvas paint_skilltreelight(const AssetPicture& f) {
 
 Canvas paint_fx(const AssetPicture& f, bool* known) {
   *known = true;
-  if (is(f, "cg/particle1.bmp")) return paint_particle1(f);
-  if (is(f, "cg/particle2.bmp")) return paint_particle2(f);
-  if (is(f, "cg/firetree.bmp")) return paint_firetree(f, false);
-  if (is(f, "cg/firetree2.bmp")) return paint_firetree(f, true);
-  if (is(f, "cg/thunder.bmp")) return paint_thunder(f);
-  if (is(f, "cg/light.bmp")) return paint_light(f);
-  if (is(f, "cg/circle.bmp")) return paint_circle(f);
-  if (is(f, "cg/magiccircle.bmp")) return paint_magiccircle(f);
-  if (is(f, "cg/leffect1.bmp")) return paint_blasts(f, 0);
-  if (is(f, "cg/leffect2.bmp")) return paint_blasts(f, 1);
-  if (is(f, "cg/leffect3.bmp")) return paint_blasts(f, 2);
-  if (is(f, "cg/meffect1.bmp")) return paint_meffect(f, true);
-  if (is(f, "cg/meffect2.bmp")) return paint_meffect(f, false);
-  if (is(f, "cg/seffect1.bmp")) return paint_seffect(f, false);
-  if (is(f, "cg/seffect2.bmp")) return paint_seffect(f, true);
-  if (is(f, "cg/barrier.bmp")) return paint_barrier(f);
-  if (is(f, "cg/skilltreelight.bmp")) return paint_skilltreelight(f);
+  if (picture_is(f, "cg/particle1.bmp")) return paint_particle1(f);
+  if (picture_is(f, "cg/particle2.bmp")) return paint_particle2(f);
+  if (picture_is(f, "cg/firetree.bmp")) return paint_firetree(f, false);
+  if (picture_is(f, "cg/firetree2.bmp")) return paint_firetree(f, true);
+  if (picture_is(f, "cg/thunder.bmp")) return paint_thunder(f);
+  if (picture_is(f, "cg/light.bmp")) return paint_light(f);
+  if (picture_is(f, "cg/circle.bmp")) return paint_circle(f);
+  if (picture_is(f, "cg/magiccircle.bmp")) return paint_magiccircle(f);
+  if (picture_is(f, "cg/leffect1.bmp")) return paint_blasts(f, 0);
+  if (picture_is(f, "cg/leffect2.bmp")) return paint_blasts(f, 1);
+  if (picture_is(f, "cg/leffect3.bmp")) return paint_blasts(f, 2);
+  if (picture_is(f, "cg/meffect1.bmp")) return paint_meffect(f, true);
+  if (picture_is(f, "cg/meffect2.bmp")) return paint_meffect(f, false);
+  if (picture_is(f, "cg/seffect1.bmp")) return paint_seffect(f, false);
+  if (picture_is(f, "cg/seffect2.bmp")) return paint_seffect(f, true);
+  if (picture_is(f, "cg/barrier.bmp")) return paint_barrier(f);
+  if (picture_is(f, "cg/skilltreelight.bmp")) return paint_skilltreelight(f);
   *known = false;
   return Canvas{};
 }

@@ -7,8 +7,6 @@
 
 namespace {
 
-bool is(const AssetPicture& f, const char* path) { return std::strcmp(f.path, path) == 0; }
-
 TextStyle style(int size, Rgb colour, int outline = 0, Rgb outline_colour = rgb(20, 20, 30),
                 bool crisp = true) {
   TextStyle st;
@@ -234,7 +232,7 @@ void cursor_box(Canvas& c, int x, int y, int w, int h, Rgb col) {
 // third cell (the skill list while an entry is held) in orange.
 Canvas paint_cursor(const AssetPicture& f) {
   Canvas c = sheet_for(f);
-  bool marker = is(f, "cg/skill_mes_cursor.bmp") || std::strstr(f.path, "system_mes_cursor");
+  bool marker = picture_is(f, "cg/skill_mes_cursor.bmp") || std::strstr(f.path, "system_mes_cursor");
   for (int i = 0; i < f.total; ++i) {
     int x, y;
     cell_origin(f, i, &x, &y);
@@ -265,7 +263,7 @@ Canvas paint_window_object(const AssetPicture& f) {
   for (int i = 0; i < f.total; ++i) {
     int x, y;
     cell_origin(f, i, &x, &y);
-    if (is(f, "cg/window_title_object.bmp") && i >= 16) {
+    if (picture_is(f, "cg/window_title_object.bmp") && i >= 16) {
       // Page arrows: 16..19 right, 20..23 left, bobbing sideways.
       bool right = i < 20;
       int k = (i - 16) % 4;
@@ -522,11 +520,11 @@ Canvas paint_database1(const AssetPicture& f) {
 
 Canvas paint_heading(const AssetPicture& f) {
   Canvas c = sheet_for(f);
-  const char* text = is(f, "cg/diffselect_text.bmp") ? "コース選択"
-                     : is(f, "cg/replay_save_text.bmp") ? "リプレイ保存"
-                     : is(f, "cg/replay_load_text.bmp") ? "リプレイ再生"
-                     : is(f, "cg/highscore_text.bmp") ? "ハイスコア"
-                     : is(f, "cg/database_text.bmp") ? "データベース" : "ジョブ選択";
+  const char* text = picture_is(f, "cg/diffselect_text.bmp") ? "コース選択"
+                     : picture_is(f, "cg/replay_save_text.bmp") ? "リプレイ保存"
+                     : picture_is(f, "cg/replay_load_text.bmp") ? "リプレイ再生"
+                     : picture_is(f, "cg/highscore_text.bmp") ? "ハイスコア"
+                     : picture_is(f, "cg/database_text.bmp") ? "データベース" : "ジョブ選択";
   glow_line(c, 20, 42, 620, 42, 2.0, rgb(120, 140, 220));
   TextStyle st = style(32, rgb(235, 240, 255), 0, rgb(0, 0, 0), false);
   st.bold = true;
@@ -670,43 +668,43 @@ Canvas paint_loading(const AssetPicture& f) {
 
 Canvas paint_ui(const AssetPicture& f, bool* known) {
   *known = true;
-  if (is(f, "cg/num.tga")) return paint_num(f);
-  if (is(f, "cg/status2.tga")) return paint_status2(f);
-  if (is(f, "cg/lv.tga")) return paint_lv(f);
-  if (is(f, "cg/lv_num.tga")) return paint_lv_num(f);
-  if (is(f, "cg/bigmapchip.bmp")) return paint_bigmapchip(f);
-  if (is(f, "cg/status1.bmp")) return paint_status1(f);
-  if (is(f, "cg/status3.bmp")) return paint_status3(f);
-  if (is(f, "cg/status4.bmp")) return paint_status4(f);
-  if (is(f, "cg/status5.bmp")) return paint_status5(f);
-  if (is(f, "cg/action_mes_window.bmp")) return paint_action_window(f);
+  if (picture_is(f, "cg/num.tga")) return paint_num(f);
+  if (picture_is(f, "cg/status2.tga")) return paint_status2(f);
+  if (picture_is(f, "cg/lv.tga")) return paint_lv(f);
+  if (picture_is(f, "cg/lv_num.tga")) return paint_lv_num(f);
+  if (picture_is(f, "cg/bigmapchip.bmp")) return paint_bigmapchip(f);
+  if (picture_is(f, "cg/status1.bmp")) return paint_status1(f);
+  if (picture_is(f, "cg/status3.bmp")) return paint_status3(f);
+  if (picture_is(f, "cg/status4.bmp")) return paint_status4(f);
+  if (picture_is(f, "cg/status5.bmp")) return paint_status5(f);
+  if (picture_is(f, "cg/action_mes_window.bmp")) return paint_action_window(f);
   if (std::strstr(f.path, "_window.bmp")) return paint_window(f);
-  if (is(f, "cg/look_cursor.bmp")) return paint_look_cursor(f);
+  if (picture_is(f, "cg/look_cursor.bmp")) return paint_look_cursor(f);
   if (std::strstr(f.path, "_cursor")) {
-    if (is(f, "cg/skilltree_cursor.bmp")) return paint_skilltree_cursor(f);
+    if (picture_is(f, "cg/skilltree_cursor.bmp")) return paint_skilltree_cursor(f);
     return paint_cursor(f);
   }
-  if (is(f, "cg/window_object.bmp") || is(f, "cg/window_title_object.bmp")) return paint_window_object(f);
-  if (is(f, "cg/enemy_level.bmp")) return paint_enemy_level(f);
-  if (is(f, "cg/text_mes_bar.bmp")) return paint_text_mes_bar(f);
-  if (is(f, "cg/skilltree_point.bmp")) return paint_skilltree_point(f);
-  if (is(f, "cg/levelup.bmp")) return paint_levelup(f);
-  if (is(f, "cg/title_back1.bmp")) return paint_title_back(f);
-  if (is(f, "cg/score_back.bmp")) return paint_score_back(f);
-  if (is(f, "cg/title_txt0.bmp")) return paint_title_txt(f, false);
-  if (is(f, "cg/title_txt1.bmp")) return paint_title_txt(f, true);
-  if (is(f, "cg/diffselect1.bmp")) return paint_diffselect1(f);
-  if (is(f, "cg/diffselect2.bmp")) return paint_diffselect2(f);
-  if (is(f, "cg/database1.bmp")) return paint_database1(f);
-  if (std::strstr(f.path, "_text.bmp") && !is(f, "cg/mes_text.bmp")) return paint_heading(f);
-  if (is(f, "cg/mes_text.bmp")) return paint_mes_text(f);
-  if (is(f, "cg/jobselect_back1.bmp")) return paint_select_back(f, 0.62);
-  if (is(f, "cg/jobselect_back2.bmp")) return paint_select_back(f, 0.78);
-  if (is(f, "cg/shop_back.bmp")) return paint_shop_back(f);
-  if (is(f, "cg/easy_plus.bmp")) return paint_easy_plus(f);
-  if (is(f, "cg/diffselect_ex.bmp")) return paint_diffselect_ex(f);
-  if (is(f, "cg/jobselect_ex.bmp")) return paint_jobselect_ex(f);
-  if (is(f, "cg/loading.bmp")) return paint_loading(f);
+  if (picture_is(f, "cg/window_object.bmp") || picture_is(f, "cg/window_title_object.bmp")) return paint_window_object(f);
+  if (picture_is(f, "cg/enemy_level.bmp")) return paint_enemy_level(f);
+  if (picture_is(f, "cg/text_mes_bar.bmp")) return paint_text_mes_bar(f);
+  if (picture_is(f, "cg/skilltree_point.bmp")) return paint_skilltree_point(f);
+  if (picture_is(f, "cg/levelup.bmp")) return paint_levelup(f);
+  if (picture_is(f, "cg/title_back1.bmp")) return paint_title_back(f);
+  if (picture_is(f, "cg/score_back.bmp")) return paint_score_back(f);
+  if (picture_is(f, "cg/title_txt0.bmp")) return paint_title_txt(f, false);
+  if (picture_is(f, "cg/title_txt1.bmp")) return paint_title_txt(f, true);
+  if (picture_is(f, "cg/diffselect1.bmp")) return paint_diffselect1(f);
+  if (picture_is(f, "cg/diffselect2.bmp")) return paint_diffselect2(f);
+  if (picture_is(f, "cg/database1.bmp")) return paint_database1(f);
+  if (std::strstr(f.path, "_text.bmp") && !picture_is(f, "cg/mes_text.bmp")) return paint_heading(f);
+  if (picture_is(f, "cg/mes_text.bmp")) return paint_mes_text(f);
+  if (picture_is(f, "cg/jobselect_back1.bmp")) return paint_select_back(f, 0.62);
+  if (picture_is(f, "cg/jobselect_back2.bmp")) return paint_select_back(f, 0.78);
+  if (picture_is(f, "cg/shop_back.bmp")) return paint_shop_back(f);
+  if (picture_is(f, "cg/easy_plus.bmp")) return paint_easy_plus(f);
+  if (picture_is(f, "cg/diffselect_ex.bmp")) return paint_diffselect_ex(f);
+  if (picture_is(f, "cg/jobselect_ex.bmp")) return paint_jobselect_ex(f);
+  if (picture_is(f, "cg/loading.bmp")) return paint_loading(f);
   *known = false;
   return Canvas{};
 }

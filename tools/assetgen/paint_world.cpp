@@ -11,8 +11,6 @@ namespace {
 
 std::vector<MonsterArt> monster_art;
 
-bool is(const AssetPicture& f, const char* path) { return std::strcmp(f.path, path) == 0; }
-
 TextStyle big_letter(int size, Rgb colour, Rgb outline) {
   TextStyle st;
   st.size = size;
@@ -404,12 +402,12 @@ void paint_set_monsters(const std::vector<MonsterArt>& monsters) { monster_art =
 
 Canvas paint_world(const AssetPicture& f, bool* known) {
   *known = true;
-  if (is(f, "cg/mapchip.bmp")) return paint_mapchip(f);
-  if (is(f, "cg/enemy.bmp")) return paint_enemy(f);
-  if (is(f, "cg/dragon.bmp")) return paint_dragon(f);
-  if (is(f, "cg/mirune_dot.bmp")) return paint_player(f);
-  if (is(f, "cg/item.bmp")) return paint_item(f);
-  if (is(f, "cg/trap.bmp")) return paint_trap(f);
+  if (picture_is(f, "cg/mapchip.bmp")) return paint_mapchip(f);
+  if (picture_is(f, "cg/enemy.bmp")) return paint_enemy(f);
+  if (picture_is(f, "cg/dragon.bmp")) return paint_dragon(f);
+  if (picture_is(f, "cg/mirune_dot.bmp")) return paint_player(f);
+  if (picture_is(f, "cg/item.bmp")) return paint_item(f);
+  if (picture_is(f, "cg/trap.bmp")) return paint_trap(f);
   *known = false;
   return Canvas{};
 }

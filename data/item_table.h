@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/task.h"
+#include "data/ability_table.h"
 
 enum ItemCategory : int32_t {
   CAT_STAFF = 0,
@@ -29,14 +30,13 @@ enum {
   ITEM_KIND_COUNT = 216,
   ITEM_LISTED_COUNT = 173,  // kinds with a page in the item database
   ITEM_ACTION_COUNT = 18,   // item actions, numbered as in the action list
-  ITEM_ABILITY_NONE = 218,  // an empty ability pair or slot
 };
 
 // read_target of a scroll: read at once, or the reader picks an item first.
 enum { READ_NO_TARGET = 0, READ_PICK_ITEM = 1, READ_NOT_A_SCROLL = 3 };
 
 struct AbilityPair {
-  int32_t id;  // AbilityId, 218 = none
+  int32_t id;  // AbilityId, ABIL_NONE = empty
   int32_t value;
 };
 

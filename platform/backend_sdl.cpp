@@ -27,6 +27,7 @@ struct SdlState {
   SDL_Texture* texture = nullptr;
   SDL_Joystick* joystick = nullptr;
   bool closed = false;
+  bool focused = true;              // until the window manager says otherwise
   uint8_t keys[256] = {};
   double next_vblank = 0;           // seconds on the performance counter
   int instance_lock = -1;
@@ -45,9 +46,11 @@ double now_seconds() {
 void pace_vblank() {
   double now = now_seconds();
   if (now < sdl.next_vblank - 0.001) {
-    while (sdl.next_vblank - now > 0.002) {
-      SDL_Delay(static_cast<Uint32>((sdl.next_vblank - now) * 1000.0) - 1);
-      now = now_seconds();
+    // Sleep to just before the moment, then wait out the last fraction of a millisecond.
+    double rest = sdl.next_vblank - now - 0.0005;
+    if (rest > 0) {
+      timespec ts = {static_cast<time_t>(rest), static_cast<long>((rest - std::floor(rest)) * 1e9)};
+      nanosleep(&ts, nullptr);
     }
     while (now_seconds() < sdl.next_vblank) {
     }
@@ -117,6 +120,7 @@ void apply_window_mode() {
 int startup() {
   const KitSettings& settings = kit_settings();
   sdl.closed = false;
+  sdl.focused = true;
   if (!settings.window_visible) {
     // Hosted use (the settings editor): no window, only the gamepad.
     if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) kit_log("no joystick support: %s", SDL_GetError());
@@ -155,6 +159,7 @@ int startup() {
   SDL_StopTextInput();
   if (settings.hook != nullptr) settings.hook(sdl.window, 1, 0, 0);
   open_joystick();
+  if (sdl.joystick == nullptr) kit_log("no gamepad found; keyboard only until one is plugged in");
   sound_startup(true);
   sdl.next_vblank = 0;
   return 0;
@@ -176,12 +181,17 @@ void shutdown() {
   }
 }
 
-// One event; returns false once the window is closed.
+void show_frame();
+
+// One event: closing, focus and exposure of the window, pads coming and going.
 void handle_event(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT: sdl.closed = true; break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) sdl.closed = true;
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) sdl.focused = false;
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) sdl.focused = true;
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED) show_frame();
       break;
     case SDL_JOYDEVICEADDED:
     case SDL_JOYDEVICEREMOVED: open_joystick(); break;
@@ -199,8 +209,8 @@ int process_message() {
   if (sdl.window == nullptr) return sdl.closed ? -1 : 0;
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle_event(e);
-  // While minimised the game stands still, as it would in the background.
-  while (!sdl.closed && (SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_MINIMIZED)) {
+  // In the background (minimised or another window active) the game stands still.
+  while (!sdl.closed && (!sdl.focused || (SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_MINIMIZED))) {
     if (SDL_WaitEventTimeout(&e, 100)) handle_event(e);
     sdl.next_vblank = 0;
   }
@@ -208,8 +218,18 @@ int process_message() {
   return sdl.closed ? -1 : 0;
 }
 
+// Full screen scales the 640 x 480 picture to fit, keeping its shape: whole multiples stay
+// sharp, other scales are smoothed so the pixels do not come out uneven.
+void choose_scale_mode() {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(sdl.renderer, &w, &h) != 0) return;
+  bool whole = (w * SCREEN_HEIGHT <= h * SCREEN_WIDTH) ? w % SCREEN_WIDTH == 0 : h % SCREEN_HEIGHT == 0;
+  SDL_SetTextureScaleMode(sdl.texture, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+}
+
 void show_frame() {
   if (sdl.texture == nullptr) return;
+  choose_scale_mode();
   SDL_UpdateTexture(sdl.texture, nullptr, comp_frame(), SCREEN_WIDTH * 4);
   SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
   SDL_RenderClear(sdl.renderer);

@@ -75,25 +75,55 @@ inline uint32_t modulate(uint32_t c) {
          mul255(c & 0xFF, state.bright_b);
 }
 
+// The draw state one image draw needs, copied into locals so the pixel loops keep it in
+// registers instead of reloading it after every store to the frame.
+struct Painter {
+  uint32_t param;
+  uint32_t bright_r, bright_g, bright_b;
+  bool bright_identity;
+  int transparent;
+};
+
+Painter painter(int transparent) {
+  return {static_cast<uint32_t>(state.param), state.bright_r, state.bright_g, state.bright_b,
+          state.bright_identity, transparent};
+}
+
+// The three channels of a pixel spread into 16-bit lanes of one 64-bit word, so each blend
+// works on all channels at once; no lane ever exceeds 16 bits, so lanes never carry.
+constexpr uint64_t LANES_FF = 0x000000FF00FF00FFull;
+constexpr uint64_t LANES_01 = 0x0000000100010001ull;
+
+inline uint64_t spread(uint32_t c) {
+  return (c & 0xFFull) | (c & 0xFF00ull) << 8 | (c & 0xFF0000ull) << 16;
+}
+
+inline uint32_t gather(uint64_t v) {
+  return static_cast<uint32_t>((v & 0xFF) | (v >> 8 & 0xFF00) | (v >> 16 & 0xFF0000));
+}
+
+// floor(x / 255) in every lane, for lane values up to 65534.
+inline uint64_t lanes_div255(uint64_t v) {
+  return ((v + LANES_01 + (v >> 8 & LANES_FF)) >> 8) & LANES_FF;
+}
+
 template <int MODE>
 inline uint32_t blend_px(uint32_t d, uint32_t s, uint32_t p) {
   if constexpr (MODE == BLEND_NONE) {
     return s;
+  } else if constexpr (MODE == BLEND_ALPHA) {
+    return gather(lanes_div255(spread(s) * p + spread(d) * (255 - p) + LANES_01 * 127));
   } else {
-    uint32_t out = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-      uint32_t dc = d >> shift & 0xFF, sc = s >> shift & 0xFF, r;
-      if constexpr (MODE == BLEND_ALPHA) {
-        r = (sc * p + dc * (255 - p) + 127) / 255;
-      } else if constexpr (MODE == BLEND_ADD) {
-        r = std::min<uint32_t>(255, dc + mul255(sc, p));
-      } else {
-        uint32_t sub = mul255(sc, p);
-        r = dc > sub ? dc - sub : 0;
-      }
-      out |= r << shift;
+    uint64_t q = lanes_div255(spread(s) * p + LANES_01 * 127);  // round(s * p / 255)
+    if constexpr (MODE == BLEND_ADD) {
+      uint64_t sum = spread(d) + q;                        // up to 510: bit 8 means overflow
+      uint64_t over = (sum >> 8 & LANES_01) * 0xFF;
+      return gather((sum | over) & LANES_FF);
+    } else {
+      uint64_t diff = (spread(d) | LANES_01 << 8) - q;     // 256 + d - q: bit 8 clear below 0
+      uint64_t keep = (diff >> 8 & LANES_01) * 0xFF;
+      return gather(diff & keep);
     }
-    return out;
   }
 }
 
@@ -131,9 +161,13 @@ void with_mode(F&& f) {
 
 // One source pixel onto one target pixel.
 template <int MODE>
-inline void put_image_px(uint32_t* d, uint32_t s, int transparent) {
-  if (transparent && (s & KEY_BIT)) return;
-  *d = blend_px<MODE>(*d, modulate(s & RGB_MASK), static_cast<uint32_t>(state.param));
+inline void put_image_px(const Painter& pt, uint32_t* d, uint32_t s) {
+  if (pt.transparent && (s & KEY_BIT)) return;
+  s &= RGB_MASK;
+  if (!pt.bright_identity)
+    s = mul255(s >> 16 & 0xFF, pt.bright_r) << 16 | mul255(s >> 8 & 0xFF, pt.bright_g) << 8 |
+        mul255(s & 0xFF, pt.bright_b);
+  *d = blend_px<MODE>(*d, s, pt.param);
 }
 
 bool clip_empty() { return state.clip_x1 >= state.clip_x2 || state.clip_y1 >= state.clip_y2; }
@@ -170,7 +204,7 @@ bool owns_ties(const Vertex& a, const Vertex& b) {
 }
 
 template <int MODE>
-void draw_triangle(Vertex p0, Vertex p1, Vertex p2, const Image& im, int transparent) {
+void draw_triangle(Vertex p0, Vertex p1, Vertex p2, const Image& im, const Painter pt) {
   int64_t area = edge(p0, p1, p2.x, p2.y);
   if (area == 0) return;
   if (area < 0) {
@@ -198,7 +232,7 @@ void draw_triangle(Vertex p0, Vertex p1, Vertex p2, const Image& im, int transpa
       int64_t v = (e0 * p0.v + e1 * p1.v + e2 * p2.v) / area;
       int iu = static_cast<int>(std::min<int64_t>(u, im.w - 1));
       int iv = static_cast<int>(std::min<int64_t>(v, im.h - 1));
-      put_image_px<MODE>(&d[x], image_row(im, iv)[iu], transparent);
+      put_image_px<MODE>(pt, &d[x], image_row(im, iv)[iu]);
     }
   }
 }
@@ -326,12 +360,13 @@ void comp_draw_image(int x, int y, int handle, int transparent) {
   int x1 = std::max(x, state.clip_x1), y1 = std::max(y, state.clip_y1);
   int x2 = std::min(x + im->w, state.clip_x2), y2 = std::min(y + im->h, state.clip_y2);
   if (x1 >= x2 || y1 >= y2) return;
+  const Painter pt = painter(transparent);
   with_mode([&](auto m) {
     constexpr int MODE = decltype(m)::value;
     for (int ty = y1; ty < y2; ++ty) {
       const uint32_t* s = image_row(*im, ty - y) + (x1 - x);
       uint32_t* d = &frame[ty * SCREEN_WIDTH + x1];
-      for (int n = 0; n < x2 - x1; ++n) put_image_px<MODE>(d + n, s[n], transparent);
+      for (int n = 0; n < x2 - x1; ++n) put_image_px<MODE>(pt, d + n, s[n]);
     }
   });
 }
@@ -355,6 +390,7 @@ void comp_draw_stretched(int x1, int y1, int x2, int y2, int handle, int transpa
     int u = static_cast<int>((2 * i + 1) * im->w / (2 * tw));
     columns[static_cast<size_t>(x - cx1)] = mirror_x ? im->w - 1 - u : u;
   }
+  const Painter pt = painter(transparent);
   with_mode([&](auto m) {
     constexpr int MODE = decltype(m)::value;
     for (int y = cy1; y < cy2; ++y) {
@@ -363,7 +399,7 @@ void comp_draw_stretched(int x1, int y1, int x2, int y2, int handle, int transpa
       if (mirror_y) v = im->h - 1 - v;
       const uint32_t* s = image_row(*im, v);
       uint32_t* d = &frame[y * SCREEN_WIDTH];
-      for (int x = cx1; x < cx2; ++x) put_image_px<MODE>(d + x, s[columns[static_cast<size_t>(x - cx1)]], transparent);
+      for (int x = cx1; x < cx2; ++x) put_image_px<MODE>(pt, d + x, s[columns[static_cast<size_t>(x - cx1)]]);
     }
   });
 }
@@ -397,6 +433,7 @@ void comp_draw_rotated(int x, int y, double px, double py, double scale, double 
   int64_t A = std::llround(c / scale * 65536.0), B = std::llround(s / scale * 65536.0);
   int64_t PX = std::llround(px * 65536.0), PY = std::llround(py * 65536.0);
   int64_t w = im->w, h = im->h;
+  const Painter pt = painter(transparent);
   with_mode([&](auto m) {
     constexpr int MODE = decltype(m)::value;
     for (int ty = y1; ty < y2; ++ty) {
@@ -408,7 +445,7 @@ void comp_draw_rotated(int x, int y, double px, double py, double scale, double 
         int64_t iu = u >> 16, iv = v >> 16;
         if (iu < 0 || iu >= w || iv < 0 || iv >= h) continue;
         if (flip) iu = w - 1 - iu;
-        put_image_px<MODE>(d + tx, image_row(*im, static_cast<int>(iv))[iu], transparent);
+        put_image_px<MODE>(pt, d + tx, image_row(*im, static_cast<int>(iv))[iu]);
       }
     }
   });
@@ -423,10 +460,11 @@ void comp_draw_quad(const int xs[4], const int ys[4], int handle, int transparen
   const int64_t us[4] = {0, im->w, im->w, 0}, vs[4] = {0, 0, im->h, im->h};
   for (int k = 0; k < 4; ++k) v[k] = {2 * int64_t{xs[k]}, 2 * int64_t{ys[k]}, us[k], vs[k]};
   // Two triangles sharing the TL-BR diagonal, each mapped affinely.
+  const Painter pt = painter(transparent);
   with_mode([&](auto m) {
     constexpr int MODE = decltype(m)::value;
-    draw_triangle<MODE>(v[0], v[1], v[2], *im, transparent);
-    draw_triangle<MODE>(v[0], v[2], v[3], *im, transparent);
+    draw_triangle<MODE>(v[0], v[1], v[2], *im, pt);
+    draw_triangle<MODE>(v[0], v[2], v[3], *im, pt);
   });
 }
 

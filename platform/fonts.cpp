@@ -36,7 +36,7 @@ struct Font {
   TTF_Font* ttf = nullptr;
   int size = 0, thickness = 0, type = 0;
   int top = 0;                      // where the face's ascent line sits below the cell top
-  std::unordered_map<uint32_t, Glyph> glyphs;
+  std::unordered_map<uint64_t, Glyph> glyphs;  // by code point and cell width
 };
 
 std::vector<std::unique_ptr<Font>> fonts;  // handle h lives at fonts[h - 1]
@@ -62,8 +62,9 @@ std::string font_file() {
   return FONT_CANDIDATES[0];
 }
 
-// Renders one glyph and keeps the tight box of its coverage.
-Glyph render_glyph(Font& font, uint32_t cp) {
+// Renders one glyph, centred in its grid cell (full: a two-byte character's cell), and keeps
+// the tight box of its coverage.
+Glyph render_glyph(Font& font, uint32_t cp, bool full) {
   Glyph glyph;
   if (cp == 0 || cp == ' ' || cp == 0x3000 || !TTF_GlyphIsProvided32(font.ttf, cp)) return glyph;
   SDL_Color white = {255, 255, 255, 255};
@@ -91,7 +92,7 @@ Glyph render_glyph(Font& font, uint32_t cp) {
     // Centre the face's own advance within the grid cell of the character.
     int advance = 0;
     TTF_GlyphMetrics32(font.ttf, cp, nullptr, nullptr, nullptr, nullptr, &advance);
-    int cell = cp < 0x100 || (cp >= 0xFF61 && cp <= 0xFF9F) ? font.size / 2 : font.size;
+    int cell = full ? font.size : font.size / 2;
     glyph.x = min_x + (cell - advance) / 2;
     glyph.y = min_y + font.top;
     glyph.w = max_x - min_x + 1;
@@ -109,9 +110,12 @@ Glyph render_glyph(Font& font, uint32_t cp) {
   return glyph;
 }
 
-const Glyph& glyph_of(Font& font, uint32_t cp) {
-  auto it = font.glyphs.find(cp);
-  if (it == font.glyphs.end()) it = font.glyphs.emplace(cp, render_glyph(font, cp)).first;
+// Full-width signs such as the two-byte multiplication sign share code points with Latin-1,
+// so the cache keeps the cell width with the code point.
+const Glyph& glyph_of(Font& font, uint32_t cp, bool full) {
+  uint64_t key = uint64_t{cp} << 1 | (full ? 1 : 0);
+  auto it = font.glyphs.find(key);
+  if (it == font.glyphs.end()) it = font.glyphs.emplace(key, render_glyph(font, cp, full)).first;
   return it->second;
 }
 
@@ -198,7 +202,7 @@ int DrawTextWithFont(int x, int y, const char* text, uint32_t colour, int font_h
   while (remaining > 0) {
     int length = sjis_char_length(text, remaining);
     uint32_t cp = sjis_char_to_unicode(text, length);
-    const Glyph& g = glyph_of(*font, cp);
+    const Glyph& g = glyph_of(*font, cp, length == 2);
     if (!g.coverage.empty())
       comp_draw_coverage(pen + g.x, y + g.y, g.w, g.h, g.coverage.data(), g.w, colour);
     pen += length == 2 ? font->size : font->size / 2;

@@ -247,8 +247,8 @@ TEST(ItemTable, AbilityPairsAreValidIds) {
     for (const AbilityPair& pair : row.pairs) {
       SCOPED_TRACE(row.id);
       EXPECT_GE(pair.id, 0);
-      EXPECT_LE(pair.id, ITEM_ABILITY_NONE);
-      if (pair.id == ITEM_ABILITY_NONE) {
+      EXPECT_LE(pair.id, ABIL_NONE);
+      if (pair.id == ABIL_NONE) {
         EXPECT_EQ(pair.value, 0);
       } else {
         EXPECT_GT(pair.value, 0);

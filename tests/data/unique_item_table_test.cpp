@@ -27,7 +27,7 @@ std::pair<int, int> first_run(int kind) {
 
 int ability_count(const UniqueItemRow& row) {
   int n = 0;
-  while (n < UNIQUE_ITEM_PAIRS && row.pairs[n].id != ITEM_ABILITY_NONE) n++;
+  while (n < UNIQUE_ITEM_PAIRS && row.pairs[n].id != ABIL_NONE) n++;
   return n;
 }
 
@@ -83,10 +83,13 @@ TEST(UniqueItemTable, RandomUniquesComeFromEachKindsRun) {
   for (const Run& run : runs) {
     EXPECT_EQ(first_run(run.kind), std::make_pair(run.first, run.last)) << run.kind;
   }
+  int ring_drops = 0;
   for (int i = 87; i < UNIQUE_ITEM_COUNT; i++) {
     auto run = first_run(unique_item_table[i].base_kind);
     EXPECT_GT(i, run.second + 1) << i;
+    ring_drops += unique_item_table[i].base_kind == 140;
   }
+  EXPECT_EQ(ring_drops, 6);
 }
 
 TEST(UniqueItemTable, TellingAbilities) {
@@ -126,13 +129,13 @@ TEST(UniqueItemTable, AbilitySlotsAreValid) {
     for (int s = 0; s < UNIQUE_ITEM_PAIRS; s++) {
       if (s < n) {
         EXPECT_GE(row.pairs[s].id, 0);
-        EXPECT_LT(row.pairs[s].id, ITEM_ABILITY_NONE);
+        EXPECT_LT(row.pairs[s].id, ABIL_NONE);
         EXPECT_NE(row.pairs[s].value, 0);
         if (i != 99) {
           EXPECT_LT(row.pairs[s].id, 213) << "praise titles belong to the dragon's trophy";
         }
       } else {
-        EXPECT_EQ(row.pairs[s].id, ITEM_ABILITY_NONE);
+        EXPECT_EQ(row.pairs[s].id, ABIL_NONE);
         EXPECT_EQ(row.pairs[s].value, 0);
       }
     }

@@ -58,6 +58,26 @@ TEST_F(TextTest, GlyphsAdvanceOnTheGrid) {
   }
 }
 
+TEST_F(TextTest, FullWidthSignsSitInTheMiddleOfTheirCell) {
+  // The two-byte multiplication and plus-minus signs share code points with Latin-1.
+  int font = CreateFontToHandle("", 24, 1, FONT_TYPE_NORMAL, 1, -1, -1);
+  for (const char* sign : {"×", "±", "Ａ"}) {
+    comp_clear();
+    DrawTextWithFont(100, 0, sign, 0xFFFFFF, font, 0, 0);
+    int left = 1000, right = -1;
+    for (int y = 0; y < 24; ++y)
+      for (int x = 80; x < 140; ++x)
+        if (pixel_at(x, y) != 0) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+    ASSERT_GE(right, left) << sign;
+    EXPECT_GE(left, 100) << sign;
+    EXPECT_LT(right, 124) << sign;
+    EXPECT_NEAR((left + right) / 2.0, 112, 3) << sign;
+  }
+}
+
 TEST_F(TextTest, PlainFontsAreTwoToneAndAntialiasedOnesAreNot) {
   auto tones = [](int type) {
     int font = CreateFontToHandle("", 24, 1, type, 1, -1, -1);

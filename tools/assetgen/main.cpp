@@ -19,7 +19,7 @@
 
 #include "audio.h"
 #include "canvas.h"
-#include "graphics_files.h"
+#include "asset_pictures.h"
 #include "paint.h"
 #include "screen/anim_table.h"
 #include "core/sound.h"
@@ -79,7 +79,7 @@ const char* find_font() {
 }
 
 void generate_images(const fs::path& root) {
-  for (const GraphicsFile& f : graphics_files) {
+  for (const AssetPicture& f : asset_pictures) {
     Canvas c;
     if (!paint_file(f, &c)) {
       std::fprintf(stderr, "assetgen: no painter for %s\n", f.path);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "canvas.h"
-#include "graphics_files.h"
+#include "asset_pictures.h"
 
 // What the pictures show of each static monster row: its name and its picture row.
 struct MonsterArt {
@@ -15,8 +15,9 @@ struct MonsterArt {
 };
 void paint_set_monsters(const std::vector<MonsterArt>& monsters);
 
-Canvas sheet_for(const GraphicsFile& f);
-void cell_origin(const GraphicsFile& f, int index, int* x, int* y);
+Canvas sheet_for(const AssetPicture& f);
+inline bool picture_is(const AssetPicture& f, const char* path) { return std::string(f.path) == path; }
+void cell_origin(const AssetPicture& f, int index, int* x, int* y);
 double noise2(int x, int y, int seed);  // deterministic, 0 <= v < 1
 Rgb hsv(double h, double s, double v);  // h in turns
 
@@ -28,9 +29,9 @@ constexpr Rgb UI_DARK = {28, 34, 70};
 constexpr Rgb UI_SHADOW = {16, 18, 36};
 
 // One painter per file; returns false for a file it does not know.
-bool paint_file(const GraphicsFile& f, Canvas* out);
+bool paint_file(const AssetPicture& f, Canvas* out);
 
 // Painters by area (paint_ui.cpp, paint_world.cpp, paint_fx.cpp).
-Canvas paint_ui(const GraphicsFile& f, bool* known);
-Canvas paint_world(const GraphicsFile& f, bool* known);
-Canvas paint_fx(const GraphicsFile& f, bool* known);
+Canvas paint_ui(const AssetPicture& f, bool* known);
+Canvas paint_world(const AssetPicture& f, bool* known);
+Canvas paint_fx(const AssetPicture& f, bool* known);

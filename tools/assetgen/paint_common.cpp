@@ -4,12 +4,12 @@
 
 #include "paint.h"
 
-Canvas sheet_for(const GraphicsFile& f) {
-  Rgb key = f.key == KEY_WHITE ? rgb(255, 255, 255) : f.key == KEY_CYAN ? rgb(0, 255, 255) : rgb(0, 0, 0);
+Canvas sheet_for(const AssetPicture& f) {
+  Rgb key = f.key == PICTURE_KEY_WHITE ? rgb(255, 255, 255) : f.key == PICTURE_KEY_CYAN ? rgb(0, 255, 255) : rgb(0, 0, 0);
   return canvas_new(f.cols * f.cell_w, f.rows * f.cell_h, key);
 }
 
-void cell_origin(const GraphicsFile& f, int index, int* x, int* y) {
+void cell_origin(const AssetPicture& f, int index, int* x, int* y) {
   *x = (index % f.cols) * f.cell_w;
   *y = (index / f.cols) * f.cell_h;
 }
@@ -37,7 +37,7 @@ Rgb hsv(double h, double s, double v) {
   return rgb(int(std::lround(r * 255)), int(std::lround(g * 255)), int(std::lround(b * 255)));
 }
 
-bool paint_file(const GraphicsFile& f, Canvas* out) {
+bool paint_file(const AssetPicture& f, Canvas* out) {
   bool known = false;
   Canvas c = paint_ui(f, &known);
   if (!known) c = paint_world(f, &known);

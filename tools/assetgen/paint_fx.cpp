@@ -7,15 +7,13 @@
 
 namespace {
 
-bool is(const GraphicsFile& f, const char* path) { return std::strcmp(f.path, path) == 0; }
-
 void star(Canvas& c, double x, double y, double r, Rgb col) {
   glow_line(c, x - r, y, x + r, y, r * 0.18 + 0.8, col);
   glow_line(c, x, y - r, x, y + r, r * 0.18 + 0.8, col);
   radial_glow(c, x, y, r * 0.5, col, 1.5);
 }
 
-Canvas paint_particle1(const GraphicsFile& f) {
+Canvas paint_particle1(const AssetPicture& f) {
   Canvas c = sheet_for(f);
   // Fire mote (tinted by the fire palette) and dark fire.
   for (int y = 0; y < 32; ++y)
@@ -29,7 +27,7 @@ Canvas paint_particle1(const GraphicsFile& f) {
   return c;
 }
 
-Canvas paint_particle2(const GraphicsFile& f) {
+Canvas paint_particle2(const AssetPicture& f) {
   Canvas c = sheet_for(f);
   star(c, 16, 16, 6, rgb(255, 255, 255));       // small sparks
   star(c, 48, 16, 9, rgb(255, 255, 255));
@@ -49,7 +47,7 @@ Canvas paint_particle2(const GraphicsFile& f) {
 }
 
 // Fire pillar frames: a column of flame tongues, strong or weakened.
-Canvas paint_firetree(const GraphicsFile& f, bool weak) {
+Canvas paint_firetree(const AssetPicture& f, bool weak) {
   Canvas c = sheet_for(f);
   for (int k = 0; k < 10; ++k) {
     int x0 = (k % 5) * 80, y0 = (k / 5) * 112;
@@ -67,7 +65,7 @@ Canvas paint_firetree(const GraphicsFile& f, bool weak) {
   return c;
 }
 
-Canvas paint_thunder(const GraphicsFile& f) {
+Canvas paint_thunder(const AssetPicture& f) {
   Canvas c = sheet_for(f);
   double x = 0, y = 24;
   for (int k = 0; k < 32; ++k) {
@@ -81,7 +79,7 @@ Canvas paint_thunder(const GraphicsFile& f) {
   return c;
 }
 
-Canvas paint_light(const GraphicsFile& f) {
+Canvas paint_light(const AssetPicture& f) {
   Canvas c = sheet_for(f);
   radial_glow(c, 64, 64, 63, rgb(255, 255, 255), 2.2);
   radial_glow(c, 192, 64, 63, rgb(255, 240, 210), 1.4);
@@ -100,14 +98,14 @@ void rune_ring(Canvas& c, double cx, double cy, double r, double thick, int tick
   }
 }
 
-Canvas paint_circle(const GraphicsFile& f) {
+Canvas paint_circle(const AssetPicture& f) {
   Canvas c = sheet_for(f);
   rune_ring(c, 128, 128, 118, 4, 48, rgb(240, 240, 255));
   radial_glow(c, 128, 128, 127, rgb(60, 60, 90), 0.6);
   return c;
 }
 
-Canvas paint_magiccircle(const GraphicsFile& f) {
+Canvas paint_magiccircle(const AssetPicture& f) {
   Canvas c = sheet_for(f);
   const Rgb col = rgb(150, 150, 170);
   rune_ring(c, 350, 350, 340, 4, 120, col);
@@ -133,7 +131,7 @@ void blast(Canvas& c, int x0, int y0, int size, double t, int kind) {
     case 1: core = rgb(255, 220, 120); edge = rgb(230, 50, 10); break;    // fire
     default: core = rgb(200, 140, 255); edge = rgb(80, 20, 130); break;   // dark
   }
-  double grow = std::min(1.0, t * 2.2), fade = t < 0.45 ? 1.0 : std::max(0.0, 1 - (t - 0.45) / 0.55);
+  double grow = std::min(1.0, t * 2.2), fade = t < 0.45 ? 1.0 : std::max(0.15, 1 - (t - 0.45) / 0.55);
   radial_glow(c, cx, cy, R * (0.35 + 0.65 * grow), scale(edge, fade), 1.0);
   radial_glow(c, cx, cy, R * (0.2 + 0.4 * grow), scale(core, fade * (1.2 - t)), 1.3);
   if (t > 0.2) ring(c, cx, cy, R * (0.3 + 0.65 * t), 3 + 6 * (1 - t), scale(edge, fade * 0.9));
@@ -146,7 +144,7 @@ void blast(Canvas& c, int x0, int y0, int size, double t, int kind) {
   }
 }
 
-Canvas paint_blasts(const GraphicsFile& f, int kind) {
+Canvas paint_blasts(const AssetPicture& f, int kind) {
   Canvas c = sheet_for(f);
   for (int k = 0; k < f.total; ++k) {
     int x, y;
@@ -159,13 +157,13 @@ Canvas paint_blasts(const GraphicsFile& f, int kind) {
 
 // Reading a scroll: a rune circle draws itself, flares and fades (32 frames).
 // Using an item: a burst of rising sparkles.
-Canvas paint_meffect(const GraphicsFile& f, bool scroll) {
+Canvas paint_meffect(const AssetPicture& f, bool scroll) {
   Canvas c = sheet_for(f);
   for (int k = 0; k < 32; ++k) {
     int x0, y0;
     cell_origin(f, k, &x0, &y0);
     double t = k / 31.0, cx = x0 + 80, cy = y0 + 80;
-    double fade = t < 0.7 ? 1.0 : (1 - t) / 0.3;
+    double fade = t < 0.7 ? 1.0 : std::max(0.15, (1 - t) / 0.3);
     if (scroll) {
       double sweep = std::min(1.0, t * 2) * 2 * M_PI;
       Rgb col = scale(rgb(140, 190, 255), fade);
@@ -191,7 +189,7 @@ Canvas paint_meffect(const GraphicsFile& f, bool scroll) {
 }
 
 // Hits: three sequences of 16 frames (small, medium, large) of fire or dark fire.
-Canvas paint_seffect(const GraphicsFile& f, bool dark) {
+Canvas paint_seffect(const AssetPicture& f, bool dark) {
   Canvas c = sheet_for(f);
   for (int k = 0; k < 48; ++k) {
     int x0, y0;
@@ -200,7 +198,7 @@ Canvas paint_seffect(const GraphicsFile& f, bool dark) {
     double t = (k % 16) / 15.0, cx = x0 + 36, cy = y0 + 40;
     double size = 16 + 8 * seq;
     Rgb hot = dark ? rgb(190, 120, 255) : rgb(255, 230, 120), cool = dark ? rgb(70, 10, 110) : rgb(230, 60, 10);
-    double fade = 1 - t;
+    double fade = 1 - 0.85 * t;  // the last frame still shows a wisp
     radial_glow(c, cx, cy - 12 * t, size * (0.6 + 0.8 * t), scale(cool, fade), 1.2);
     radial_glow(c, cx, cy - 8 * t, size * 0.7 * (1 - 0.5 * t), scale(hot, fade), 1.4);
     for (int p = 0; p < 5; ++p) {
@@ -213,7 +211,7 @@ Canvas paint_seffect(const GraphicsFile& f, bool dark) {
   return c;
 }
 
-Canvas paint_barrier(const GraphicsFile& f) {
+Canvas paint_barrier(const AssetPicture& f) {
   Canvas c = sheet_for(f);
   // 0..5: a hexagonal shield forming; 6: the curse glow; 7: a star.
   for (int k = 0; k < 6; ++k) {
@@ -236,7 +234,7 @@ Canvas paint_barrier(const GraphicsFile& f) {
   return c;
 }
 
-Canvas paint_skilltreelight(const GraphicsFile& f) {
+Canvas paint_skilltreelight(const AssetPicture& f) {
   Canvas c = sheet_for(f);
   radial_glow(c, 32, 32, 31, rgb(255, 255, 230), 1.6);
   star(c, 32, 32, 22, rgb(255, 255, 255));
@@ -245,25 +243,25 @@ Canvas paint_skilltreelight(const GraphicsFile& f) {
 
 }  // namespace
 
-Canvas paint_fx(const GraphicsFile& f, bool* known) {
+Canvas paint_fx(const AssetPicture& f, bool* known) {
   *known = true;
-  if (is(f, "cg/particle1.bmp")) return paint_particle1(f);
-  if (is(f, "cg/particle2.bmp")) return paint_particle2(f);
-  if (is(f, "cg/firetree.bmp")) return paint_firetree(f, false);
-  if (is(f, "cg/firetree2.bmp")) return paint_firetree(f, true);
-  if (is(f, "cg/thunder.bmp")) return paint_thunder(f);
-  if (is(f, "cg/light.bmp")) return paint_light(f);
-  if (is(f, "cg/circle.bmp")) return paint_circle(f);
-  if (is(f, "cg/magiccircle.bmp")) return paint_magiccircle(f);
-  if (is(f, "cg/leffect1.bmp")) return paint_blasts(f, 0);
-  if (is(f, "cg/leffect2.bmp")) return paint_blasts(f, 1);
-  if (is(f, "cg/leffect3.bmp")) return paint_blasts(f, 2);
-  if (is(f, "cg/meffect1.bmp")) return paint_meffect(f, true);
-  if (is(f, "cg/meffect2.bmp")) return paint_meffect(f, false);
-  if (is(f, "cg/seffect1.bmp")) return paint_seffect(f, false);
-  if (is(f, "cg/seffect2.bmp")) return paint_seffect(f, true);
-  if (is(f, "cg/barrier.bmp")) return paint_barrier(f);
-  if (is(f, "cg/skilltreelight.bmp")) return paint_skilltreelight(f);
+  if (picture_is(f, "cg/particle1.bmp")) return paint_particle1(f);
+  if (picture_is(f, "cg/particle2.bmp")) return paint_particle2(f);
+  if (picture_is(f, "cg/firetree.bmp")) return paint_firetree(f, false);
+  if (picture_is(f, "cg/firetree2.bmp")) return paint_firetree(f, true);
+  if (picture_is(f, "cg/thunder.bmp")) return paint_thunder(f);
+  if (picture_is(f, "cg/light.bmp")) return paint_light(f);
+  if (picture_is(f, "cg/circle.bmp")) return paint_circle(f);
+  if (picture_is(f, "cg/magiccircle.bmp")) return paint_magiccircle(f);
+  if (picture_is(f, "cg/leffect1.bmp")) return paint_blasts(f, 0);
+  if (picture_is(f, "cg/leffect2.bmp")) return paint_blasts(f, 1);
+  if (picture_is(f, "cg/leffect3.bmp")) return paint_blasts(f, 2);
+  if (picture_is(f, "cg/meffect1.bmp")) return paint_meffect(f, true);
+  if (picture_is(f, "cg/meffect2.bmp")) return paint_meffect(f, false);
+  if (picture_is(f, "cg/seffect1.bmp")) return paint_seffect(f, false);
+  if (picture_is(f, "cg/seffect2.bmp")) return paint_seffect(f, true);
+  if (picture_is(f, "cg/barrier.bmp")) return paint_barrier(f);
+  if (picture_is(f, "cg/skilltreelight.bmp")) return paint_skilltreelight(f);
   *known = false;
   return Canvas{};
 }

@@ -7,8 +7,6 @@
 
 namespace {
 
-bool is(const GraphicsFile& f, const char* path) { return std::strcmp(f.path, path) == 0; }
-
 TextStyle style(int size, Rgb colour, int outline = 0, Rgb outline_colour = rgb(20, 20, 30),
                 bool crisp = true) {
   TextStyle st;
@@ -28,7 +26,7 @@ void text_in_box(Canvas& c, int x, int y, int w, int h, const std::string& s, Te
 
 // ---- digits and the status bar -------------------------------------------------------------
 
-Canvas paint_num(const GraphicsFile& f) {
+Canvas paint_num(const AssetPicture& f) {
   Canvas c = sheet_for(f);
   auto cell_text = [&](int index, const std::string& s, Rgb col, int size = 14) {
     int x, y;
@@ -56,7 +54,7 @@ Canvas paint_num(const GraphicsFile& f) {
   return c;
 }
 
-Canvas paint_status2(const GraphicsFile& f) {
+Canvas paint_status2(const AssetPicture& f) {
   Canvas c = sheet_for(f);
   fill_round_rect(c, 0, 0, f.cell_w, f.cell_h, 6, UI_DARK);
   frame_round_rect(c, 0, 0, f.cell_w, f.cell_h, 6, UI_MID, 2);
@@ -74,20 +72,20 @@ Canvas paint_status2(const GraphicsFile& f) {
   return c;
 }
 
-Canvas paint_lv(const GraphicsFile& f) {
+Canvas paint_lv(const AssetPicture& f) {
   Canvas c = sheet_for(f);
   text_in_box(c, 0, 4, 40, 36, "Lv", style(22, UI_GOLD, 2, rgb(50, 30, 0)));
   return c;
 }
 
-Canvas paint_lv_num(const GraphicsFile& f) {
+Canvas paint_lv_num(const AssetPicture& f) {
   Canvas c = sheet_for(f);
   for (int d = 0; d < 10; ++d)
     text_in_box(c, 20 * d, 0, 20, 40, std::to_string(d), style(32, UI_GOLD, 1, rgb(50, 30, 0)));
   return c;
 }
 
-Canvas paint_bigmapchip(const GraphicsFile& f) {
+Canvas paint_bigmapchip(const AssetPicture& f) {
   Canvas c = sheet_for(f);
   auto at = [&](int i, int* x, int* y) { cell_origin(f, i, x, y); };
   int x, y;
@@ -117,7 +115,7 @@ Canvas paint_bigmapchip(const GraphicsFile& f) {
   return c;
 }
 
-Canvas paint_status1(const GraphicsFile& f) {
+Canvas paint_status1(const AssetPicture& f) {
   Canvas c = sheet_for(f);
   fill_rect(c, 0, 0, 200, 11, rgb(26, 26, 38));
   frame_rect(c, 0, 0, 200, 11, rgb(84, 84, 110));
@@ -128,7 +126,7 @@ Canvas paint_status1(const GraphicsFile& f) {
   return c;
 }
 
-Canvas paint_status5(const GraphicsFile& f) {
+Canvas paint_status5(const AssetPicture& f) {
   Canvas c = sheet_for(f);
   fill_rect(c, 0, 0, 100, 4, rgb(44, 40, 26));
   gradient_rect(c, 0, 4, 100, 4, rgb(255, 230, 110), rgb(210, 160, 30));
@@ -136,7 +134,7 @@ Canvas paint_status5(const GraphicsFile& f) {
   return c;
 }
 
-Canvas paint_status3(const GraphicsFile& f) {
+Canvas paint_status3(const AssetPicture& f) {
   Canvas c = sheet_for(f);
   fill_round_rect(c, 0, 0, f.cell_w, f.cell_h, 6, UI_DARK);
   frame_round_rect(c, 0, 0, f.cell_w, f.cell_h, 6, UI_LIGHT, 2);
@@ -146,7 +144,7 @@ Canvas paint_status3(const GraphicsFile& f) {
 }
 
 // Condition icons and item badges: a coloured tile with one character.
-Canvas paint_status4(const GraphicsFile& f) {
+Canvas paint_status4(const AssetPicture& f) {
   Canvas c = sheet_for(f);
   struct Icon { int cell; const char* text; Rgb bg; };
   const Icon icons[] = {
@@ -202,7 +200,7 @@ void window_background(Canvas& c, int x, int y, int w, int h, bool top = true, b
   blit(c, x, y, tmp, 0, y - y0, w, h);
 }
 
-Canvas paint_window(const GraphicsFile& f) {
+Canvas paint_window(const AssetPicture& f) {
   Canvas c = sheet_for(f);
   window_frame(c, 0, 0, f.cell_w, f.cell_h);
   window_background(c, 0, f.cell_h, f.cell_w, f.cell_h);
@@ -211,7 +209,7 @@ Canvas paint_window(const GraphicsFile& f) {
 
 // The action list is stacked from 96 x 24 pieces: frame top, middle, bottom, then the
 // background pieces in the same order.
-Canvas paint_action_window(const GraphicsFile& f) {
+Canvas paint_action_window(const AssetPicture& f) {
   Canvas c = sheet_for(f);
   window_frame(c, 0, 0, 96, 24, true, false);
   window_frame(c, 0, 24, 96, 24, false, false);
@@ -232,9 +230,9 @@ void cursor_box(Canvas& c, int x, int y, int w, int h, Rgb col) {
 
 // Cursor images: cell 0 dimmed (or the held-row / current-value marker), cell 1 lit; a
 // third cell (the skill list while an entry is held) in orange.
-Canvas paint_cursor(const GraphicsFile& f) {
+Canvas paint_cursor(const AssetPicture& f) {
   Canvas c = sheet_for(f);
-  bool marker = is(f, "cg/skill_mes_cursor.bmp") || std::strstr(f.path, "system_mes_cursor");
+  bool marker = picture_is(f, "cg/skill_mes_cursor.bmp") || std::strstr(f.path, "system_mes_cursor");
   for (int i = 0; i < f.total; ++i) {
     int x, y;
     cell_origin(f, i, &x, &y);
@@ -244,7 +242,7 @@ Canvas paint_cursor(const GraphicsFile& f) {
   return c;
 }
 
-Canvas paint_look_cursor(const GraphicsFile& f) {
+Canvas paint_look_cursor(const AssetPicture& f) {
   Canvas c = sheet_for(f);
   for (int i = 0; i < 2; ++i) {
     Rgb col = i == 1 ? rgb(255, 214, 90) : rgb(140, 140, 160);
@@ -260,12 +258,12 @@ Canvas paint_look_cursor(const GraphicsFile& f) {
   return c;
 }
 
-Canvas paint_window_object(const GraphicsFile& f) {
+Canvas paint_window_object(const AssetPicture& f) {
   Canvas c = sheet_for(f);
   for (int i = 0; i < f.total; ++i) {
     int x, y;
     cell_origin(f, i, &x, &y);
-    if (is(f, "cg/window_title_object.bmp") && i >= 16) {
+    if (picture_is(f, "cg/window_title_object.bmp") && i >= 16) {
       // Page arrows: 16..19 right, 20..23 left, bobbing sideways.
       bool right = i < 20;
       int k = (i - 16) % 4;
@@ -288,7 +286,7 @@ Canvas paint_window_object(const GraphicsFile& f) {
   return c;
 }
 
-Canvas paint_enemy_level(const GraphicsFile& f) {
+Canvas paint_enemy_level(const AssetPicture& f) {
   Canvas c = sheet_for(f);
   for (int i = 0; i < f.total; ++i) {
     int x, y;
@@ -320,7 +318,7 @@ Canvas paint_enemy_level(const GraphicsFile& f) {
   return c;
 }
 
-Canvas paint_text_mes_bar(const GraphicsFile& f) {
+Canvas paint_text_mes_bar(const AssetPicture& f) {
   Canvas c = sheet_for(f);
   for (int k = 0; k < 4; ++k) {
     double dy = k == 0 ? 0 : k == 2 ? 5 : 2.5;
@@ -331,7 +329,7 @@ Canvas paint_text_mes_bar(const GraphicsFile& f) {
   return c;
 }
 
-Canvas paint_skilltree_point(const GraphicsFile& f) {
+Canvas paint_skilltree_point(const AssetPicture& f) {
   Canvas c = sheet_for(f);
   // Bright cells 0..4, dim 5..9: skill, ability, attribute, second kind, score points.
   const Rgb colours[5] = {rgb(90, 150, 255), rgb(90, 220, 110), rgb(255, 150, 60), rgb(200, 110, 255), rgb(255, 220, 80)};
@@ -373,7 +371,7 @@ Canvas paint_skilltree_point(const GraphicsFile& f) {
   return c;
 }
 
-Canvas paint_skilltree_cursor(const GraphicsFile& f) {
+Canvas paint_skilltree_cursor(const AssetPicture& f) {
   Canvas c = sheet_for(f);
   for (int k = 0; k < 4; ++k) {
     double a0 = M_PI / 8 * k;
@@ -387,7 +385,7 @@ Canvas paint_skilltree_cursor(const GraphicsFile& f) {
   return c;
 }
 
-Canvas paint_levelup(const GraphicsFile& f) {
+Canvas paint_levelup(const AssetPicture& f) {
   Canvas c = sheet_for(f);
   text_in_box(c, 0, 0, 110, 32, "LEVEL UP!", style(22, rgb(255, 230, 90), 2, rgb(120, 40, 0)));
   return c;
@@ -404,7 +402,7 @@ void starfield(Canvas& c, int seed, int count, int h) {
   }
 }
 
-Canvas paint_title_back(const GraphicsFile& f) {
+Canvas paint_title_back(const AssetPicture& f) {
   Canvas c = sheet_for(f);
   gradient_rect(c, 0, 0, 640, 480, rgb(10, 12, 40), rgb(60, 30, 70));
   starfield(c, 11, 260, 330);
@@ -428,7 +426,7 @@ Canvas paint_title_back(const GraphicsFile& f) {
   return c;
 }
 
-Canvas paint_score_back(const GraphicsFile& f) {
+Canvas paint_score_back(const AssetPicture& f) {
   Canvas c = sheet_for(f);
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x) {
@@ -448,7 +446,7 @@ const char* const title_entries[8][2] = {
     {"設定", "CONFIG"},         {"終了", "EXIT"}};
 
 // Title entries are drawn twice: lit letters added, then a shade subtracted around them.
-Canvas paint_title_txt(const GraphicsFile& f, bool shade) {
+Canvas paint_title_txt(const AssetPicture& f, bool shade) {
   Canvas c = sheet_for(f);
   for (int i = 0; i < 8; ++i) {
     int y = 32 * i;
@@ -486,7 +484,7 @@ const char* const course_notes[9] = {
     "地下５０階　レアアイテムなし", "地下５０階　過酷な深淵", "地下４０階　竜の棲む迷宮"};
 Rgb course_colour(int k) { return hsv(0.33 - 0.09 * k, 0.6, 1.0); }
 
-Canvas paint_diffselect1(const GraphicsFile& f) {
+Canvas paint_diffselect1(const AssetPicture& f) {
   Canvas c = sheet_for(f);
   const char* seed_rows[5] = {"シード", "ランダム", "シード入力", "前回のシード", "前回のシード＋１"};
   const char* database[4] = {"記録", "モンスター", "アイテム", "アーティファクト"};
@@ -506,13 +504,13 @@ void banner(Canvas& c, int x, int y, int w, int h, const std::string& s, Rgb col
   draw_text(c, x + 14, y + (h - 22) / 2, s, style(20, rgb(255, 255, 255), 0, rgb(0, 0, 0), false));
 }
 
-Canvas paint_diffselect2(const GraphicsFile& f) {
+Canvas paint_diffselect2(const AssetPicture& f) {
   Canvas c = sheet_for(f);
   for (int i = 0; i < 9; ++i) banner(c, 0, 50 * i, 450, 50, course_notes[i], course_colour(i));
   return c;
 }
 
-Canvas paint_database1(const GraphicsFile& f) {
+Canvas paint_database1(const AssetPicture& f) {
   Canvas c = sheet_for(f);
   const char* notes[4] = {"コースとジョブごとのクリア回数と挑戦回数", "これまでに倒したモンスターの図鑑",
                           "これまでに見つけたアイテムの図鑑", "これまでに見つけたアーティファクトの図鑑"};
@@ -520,13 +518,13 @@ Canvas paint_database1(const GraphicsFile& f) {
   return c;
 }
 
-Canvas paint_heading(const GraphicsFile& f) {
+Canvas paint_heading(const AssetPicture& f) {
   Canvas c = sheet_for(f);
-  const char* text = is(f, "cg/diffselect_text.bmp") ? "コース選択"
-                     : is(f, "cg/replay_save_text.bmp") ? "リプレイ保存"
-                     : is(f, "cg/replay_load_text.bmp") ? "リプレイ再生"
-                     : is(f, "cg/highscore_text.bmp") ? "ハイスコア"
-                     : is(f, "cg/database_text.bmp") ? "データベース" : "ジョブ選択";
+  const char* text = picture_is(f, "cg/diffselect_text.bmp") ? "コース選択"
+                     : picture_is(f, "cg/replay_save_text.bmp") ? "リプレイ保存"
+                     : picture_is(f, "cg/replay_load_text.bmp") ? "リプレイ再生"
+                     : picture_is(f, "cg/highscore_text.bmp") ? "ハイスコア"
+                     : picture_is(f, "cg/database_text.bmp") ? "データベース" : "ジョブ選択";
   glow_line(c, 20, 42, 620, 42, 2.0, rgb(120, 140, 220));
   TextStyle st = style(32, rgb(235, 240, 255), 0, rgb(0, 0, 0), false);
   st.bold = true;
@@ -534,7 +532,7 @@ Canvas paint_heading(const GraphicsFile& f) {
   return c;
 }
 
-Canvas paint_mes_text(const GraphicsFile& f) {
+Canvas paint_mes_text(const AssetPicture& f) {
   Canvas c = sheet_for(f);
   fill_polygon(c, {10.0, 6.0, 30.0, 16.0, 10.0, 26.0}, rgb(255, 90, 90));
   draw_text(c, 40, 4, "REPLAY　再生中", style(22, rgb(255, 210, 210), 0, rgb(0, 0, 0), false));
@@ -542,7 +540,7 @@ Canvas paint_mes_text(const GraphicsFile& f) {
   return c;
 }
 
-Canvas paint_select_back(const GraphicsFile& f, double hue) {
+Canvas paint_select_back(const AssetPicture& f, double hue) {
   Canvas c = sheet_for(f);
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x) {
@@ -554,7 +552,7 @@ Canvas paint_select_back(const GraphicsFile& f, double hue) {
   return c;
 }
 
-Canvas paint_shop_back(const GraphicsFile& f) {
+Canvas paint_shop_back(const AssetPicture& f) {
   Canvas c = sheet_for(f);
   gradient_rect(c, 0, 0, 640, 480, rgb(70, 44, 26), rgb(30, 18, 12));
   // Shelves with jars and boxes.
@@ -579,7 +577,7 @@ Canvas paint_shop_back(const GraphicsFile& f) {
   return c;
 }
 
-Canvas paint_easy_plus(const GraphicsFile& f) {
+Canvas paint_easy_plus(const AssetPicture& f) {
   Canvas c = sheet_for(f);
   fill_round_rect(c, 300, 10, 140, 44, 10, rgb(40, 90, 40));
   frame_round_rect(c, 300, 10, 140, 44, 10, rgb(140, 255, 140), 2);
@@ -588,7 +586,7 @@ Canvas paint_easy_plus(const GraphicsFile& f) {
   return c;
 }
 
-Canvas paint_diffselect_ex(const GraphicsFile& f) {
+Canvas paint_diffselect_ex(const AssetPicture& f) {
   Canvas c = sheet_for(f);
   for (int i = 0; i < 9; ++i) {
     int y0 = 100 * i;
@@ -614,7 +612,7 @@ const char* const job_names[19] = {"ゴッドハンド", "ブラックナイト"
                                    "マジシャン", "プリンセス", "スペランカー", "しんのゆうしゃ", "ボンバーマン"};
 
 // Job pictures and shop goods: a lit figure on a dark card, drawn additively.
-Canvas paint_jobselect_ex(const GraphicsFile& f) {
+Canvas paint_jobselect_ex(const AssetPicture& f) {
   Canvas c = sheet_for(f);
   for (int i = 0; i < 24; ++i) {
     int x0, y0;
@@ -656,7 +654,7 @@ Canvas paint_jobselect_ex(const GraphicsFile& f) {
   return c;
 }
 
-Canvas paint_loading(const GraphicsFile& f) {
+Canvas paint_loading(const AssetPicture& f) {
   Canvas c = sheet_for(f);
   TextStyle st = style(44, rgb(220, 230, 255), 0, rgb(0, 0, 0), false);
   st.bold = true;
@@ -668,45 +666,45 @@ Canvas paint_loading(const GraphicsFile& f) {
 
 }  // namespace
 
-Canvas paint_ui(const GraphicsFile& f, bool* known) {
+Canvas paint_ui(const AssetPicture& f, bool* known) {
   *known = true;
-  if (is(f, "cg/num.tga")) return paint_num(f);
-  if (is(f, "cg/status2.tga")) return paint_status2(f);
-  if (is(f, "cg/lv.tga")) return paint_lv(f);
-  if (is(f, "cg/lv_num.tga")) return paint_lv_num(f);
-  if (is(f, "cg/bigmapchip.bmp")) return paint_bigmapchip(f);
-  if (is(f, "cg/status1.bmp")) return paint_status1(f);
-  if (is(f, "cg/status3.bmp")) return paint_status3(f);
-  if (is(f, "cg/status4.bmp")) return paint_status4(f);
-  if (is(f, "cg/status5.bmp")) return paint_status5(f);
-  if (is(f, "cg/action_mes_window.bmp")) return paint_action_window(f);
+  if (picture_is(f, "cg/num.tga")) return paint_num(f);
+  if (picture_is(f, "cg/status2.tga")) return paint_status2(f);
+  if (picture_is(f, "cg/lv.tga")) return paint_lv(f);
+  if (picture_is(f, "cg/lv_num.tga")) return paint_lv_num(f);
+  if (picture_is(f, "cg/bigmapchip.bmp")) return paint_bigmapchip(f);
+  if (picture_is(f, "cg/status1.bmp")) return paint_status1(f);
+  if (picture_is(f, "cg/status3.bmp")) return paint_status3(f);
+  if (picture_is(f, "cg/status4.bmp")) return paint_status4(f);
+  if (picture_is(f, "cg/status5.bmp")) return paint_status5(f);
+  if (picture_is(f, "cg/action_mes_window.bmp")) return paint_action_window(f);
   if (std::strstr(f.path, "_window.bmp")) return paint_window(f);
-  if (is(f, "cg/look_cursor.bmp")) return paint_look_cursor(f);
+  if (picture_is(f, "cg/look_cursor.bmp")) return paint_look_cursor(f);
   if (std::strstr(f.path, "_cursor")) {
-    if (is(f, "cg/skilltree_cursor.bmp")) return paint_skilltree_cursor(f);
+    if (picture_is(f, "cg/skilltree_cursor.bmp")) return paint_skilltree_cursor(f);
     return paint_cursor(f);
   }
-  if (is(f, "cg/window_object.bmp") || is(f, "cg/window_title_object.bmp")) return paint_window_object(f);
-  if (is(f, "cg/enemy_level.bmp")) return paint_enemy_level(f);
-  if (is(f, "cg/text_mes_bar.bmp")) return paint_text_mes_bar(f);
-  if (is(f, "cg/skilltree_point.bmp")) return paint_skilltree_point(f);
-  if (is(f, "cg/levelup.bmp")) return paint_levelup(f);
-  if (is(f, "cg/title_back1.bmp")) return paint_title_back(f);
-  if (is(f, "cg/score_back.bmp")) return paint_score_back(f);
-  if (is(f, "cg/title_txt0.bmp")) return paint_title_txt(f, false);
-  if (is(f, "cg/title_txt1.bmp")) return paint_title_txt(f, true);
-  if (is(f, "cg/diffselect1.bmp")) return paint_diffselect1(f);
-  if (is(f, "cg/diffselect2.bmp")) return paint_diffselect2(f);
-  if (is(f, "cg/database1.bmp")) return paint_database1(f);
-  if (std::strstr(f.path, "_text.bmp") && !is(f, "cg/mes_text.bmp")) return paint_heading(f);
-  if (is(f, "cg/mes_text.bmp")) return paint_mes_text(f);
-  if (is(f, "cg/jobselect_back1.bmp")) return paint_select_back(f, 0.62);
-  if (is(f, "cg/jobselect_back2.bmp")) return paint_select_back(f, 0.78);
-  if (is(f, "cg/shop_back.bmp")) return paint_shop_back(f);
-  if (is(f, "cg/easy_plus.bmp")) return paint_easy_plus(f);
-  if (is(f, "cg/diffselect_ex.bmp")) return paint_diffselect_ex(f);
-  if (is(f, "cg/jobselect_ex.bmp")) return paint_jobselect_ex(f);
-  if (is(f, "cg/loading.bmp")) return paint_loading(f);
+  if (picture_is(f, "cg/window_object.bmp") || picture_is(f, "cg/window_title_object.bmp")) return paint_window_object(f);
+  if (picture_is(f, "cg/enemy_level.bmp")) return paint_enemy_level(f);
+  if (picture_is(f, "cg/text_mes_bar.bmp")) return paint_text_mes_bar(f);
+  if (picture_is(f, "cg/skilltree_point.bmp")) return paint_skilltree_point(f);
+  if (picture_is(f, "cg/levelup.bmp")) return paint_levelup(f);
+  if (picture_is(f, "cg/title_back1.bmp")) return paint_title_back(f);
+  if (picture_is(f, "cg/score_back.bmp")) return paint_score_back(f);
+  if (picture_is(f, "cg/title_txt0.bmp")) return paint_title_txt(f, false);
+  if (picture_is(f, "cg/title_txt1.bmp")) return paint_title_txt(f, true);
+  if (picture_is(f, "cg/diffselect1.bmp")) return paint_diffselect1(f);
+  if (picture_is(f, "cg/diffselect2.bmp")) return paint_diffselect2(f);
+  if (picture_is(f, "cg/database1.bmp")) return paint_database1(f);
+  if (std::strstr(f.path, "_text.bmp") && !picture_is(f, "cg/mes_text.bmp")) return paint_heading(f);
+  if (picture_is(f, "cg/mes_text.bmp")) return paint_mes_text(f);
+  if (picture_is(f, "cg/jobselect_back1.bmp")) return paint_select_back(f, 0.62);
+  if (picture_is(f, "cg/jobselect_back2.bmp")) return paint_select_back(f, 0.78);
+  if (picture_is(f, "cg/shop_back.bmp")) return paint_shop_back(f);
+  if (picture_is(f, "cg/easy_plus.bmp")) return paint_easy_plus(f);
+  if (picture_is(f, "cg/diffselect_ex.bmp")) return paint_diffselect_ex(f);
+  if (picture_is(f, "cg/jobselect_ex.bmp")) return paint_jobselect_ex(f);
+  if (picture_is(f, "cg/loading.bmp")) return paint_loading(f);
   *known = false;
   return Canvas{};
 }

@@ -11,8 +11,6 @@ namespace {
 
 std::vector<MonsterArt> monster_art;
 
-bool is(const GraphicsFile& f, const char* path) { return std::strcmp(f.path, path) == 0; }
-
 TextStyle big_letter(int size, Rgb colour, Rgb outline) {
   TextStyle st;
   st.size = size;
@@ -94,7 +92,7 @@ void chip(Canvas& c, int x0, int y0, int terrain, const Theme& t, bool lit, int 
     }
 }
 
-Canvas paint_mapchip(const GraphicsFile& f) {
+Canvas paint_mapchip(const AssetPicture& f) {
   Canvas c = sheet_for(f);
   for (int set = 0; set < 6; ++set)
     for (int lit = 0; lit < 2; ++lit)
@@ -104,20 +102,36 @@ Canvas paint_mapchip(const GraphicsFile& f) {
 
 // ---- monsters ------------------------------------------------------------------------------
 
-// The body of a monster card in one of five silhouettes; frame 1 hops, frame 2 squats.
-void monster_card(Canvas& c, int x0, int y0, int family, Rgb body, Rgb rim, const std::string& letter,
-                  int frame, bool unique) {
+enum Shape { BLOB, HUMANOID, BEAST, FLOATER, TALL };
+
+// Silhouette by picture row: the 34 families from row 216 (three rows each), then the
+// single-colour kinds at 200..206 (doll, dark stalker, bomb, sealing stone, the prototype,
+// shopkeeper, sister). Rows the table does not know get a silhouette by their number.
+Shape shape_for_picture(int picture) {
+  static const Shape families[34] = {
+      BLOB, FLOATER, BLOB, HUMANOID, HUMANOID, BLOB, HUMANOID, FLOATER, BEAST, HUMANOID, HUMANOID, TALL,
+      TALL, TALL, BEAST, FLOATER, TALL, BEAST, BEAST, FLOATER, BEAST, FLOATER, BEAST, BEAST,
+      FLOATER, FLOATER, BEAST, BLOB, FLOATER, BEAST, BEAST, HUMANOID, BEAST, TALL};
+  static const Shape singles[7] = {HUMANOID, FLOATER, BLOB, TALL, TALL, HUMANOID, HUMANOID};
+  if (picture >= 216 && picture < 216 + 3 * 34) return families[(picture - 216) / 3];
+  if (picture >= 200 && picture < 207) return singles[picture - 200];
+  return Shape(picture % 5);
+}
+
+// The body of a monster card in its silhouette; frame 1 hops, frame 2 squats.
+void monster_card(Canvas& c, int x0, int y0, Shape shape, Rgb body, Rgb rim, const std::string& letter,
+                  int frame) {
   double hop = frame == 1 ? -3 : 0, squat = frame == 2 ? 2 : 0;
   fill_ellipse(c, x0 + 32, y0 + 91, 20, 4, rgb(34, 34, 44));
   Rgb dark = scale(body, 0.6), light = mix(body, rgb(255, 255, 255), 0.35);
   double cy = y0 + 62 + hop + squat;
-  switch (family % 5) {
-    case 0:  // blob
+  switch (shape) {
+    case BLOB:
       fill_ellipse(c, x0 + 32, cy + 6, 26 + squat, 24 - squat, rim);
       fill_ellipse(c, x0 + 32, cy + 6, 23 + squat, 21 - squat, body);
       fill_ellipse(c, x0 + 24, cy - 6, 7, 5, light);
       break;
-    case 1:  // humanoid
+    case HUMANOID:
       fill_ellipse(c, x0 + 32, cy + 12, 18 + squat, 20 - squat, rim);
       fill_ellipse(c, x0 + 32, cy + 12, 15 + squat, 17 - squat, body);
       fill_circle(c, x0 + 32, cy - 16, 14, rim);
@@ -125,33 +139,28 @@ void monster_card(Canvas& c, int x0, int y0, int family, Rgb body, Rgb rim, cons
       fill_rect(c, x0 + 20, int(cy + 28), 8, 10, dark);
       fill_rect(c, x0 + 36, int(cy + 28), 8, 10, dark);
       break;
-    case 2:  // beast on four legs
+    case BEAST:  // on four legs
       for (int k = 0; k < 4; ++k) fill_rect(c, x0 + 12 + 12 * k, int(cy + 14), 6, 14, dark);
       fill_ellipse(c, x0 + 32, cy + 6, 28 + squat, 16 - squat, rim);
       fill_ellipse(c, x0 + 32, cy + 6, 25 + squat, 13 - squat, body);
       fill_circle(c, x0 + 50, cy - 8, 11, rim);
       fill_circle(c, x0 + 50, cy - 8, 8, light);
       break;
-    case 3:  // floating wisp
+    case FLOATER:  // a wisp with trailing tails
       for (int k = 0; k < 3; ++k)
         fill_polygon(c, {x0 + 16.0 + 12 * k, cy + 14, x0 + 22.0 + 12 * k, cy + 14, x0 + 18.0 + 12 * k + (frame - 1) * 2, cy + 30}, dark);
       fill_circle(c, x0 + 32, cy - 2, 25, rim);
       fill_circle(c, x0 + 32, cy - 2, 22, body);
       fill_ellipse(c, x0 + 24, cy - 14, 6, 4, light);
       break;
-    default:  // tall block
+    case TALL:
       fill_round_rect(c, x0 + 10 - int(squat), int(cy - 30), 44 + 2 * int(squat), 58, 8, rim);
       fill_round_rect(c, x0 + 13 - int(squat), int(cy - 27), 38 + 2 * int(squat), 52, 6, body);
       fill_rect(c, x0 + 16, int(cy - 24), 10, 4, light);
       break;
   }
-  if (unique) {  // a crown
-    double ty = y0 + 16 + hop;
-    fill_polygon(c, {x0 + 20.0, ty + 10, x0 + 22.0, ty, x0 + 27.0, ty + 6, x0 + 32.0, ty - 2, x0 + 37.0, ty + 6,
-                     x0 + 42.0, ty, x0 + 44.0, ty + 10}, rgb(255, 210, 60));
-  }
   TextStyle st = big_letter(30, rgb(255, 255, 255), rgb(20, 16, 24));
-  int ly = int(cy) - 16 + (family % 5 == 1 ? 12 : 0) - (family % 5 == 4 ? 4 : 0);
+  int ly = int(cy) - 16 + (shape == HUMANOID ? 12 : 0) - (shape == TALL ? 4 : 0);
   draw_text(c, x0 + 32, ly, letter, st, ALIGN_CENTRE);
 }
 
@@ -159,7 +168,7 @@ bool plain_monster(int m) {
   return m == 0 || m == 116 || m == 117 || m == 118 || m == 147 || m == 152 || m == 153 || m == 154;
 }
 
-Canvas paint_enemy(const GraphicsFile& f) {
+Canvas paint_enemy(const AssetPicture& f) {
   Canvas c = sheet_for(f);
   std::set<int> painted;
   const Rgb variant_rims[4] = {rgb(40, 40, 50), rgb(220, 50, 40), rgb(60, 100, 240), rgb(240, 200, 40)};
@@ -185,15 +194,14 @@ Canvas paint_enemy(const GraphicsFile& f) {
         if (!painted.insert(cell).second) continue;
         int x, y;
         cell_origin(f, cell, &x, &y);
-        // Silhouettes cycle through the families in picture order (slimes are blobs).
-        monster_card(c, x, y, (p - 216) / 3 + 500, tinted, rim, letter, frame, m >= 119 && m <= 151);
+        monster_card(c, x, y, shape_for_picture(p), tinted, rim, letter, frame);
       }
     }
   }
   return c;
 }
 
-Canvas paint_dragon(const GraphicsFile& f) {
+Canvas paint_dragon(const AssetPicture& f) {
   Canvas c = sheet_for(f);
   for (int k = 0; k < 6; ++k) {
     bool ice = k < 3, core = k % 3 == 0;
@@ -277,7 +285,7 @@ void player_frame(Canvas& c, int x0, int y0, int d, int pose, int step) {
   fill_circle(c, hx - dx * 12, hy - 4, 5, hair);  // ponytail
 }
 
-Canvas paint_player(const GraphicsFile& f) {
+Canvas paint_player(const AssetPicture& f) {
   Canvas c = sheet_for(f);
   const int dirs[8] = {1, 2, 3, 4, 6, 7, 8, 9};
   for (int r = 0; r < 8; ++r) {
@@ -304,7 +312,7 @@ void symbol_plate(Canvas& c, int x0, int y0, const std::string& sym, Rgb col, bo
   draw_text(c, x0 + 32, y0 + 32 - 21, sym, st, ALIGN_CENTRE);
 }
 
-Canvas paint_item(const GraphicsFile& f) {
+Canvas paint_item(const AssetPicture& f) {
   Canvas c = sheet_for(f);
   struct Sym { int cell; const char* s; Rgb col; bool square; };
   const Sym syms[] = {
@@ -362,7 +370,7 @@ Canvas paint_item(const GraphicsFile& f) {
   return c;
 }
 
-Canvas paint_trap(const GraphicsFile& f) {
+Canvas paint_trap(const AssetPicture& f) {
   Canvas c = sheet_for(f);
   struct Trap { const char* s; Rgb col; };
   const Trap traps[10] = {
@@ -387,14 +395,14 @@ Canvas paint_trap(const GraphicsFile& f) {
 
 void paint_set_monsters(const std::vector<MonsterArt>& monsters) { monster_art = monsters; }
 
-Canvas paint_world(const GraphicsFile& f, bool* known) {
+Canvas paint_world(const AssetPicture& f, bool* known) {
   *known = true;
-  if (is(f, "cg/mapchip.bmp")) return paint_mapchip(f);
-  if (is(f, "cg/enemy.bmp")) return paint_enemy(f);
-  if (is(f, "cg/dragon.bmp")) return paint_dragon(f);
-  if (is(f, "cg/mirune_dot.bmp")) return paint_player(f);
-  if (is(f, "cg/item.bmp")) return paint_item(f);
-  if (is(f, "cg/trap.bmp")) return paint_trap(f);
+  if (picture_is(f, "cg/mapchip.bmp")) return paint_mapchip(f);
+  if (picture_is(f, "cg/enemy.bmp")) return paint_enemy(f);
+  if (picture_is(f, "cg/dragon.bmp")) return paint_dragon(f);
+  if (picture_is(f, "cg/mirune_dot.bmp")) return paint_player(f);
+  if (picture_is(f, "cg/item.bmp")) return paint_item(f);
+  if (picture_is(f, "cg/trap.bmp")) return paint_trap(f);
   *known = false;
   return Canvas{};
 }

@@ -1,5 +1,6 @@
 // zorva-headless: runs the game's real spine on the headless backend for tests and
 // measurement.  Usage: zorva-headless frames N [--screenshot FILE]
+//                     zorva-headless floor --seed S [--course C] [--floor F] [--bare]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,12 +9,19 @@
 #include "platform/headless.h"
 #include "platform/kit.h"
 
+int floor_command(int argc, char** argv);  // floor_command.cpp
+
 static int usage() {
-  std::fprintf(stderr, "usage: zorva-headless frames N [--screenshot FILE]\n");
+  std::fprintf(stderr, "usage: zorva-headless frames N [--screenshot FILE]\n"
+                       "       zorva-headless floor --seed S [--course C] [--floor F] [--bare]\n");
   return 2;
 }
 
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::strcmp(argv[1], "floor") == 0) {
+    int status = floor_command(argc - 2, argv + 2);
+    return status == 2 ? usage() : status;
+  }
   if (argc < 3 || std::strcmp(argv[1], "frames") != 0) return usage();
   char* end = nullptr;
   long frames = std::strtol(argv[2], &end, 10);

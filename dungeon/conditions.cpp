@@ -1,0 +1,444 @@
+#include "dungeon/conditions.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/sound.h"
+#include "data/item_table.h"
+#include "data/monster_table.h"
+#include "data/skill_table.h"
+#include "dungeon/floor_objects.h"
+#include "dungeon/units.h"
+#include "screen/fx_pending.h"
+#include "screen/mes_log.h"
+
+namespace {
+
+// Ids a sealed unit keeps: the conditions and buffs, the sights and the growth abilities.
+constexpr int seal_keep_list[34] = {197, 152, 153, 154, 155, 172, 173, 156, 157, 102, 103, 159,
+                                    160, 161, 162, 163, 164, 165, 166, 170, 171, 83,  85,  84,
+                                    81,  82,  181, 182, 174, 175, 158, 183, 184, 185};
+
+constexpr int cure_list[26] = {152, 153, 154, 155, 172, 173, 156, 157, 159, 160, 161, 162, 163,
+                               164, 147, 146, 166, 167, 170, 171, 151, 181, 174, 169, 171, 197};
+
+constexpr int ABIL_UNDEAD_ID = 169;
+constexpr int ABIL_SEAL = 173;
+constexpr int ABIL_RECKLESS = 187;
+constexpr double STAT_FACTOR = 0.0003846153846153846;
+
+bool in_keep_list(int id) {
+  for (int k : seal_keep_list)
+    if (k == id) return true;
+  return false;
+}
+
+bool row_lists(const MonsterRow* row, int id) {
+  if (!row) return false;
+  for (int k : row->abilities)
+    if (k == id) return true;
+  return false;
+}
+
+// The resistance that guards a condition, or -1.
+int resistance_of(int id) {
+  switch (id) {
+    case 152: return 55;
+    case 153: return 57;
+    case 154: return 56;
+    case 155: return 58;
+    case 156: return 60;
+    case 157: return 59;
+    case 161:
+    case 162: return 63;
+    case 169: return 64;
+    case 172: return 61;
+    case 173: return 62;
+    default: return -1;
+  }
+}
+
+struct StatusTexts {
+  int id;
+  const char* immune;
+  const char* already;
+  const char* given;
+  const char* inflicted;
+};
+
+const StatusTexts status_texts[] = {
+    {152, "は毒を無効化した。", "はすでに毒を受けているため効果がなかった。", "は毒を受けた。", "に毒を与えた。"},
+    {153, "は眠りを無効化した。", "はすでに眠っているため効果がなかった。", "は眠った。", "を眠らせた。"},
+    {154, "は麻痺を無効化した。", "はすでに麻痺しているため効果がなかった。", "は麻痺した。", "を麻痺させた。"},
+    {155, "は混乱を無効化した。", "はすでに混乱しているため効果がなかった。", "は混乱した。", "を混乱させた。"},
+    {156, "は狂戦士化を無効化した。", "はすでに狂戦士化しているため効果がなかった。", "は狂戦士化した。",
+     "を狂戦士化させた。"},
+    {157, "は魅了を無効化した。", "はすでに魅了されているため効果がなかった。", "は魅了された。", "を魅了した。"},
+    {158, "は支配化に置かれなかった。", nullptr, nullptr, "を支配下に置いた。"},
+    {159, nullptr, "はすでに攻撃力が上がっているため効果がなかった。", "は攻撃力が上がった。", "の攻撃力を上げた。"},
+    {160, nullptr, "はすでに魔力が上がっているため効果がなかった。", "は魔力が上がった。", "の魔力を上げた。"},
+    {161, "はパワーダウンを無効化した。", "はすでに攻撃力が下がっているため効果がなかった。", "は攻撃力が下がった。",
+     "の攻撃力を下げた。"},
+    {162, "はマジックダウンを無効化した。", "はすでに魔力が下がっているため効果がなかった。", "は魔力が下がった。",
+     "の魔力を下げた。"},
+    {163, nullptr, "はすでに物理バリアを張っているため効果がなかった。", "の周りに物理バリアが張られた。",
+     "の周りに物理バリアを張った。"},
+    {164, nullptr, "はすでに魔法バリアを張っているため効果がなかった。", "の周りに魔法バリアが張られた。",
+     "の周りに魔法バリアを張った。"},
+    {165, nullptr, nullptr, nullptr, "の周りに光の壁を張った。"},
+    {166, nullptr, nullptr, nullptr, "の周りにＭＰバリアを張った。"},
+    {147, nullptr, "はすでに２回行動なので効果がなかった。", "は２回行動になった。", "を２回行動にした。"},
+    {170, nullptr, "はすでに連鎖状態なので効果がなかった。", "は連鎖状態になった。", "を連鎖状態にした。"},
+    {171, nullptr, "はすでに無敵状態なので効果がなかった。", "は無敵状態になった。", "を無敵状態にした。"},
+    {151, nullptr, "はすでに透明なので効果がなかった。", "は透明になった。", "を透明にした。"},
+    {174, nullptr, "はすでに魔法を反射できるので効果がなかった。", "は魔法を反射するようになった。",
+     "を魔法を反射するようにした。"},
+    {105, nullptr, "はすでに色々見えているので効果がなかった。", "は色々見えるようになった。", nullptr},
+    {169, "はアンデッド化を無効化した。", "はすでにアンデッド状態なので効果がなかった。", "はアンデッド状態になった。",
+     "をアンデッド状態にした。"},
+    {172, "はスキル封印を無効化した。", "はすでにスキル封印されているため効果がなかった。", "のスキルは封印された。",
+     "のスキルを封印した。"},
+    {173, "は能力封印を無効化した。", "はすでに能力封印されているため効果がなかった。", "の能力は封印された。",
+     "の能力を封印した。"},
+    {181, nullptr, "はすでに時限爆弾がセットされているので効果がなかった。", "に時限爆弾がセットされた。",
+     "に時限爆弾をセットした。"},
+};
+
+const StatusTexts buff_texts[] = {
+    {165, nullptr, "はすでに光の壁を張っているため効果がなかった。", "の周りに光の壁が張られた。",
+     "の周りに光の壁を張った。"},
+    {166, nullptr, "はすでにＭＰバリアを張っているため効果がなかった。", "の周りにＭＰバリアが張られた。",
+     "の周りにＭＰバリアを張った。"},
+    {167, nullptr, "はすでに力をためているため効果がなかった。", "は力をためた。", "は力をためた。"},
+    {168, nullptr, "はすでにマジックカウンター状態のため効果がなかった。", "はマジックカウンター状態になった。",
+     "はマジックカウンター状態になった。"},
+    {197, nullptr, "はすでにエンチャント状態のため効果がなかった。", "はエンチャント状態になった。",
+     "はエンチャント状態になった。"},
+};
+
+template <size_t N>
+const StatusTexts* texts_of(const StatusTexts (&table)[N], int id) {
+  for (const StatusTexts& t : table)
+    if (t.id == id) return &t;
+  return nullptr;
+}
+
+// The unit's name followed by a fragment; an absent fragment means no message.
+void say(const Unit* unit, const char* fragment) {
+  if (!fragment) return;
+  char line[1024];
+  std::snprintf(line, sizeof line, "%s%s", unit_name(unit), fragment);
+  mes_add(line);
+}
+
+bool is_player(const Unit* unit) { return unit && unit->kind == UNIT_PLAYER; }
+
+// Truncation toward zero that stays defined for doubles outside the int range.
+int32_t trunc_stat(double v) {
+  if (v >= 2147483647.0) return 2147483647;
+  if (v <= -2147483648.0) return -2147483647 - 1;
+  return (int32_t)v;
+}
+
+void clamp_upper(int32_t& v, int32_t hi) {
+  if (v > hi) v = hi;
+}
+
+void clamp_lower(int32_t& v, int32_t lo) {
+  if (v < lo) v = lo;
+}
+
+}  // namespace
+
+void unit_recompute_abilities(Unit* unit) {
+  if (unit->kind == UNIT_MONSTER) {
+    if (unit->abilities[ABIL_SEAL] != 0) {
+      const MonsterRow* row = unit_row(unit);
+      for (int k = 0; k < ABILITY_SLOTS; k++)
+        if (!(in_keep_list(k) && !row_lists(row, k))) unit->abilities[k] = 0;
+    }
+    unit_clamp_stats(unit);
+    return;
+  }
+  PlayerData* p = unit->player;
+  for (int k = 0; k < ABILITY_SLOTS; k++)
+    unit->abilities[k] = p->base_abilities[k] + p->equip_abilities[k] + p->timed_abilities[k] +
+                         p->charge_abilities[k];
+  if (unit->abilities[ABIL_SEAL] != 0) {
+    for (int k = 0; k < ABILITY_SLOTS; k++)
+      if (!in_keep_list(k))
+        unit->abilities[k] = p->equip_abilities[k] + p->timed_abilities[k] + p->charge_abilities[k];
+  }
+  // The growth abilities move the base values by their change since the last rebuild.
+  p->str += unit->abilities[83] - p->growth_seen[0];
+  p->mag += unit->abilities[85] - p->growth_seen[1];
+  p->dex += unit->abilities[84] - p->growth_seen[2];
+  unit->max_hp += unit->abilities[81] - p->growth_seen[3];
+  unit->max_mp += unit->abilities[82] - p->growth_seen[4];
+  p->growth_seen[0] = unit->abilities[83];
+  p->growth_seen[1] = unit->abilities[85];
+  p->growth_seen[2] = unit->abilities[84];
+  p->growth_seen[3] = unit->abilities[81];
+  p->growth_seen[4] = unit->abilities[82];
+  unit_clamp_stats(unit);
+}
+
+void player_equip_abilities() {
+  if (!player_unit) return;
+  PlayerData* p = player_unit->player;
+  for (int k = 0; k < ABILITY_COUNT; k++) p->equip_abilities[k] = 0;
+  if (inventory) {
+    for (int i = 0; i < inventory->count; i++) {
+      const FloorObject* object = static_cast<const FloorObject*>(inventory->items[i]);
+      int category = item_category(object);
+      if (category < CAT_RING || category > CAT_SHIELD || object->item->equipped != 1) continue;
+      for (const ItemSlot& slot : object->item->slots)
+        if (slot.id >= 0 && slot.id < ABILITY_SLOTS) p->equip_abilities[slot.id] += slot.value;
+    }
+  }
+  unit_recompute_abilities(player_unit);
+}
+
+void player_derived_stats(Unit* unit) {
+  if (unit->kind != UNIT_PLAYER) return;
+  items_refresh_values();
+  double a = 0, h = 0, d = 0, e = 0;
+  if (inventory) {
+    for (int i = 0; i < inventory->count; i++) {
+      const FloorObject* object = static_cast<const FloorObject*>(inventory->items[i]);
+      if (object->class_ != OBJECT_ITEM || object->item->equipped != 1) continue;
+      int category = item_category(object);
+      if (category == CAT_WEAPON) {
+        a += object->item->main_value;
+        h += object->item->sub_value;
+      } else if (category == CAT_SHIELD) {
+        d += object->item->main_value;
+        e += object->item->sub_value;
+      }
+    }
+  }
+  const PlayerData* p = unit->player;
+  const int32_t* ab = unit->abilities;
+  const int l = p->level;
+  unit->attack = trunc_stat((p->str + 25) * (l + 75) * (a + 25.0) * STAT_FACTOR);
+  unit->magic_attack = trunc_stat((ab[124] * 2.5 + 30) * (l + 75) * (p->mag + 25) * STAT_FACTOR);
+  unit->ranged_attack = trunc_stat((ab[125] * 2.5 + 30) * (p->dex + 25) * (l + 75) * STAT_FACTOR);
+  unit->hit = trunc_stat(ab[126] + p->dex + h + 82);
+  unit->defence = trunc_stat(ab[128] + d * 1.3);
+  unit->evasion = trunc_stat(p->dex * 1.5 + ab[127] + e);
+  unit->magic_defence = trunc_stat(ab[130] + p->mag * 2.5);
+  unit->ranged_defence = ab[129];
+}
+
+void unit_clamp_stats(Unit* unit) {
+  player_derived_stats(unit);
+  int32_t* capped[] = {&unit->attack,         &unit->hit,          &unit->defence,
+                       &unit->evasion,        &unit->magic_defence, &unit->ranged_defence,
+                       &unit->magic_attack,   &unit->ranged_attack, &unit->max_hp,
+                       &unit->max_mp};
+  for (int32_t* v : capped) clamp_upper(*v, 999);
+  clamp_upper(unit->hp, unit->max_hp);
+  clamp_upper(unit->mp, unit->max_mp);
+  if (unit->hp + unit->shield > 999) unit->shield = 999 - unit->hp;
+  int32_t* stats[] = {&unit->attack,  &unit->magic_attack, &unit->ranged_attack, &unit->hit,
+                      &unit->evasion, &unit->defence,      &unit->magic_defence, &unit->ranged_defence};
+  for (int32_t* v : stats) clamp_lower(*v, 0);
+  clamp_lower(unit->max_hp, 1);
+  clamp_lower(unit->max_mp, 0);
+  clamp_lower(unit->hp, 0);
+  clamp_lower(unit->mp, 0);
+  clamp_lower(unit->shield, 0);
+  if (unit->abilities[ABIL_RECKLESS] != 0) unit->mp = 0;
+  if (unit->kind == UNIT_PLAYER) {
+    PlayerData* p = unit->player;
+    while (p->hunger < 0.0) {
+      p->fullness += 1;
+      p->hunger += 1.0;
+    }
+    if (p->fullness < 0) {
+      p->fullness = 0;
+      p->hunger = 0.0;
+    } else if (p->fullness > 100) {
+      p->fullness = 100;
+      p->hunger = 0.0;
+    }
+  }
+}
+
+void unit_apply_status(Unit* user, Unit* target, int id, int turns) {
+  const StatusTexts* texts = texts_of(status_texts, id);
+  const bool player_involved = is_player(user) || is_player(target);
+  bool immune = false;
+  int resistance = resistance_of(id);
+  if (resistance >= 0) {
+    int value = target->abilities[resistance];
+    immune = is_player(target) ? value >= 100 : value != 0;
+  } else if (id == 158) {
+    if (is_player(target)) {
+      immune = true;
+    } else {
+      const MonsterRow* row = unit_row(target);
+      immune = target->abilities[ABIL_UNDEAD_ID] == 0;
+      if (row && (row->grade == GRADE_UNIQUE || row->grade == GRADE_BOSS_CORE)) immune = true;
+    }
+  }
+  if (immune) {
+    if (player_involved && texts) say(target, texts->immune);
+    return;
+  }
+  if (is_player(target)) {
+    PlayerData* p = target->player;
+    if (p->timed_abilities[id] != 0) {
+      if (texts) say(target, texts->already);
+      return;
+    }
+    target->target_x = -1;
+    target->target_y = -1;
+    target->target = nullptr;
+    if (resistance >= 0)
+      p->timed_abilities[id] = turns - turns * target->abilities[resistance] / 100;
+    else
+      p->timed_abilities[id] = turns;
+    if (id == 147) p->monster_half_turn = 1;
+    unit_recompute_abilities(target);
+    if (texts) say(target, texts->given);
+    return;
+  }
+  if (is_player(user) && texts) say(target, texts->inflicted);
+  target->abilities[id] = turns;
+  if (id == 153) target->slept_now = 1;
+  unit_recompute_abilities(target);
+}
+
+void unit_apply_buff(Unit* user, Unit* target, int id, int charges) {
+  const StatusTexts* texts = texts_of(buff_texts, id);
+  if (is_player(target)) {
+    PlayerData* p = target->player;
+    if (p->charge_abilities[id] == 0) {
+      p->charge_abilities[id] = charges;
+      target->target_x = -1;
+      target->target_y = -1;
+      target->target = nullptr;
+      unit_recompute_abilities(target);
+      if (texts) say(target, texts->given);
+    } else if (texts) {
+      say(target, texts->already);
+    }
+    return;
+  }
+  if (is_player(user) && texts) say(target, texts->inflicted);
+  target->abilities[id] = charges;
+  unit_recompute_abilities(target);
+}
+
+void unit_cure_conditions(Unit* user, Unit* target) {
+  const char* fragment;
+  if (is_player(target)) {
+    PlayerData* p = target->player;
+    for (int id : cure_list) {
+      p->timed_abilities[id] = 0;
+      p->charge_abilities[id] = 0;
+    }
+    fragment = "の状態異常は回復された。";
+  } else {
+    if (unit_row_index(target) == MONSTER_SEALING_STONE) return;
+    for (int k = 0; k < ABILITY_COUNT; k++) target->abilities[k] = 0;
+    if (const MonsterRow* row = unit_row(target))
+      for (int id : row->abilities)
+        if (id >= 0 && id < ABILITY_SLOTS) target->abilities[id] = 1;
+    fragment = "の状態異常を回復した。";
+  }
+  if (is_player(user) || is_player(target)) say(target, fragment);
+  unit_recompute_abilities(target);
+}
+
+namespace {
+
+// Uses one charge of a counted buff after a normal attack; `ended` is said when it runs out.
+void spend_charge(Unit* unit, int id, const char* ended) {
+  if (unit->abilities[id] == 0) return;
+  if (unit->kind == UNIT_MONSTER) {
+    unit->abilities[id] -= 1;
+    if (unit->abilities[id] == 0) say(unit, ended);
+  } else if (unit->player->charge_abilities[id] != 0) {
+    unit->player->charge_abilities[id] -= 1;
+    if (unit->player->charge_abilities[id] == 0) say(unit, ended);
+  }
+  unit_recompute_abilities(unit);
+}
+
+}  // namespace
+
+void unit_spend_stored_power(Unit* unit) { spend_charge(unit, 167, "のためていた力はもとに戻った。"); }
+
+void unit_spend_enchant(Unit* unit) { spend_charge(unit, 197, "はエンチャント状態ではなくなった。"); }
+
+void unit_light_wall_hit(Unit* unit) {
+  int left;
+  if (unit->kind == UNIT_MONSTER) {
+    unit->abilities[165] -= 1;
+    left = unit->abilities[165];
+  } else {
+    unit->player->charge_abilities[165] -= 1;
+    left = unit->player->charge_abilities[165];
+  }
+  fx_barrier_flash(unit->x, unit->y, 0xFFFF20);
+  if (left == 0) {
+    play_sound_effect(20);
+    say(unit, "の光の壁は砕け散った。");
+  } else {
+    play_sound_effect(3);
+  }
+  unit_recompute_abilities(unit);
+}
+
+void unit_break_mp_barrier(Unit* unit) {
+  play_sound_effect(20);
+  if (unit->kind == UNIT_PLAYER) unit->player->charge_abilities[166] = 0;
+  unit->abilities[166] = 0;
+  fx_barrier_flash(unit->x, unit->y, 0x20FF20);
+  say(unit, "のＭＰバリアは砕け散った。");
+}
+
+void player_clear_timed_abilities() {
+  if (!player_unit) return;
+  PlayerData* p = player_unit->player;
+  for (int k = 0; k < ABILITY_COUNT; k++) {
+    p->timed_abilities[k] = 0;
+    p->charge_abilities[k] = 0;
+  }
+  unit_recompute_abilities(player_unit);
+}
+
+int skill_mp_cost(int skill, const Unit* unit) {
+  if (skill == 0) return 0;
+  const SkillRow& own = skill_table[skill];
+  int base;
+  if (skill == 70) {
+    int remembered = player_unit ? player_unit->player->mimic_skill : 0;
+    base = skill_table[remembered].mp_cost;
+  } else if (skill == 74) {
+    base = unit->max_mp / 2;
+  } else {
+    base = own.mp_cost;
+  }
+  int cut = 0;
+  switch (own.element) {
+    case 0: cut = unit->abilities[114]; break;
+    case 1: cut = unit->abilities[116]; break;
+    case 2: cut = unit->abilities[115]; break;
+    case 3: cut = unit->abilities[117]; break;
+    case 6: cut = unit->abilities[118]; break;
+    default: break;
+  }
+  int cost = base - base * cut / 100;
+  if (skill == 66 && unit->abilities[198] != 0) cost /= 2;
+  if (own.mp_cost != 0 && cost < 6) cost = 5;
+  return cost;
+}
+
+void monster_wake(Unit* unit) {
+  if (unit->kind != UNIT_MONSTER || unit->abilities[ABIL_SLEEP] == 0) return;
+  unit->abilities[ABIL_SLEEP] = 0;
+  unit->woken = 1;
+}

@@ -1,0 +1,25 @@
+// Derived stats, abilities and conditions: rebuilding a unit's ability array (the player's from
+// its four tables, a sealed unit losing what the seal takes), the player's eight stats from level,
+// strength, dexterity, magic and equipment, the clamps every change ends with, conditions and
+// counted buffs given, resisted and cured with their messages, the counted buffs used up, and the
+// MP cost of a skill.
+#pragma once
+
+struct Unit;
+
+void unit_recompute_abilities(Unit* unit);
+void player_equip_abilities();
+void player_derived_stats(Unit* unit);
+void unit_clamp_stats(Unit* unit);
+void unit_apply_status(Unit* user, Unit* target, int id, int turns);
+void unit_apply_buff(Unit* user, Unit* target, int id, int charges);
+void unit_cure_conditions(Unit* user, Unit* target);
+void unit_spend_stored_power(Unit* unit);
+void unit_spend_enchant(Unit* unit);
+void unit_light_wall_hit(Unit* unit);
+void unit_break_mp_barrier(Unit* unit);
+void player_clear_timed_abilities();
+int skill_mp_cost(int skill, const Unit* unit);
+
+// A sleeping monster wakes: its sleep ends and it is marked woken this turn. Players are untouched.
+void monster_wake(Unit* unit);

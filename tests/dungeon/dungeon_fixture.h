@@ -1,0 +1,70 @@
+// A small floor for unit and item tests: one room (20..40, 20..30) of floor with a water pool
+// at (35..37, 25..27), fresh unit and object lists, course 0, floor 1, and an optional player.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "core/random.h"
+#include "data/item_table.h"
+#include "dungeon/floor_map.h"
+#include "dungeon/floor_objects.h"
+#include "dungeon/run_values.h"
+#include "dungeon/shop.h"
+#include "dungeon/units.h"
+#include "files/rules.h"
+#include "screen/mes_log.h"
+
+class DungeonFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    course = 0;
+    floor_number = 1;
+    job = 0;
+    second_job = 19;
+    rules_version = 3;
+    replay_state = 0;
+    std::memset(&shop_state, 0, sizeof shop_state);
+    std::memcpy(saved_kinds, item_table, sizeof saved_kinds);
+    unit_lists_create();
+    floor_object_lists_create();
+    clear_floor_map();
+    rooms[0] = Room{ROOM_NORMAL, 20, 20, 40, 30, 0, 0, ""};
+    for (int x = 20; x <= 40; x++)
+      for (int y = 20; y <= 30; y++) map_set_tile(x, y, TERRAIN_ROOM_FLOOR);
+    for (int x = 35; x <= 37; x++)
+      for (int y = 25; y <= 27; y++) map_set_tile(x, y, TERRAIN_WATER);
+    SeedRandom(1);
+    mes_log_clear();
+  }
+
+  void TearDown() override {
+    floor_object_lists_destroy();
+    unit_lists_destroy();
+    std::memcpy(item_table, saved_kinds, sizeof saved_kinds);
+  }
+
+  Unit* make_player() {
+    player_unit = player_create();
+    player_new_game_setup();
+    unit_list_add(player_unit);
+    player_unit->x = 21;
+    player_unit->y = 21;
+    unit_grid_put(player_unit);
+    mes_log_clear();
+    return player_unit;
+  }
+
+  // A monster of the row placed on the cell and entered in the list.
+  Unit* make_monster(int row, int x, int y) {
+    Unit* unit = monster_create(row);
+    unit->x = x;
+    unit->y = y;
+    unit_grid_put(unit);
+    unit_list_add(unit);
+    return unit;
+  }
+
+  ItemRow saved_kinds[ITEM_KIND_COUNT];
+};

@@ -1,0 +1,332 @@
+// The generated assets in the game folder, as the game loads them: every graphics file of
+// the load table cut into cells of the stated size with its key colour transparent where a
+// picture has nothing, every sound effect and music track decodable to audible sound of a
+// sensible length, and every animation row showing loaded pictures.
+#include <gtest/gtest.h>
+#include <vorbis/vorbisfile.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/sound.h"
+#include "data/monster_table.h"
+#include "data/trap_table.h"
+#include "platform/headless.h"
+#include "platform/kit.h"
+#include "screen/anim_table.h"
+#include "screen/startup.h"
+#include "tools/assetgen/asset_pictures.h"
+#include "game_folder_kit.h"
+
+namespace {
+
+std::vector<uint8_t> read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+uint32_t le(const std::vector<uint8_t>& b, size_t at, int bytes) {
+  uint32_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | b[at + i];
+  return v;
+}
+
+// Pixel size from a BMP or TGA header; false when the header is not one we write.
+bool picture_size(const std::vector<uint8_t>& b, bool tga, int* w, int* h) {
+  if (tga) {
+    if (b.size() < 18 || b[2] != 2 || (b[16] != 24 && b[16] != 32)) return false;
+    *w = int(le(b, 12, 2));
+    *h = int(le(b, 14, 2));
+    return true;
+  }
+  if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return false;
+  *w = int(le(b, 18, 4));
+  *h = int(le(b, 22, 4));
+  return true;
+}
+
+bool is_tga(const std::string& path) { return path.size() > 4 && path.substr(path.size() - 4) == ".tga"; }
+
+using AssetsTest = GameFolderKitTest;
+
+TEST_F(AssetsTest, EveryGraphicsFileHasItsStatedSizeAndLoadsIntoCells) {
+  for (const AssetPicture& f : asset_pictures) {
+    SCOPED_TRACE(f.path);
+    std::vector<uint8_t> bytes = read_file(f.path);
+    int w = 0, h = 0;
+    ASSERT_TRUE(picture_size(bytes, is_tga(f.path), &w, &h));
+    EXPECT_EQ(w, f.cols * f.cell_w);
+    EXPECT_EQ(h, f.rows * f.cell_h);
+    // Loaded by the game's own start-up: every index of the stretch holds a cell.
+    int cells = f.total == 0 ? 1 : f.total;
+    for (int i = 0; i < cells; ++i) {
+      int handle = image_handles[f.first + i];
+      ASSERT_GT(handle, 0) << "index " << f.first + i;
+      int cw = 0, ch = 0;
+      ASSERT_EQ(GetImageSize(handle, &cw, &ch), 0);
+      EXPECT_EQ(cw, f.cell_w);
+      EXPECT_EQ(ch, f.cell_h);
+    }
+  }
+}
+
+// Drawn with transparency over a marker colour: the marker shows where a cell has nothing.
+bool shows_through(int index, int x, int y) {
+  const uint32_t marker = 0x123456;
+  SetClipArea(0, 0, 640, 480);
+  SetBlendMode(BLEND_NONE, 255);
+  SetDrawBrightness(255, 255, 255);
+  DrawRect(0, 0, 640, 480, marker, 1);
+  DrawImage(0, 0, image_handles[index], 1);
+  return (kit_frame_buffer()[y * 640 + x] & 0xFFFFFF) == marker;
+}
+
+TEST_F(AssetsTest, KeyColourIsTransparentAroundPicturesAndAbsentFromOpaqueOnes) {
+  struct Case { const char* what; int index, x, y; bool transparent; };
+  const Case cases[] = {
+      {"digit 0 corner", 1888, 0, 0, true},           {"digit 8 middle", 1896, 8, 8, false},
+      {"level label corner", 1853, 0, 0, true},       {"minimap dot corner", 42, 0, 0, true},
+      {"monster card corner", 1234, 1, 1, true},      {"monster body", 1234, 32, 70, false},
+      {"dragon corner", 1796, 0, 0, true},            {"item corner", 1802, 0, 0, true},
+      {"item symbol", 1802, 32, 32, false},           {"trap corner", 1835, 0, 0, true},
+      {"window frame inside", 2251, 200, 140, true},  {"window frame edge", 2251, 2, 140, false},
+      {"window background", 2252, 200, 140, false},   {"cursor inside", 2254, 195, 15, true},
+      {"cursor edge", 2254, 195, 2, false},           {"look cursor centre", 2299, 32, 32, true},
+      {"condition icon", 1, 8, 8, false},             {"player corner", 1090, 0, 0, true},
+      {"player head", 1090, 32, 32, false},           {"title entry gap", 2410, 150, 1, true},
+      {"blast corner", 2001, 0, 0, true},             {"blast flash", 2008, 128, 128, false},
+      {"thunder ends", 1995, 320, 0, true},           {"thunder bolt", 1995, 320, 24, false},
+      {"fire pillar corner", 1964, 0, 0, true},       {"loading corner", LOADING_IMAGE, 0, 0, true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(shows_through(c.index, c.x, c.y), c.transparent) << c.what;
+
+  // Pictures drawn opaque must not contain the key colour: it would show as a colour.
+  const char* opaque[] = {"cg/mapchip.bmp", "cg/status1.bmp", "cg/status5.bmp", "cg/title_back1.bmp",
+                          "cg/score_back.bmp", "cg/shop_back.bmp"};
+  for (const char* path : opaque) {
+    for (const AssetPicture& f : asset_pictures) {
+      if (std::string(f.path) != path) continue;
+      SCOPED_TRACE(path);
+      int cells = f.total == 0 ? 1 : f.total;
+      for (int i = 0; i < cells; ++i) {
+        shows_through(f.first + i, 0, 0);
+        bool any = false;
+        for (int y = 0; y < f.cell_h; ++y)
+          for (int x = 0; x < f.cell_w; ++x) any = any || (kit_frame_buffer()[y * 640 + x] & 0xFFFFFF) == 0x123456;
+        EXPECT_FALSE(any) << "cell " << i;
+      }
+    }
+  }
+}
+
+TEST_F(AssetsTest, AnimationRowsShowLoadedPicturesAndEnd) {
+  for (int row = 0; row < ANIM_ROWS; ++row) {
+    SCOPED_TRACE("row " + std::to_string(row));
+    int frames = 0;
+    while (frames < ANIM_PAIRS && anim_table[row][frames].image != ANIM_END) {
+      int image = anim_table[row][frames].image;
+      ASSERT_GE(image, 0);
+      ASSERT_LT(image, IMAGE_COUNT);
+      EXPECT_GT(image_handles[image], 0) << "image " << image;
+      EXPECT_GT(anim_table[row][frames].ms, 0);
+      ++frames;
+    }
+    EXPECT_GE(frames, 1);
+    EXPECT_LE(frames, 10);
+  }
+}
+
+// The images a row shows, in order.
+std::vector<int> row_images(int row) {
+  std::vector<int> v;
+  for (int k = 0; k < ANIM_PAIRS && anim_table[row][k].image != ANIM_END; ++k) v.push_back(anim_table[row][k].image);
+  return v;
+}
+
+bool all_within(const std::vector<int>& images, int first, int last) {
+  for (int i : images)
+    if (i < first || i > last) return false;
+  return !images.empty();
+}
+
+TEST(AnimTableTest, NamedRowsShowTheirSheets) {
+  // The player: walking rows loop over the walking frames, attack poses are single frames.
+  for (int d = 1; d <= 9; ++d) {
+    EXPECT_TRUE(all_within(row_images(107 + d), 1090, 1137)) << d;
+    EXPECT_GE(row_images(107 + d).size(), 2u) << d;
+    for (int pose = 0; pose < 3; ++pose) {
+      std::vector<int> attack = row_images(114 + 3 * d + pose);
+      EXPECT_EQ(attack.size(), 1u);
+      EXPECT_TRUE(all_within(attack, 1090, 1137));
+    }
+  }
+  EXPECT_NE(row_images(108), row_images(116)) << "facing down-left and up-right look different";
+  EXPECT_EQ(row_images(216), (std::vector<int>{1234, 1236, 1235, 1234, 1236, 1235, 1236, 1235}));
+  EXPECT_EQ(anim_table[216][0].ms, 1500);
+  std::vector<int> flame = row_images(ANIM_FLAME);
+  ASSERT_EQ(flame.size(), 10u);
+  for (int k = 0; k < 10; ++k) {
+    EXPECT_EQ(flame[k], 1974 + k);
+    EXPECT_EQ(anim_table[ANIM_FLAME][k].ms, 50);
+  }
+  struct Sheet { int row; int first, last; };
+  const Sheet sheets[] = {
+      {ANIM_KEY_PROMPT, 2312, 2315}, {ANIM_PAGE_RIGHT, 2335, 2338}, {ANIM_PAGE_LEFT, 2339, 2342},
+      {ANIM_TREE_CURSOR, 1959, 1962}, {ANIM_TORCH, 1802, 1833},
+  };
+  for (const Sheet& s : sheets) EXPECT_TRUE(all_within(row_images(s.row), s.first, s.last)) << s.row;
+  // Still page arrows are cells 16 and 20: the animated rows start there.
+  EXPECT_EQ(row_images(ANIM_PAGE_RIGHT)[0], 2319 + 16);
+  EXPECT_EQ(row_images(ANIM_PAGE_LEFT)[0], 2319 + 20);
+  // Floor objects: every item picture row shows an item, every trap its own picture.
+  for (int row : {320, 321, 322, 323, 324, 325, 326, 327, 328, 329, 330, 331, 332, 333, 392, 401, 402, 403, 404})
+    EXPECT_TRUE(all_within(row_images(row), 1802, 1833)) << row;
+  std::set<int> trap_images;
+  for (int t = 0; t < 10; ++t) {
+    std::vector<int> images = row_images(trap_table[t].picture);
+    EXPECT_TRUE(all_within(images, 1835, 1844)) << t;
+    trap_images.insert(images[0]);
+  }
+  EXPECT_EQ(trap_images.size(), 10u);
+}
+
+TEST(AnimTableTest, EveryMonsterColourShowsAMonsterPicture) {
+  for (int m = 0; m < MONSTER_STATIC_ROWS; ++m) {
+    SCOPED_TRACE(m);
+    int p = monster_table[m].picture;
+    std::vector<int> rows;
+    bool plain = m == 0 || m == 116 || m == 117 || m == 118 || m == 147 || m == 152 || m == 153 || m == 154;
+    if (plain || (m >= 158 && m <= 160)) rows = {p};   // plain, or the always-red fire dragon
+    else if (m >= 155 && m <= 157) rows = {p + 1};     // the always-blue ice dragon
+    else rows = {p, p + 1, p + 2};                     // red, blue, yellow
+    for (int row : rows) {
+      ASSERT_GE(row, 0);
+      ASSERT_LT(row, ANIM_ROWS);
+      std::vector<int> images = row_images(row);
+      bool monster = all_within(images, 1234, 1801) || (m == 154 && all_within(images, 1974, 1983));
+      EXPECT_TRUE(monster) << "row " << row;
+    }
+  }
+  // Colours of one kind look different.
+  EXPECT_NE(row_images(monster_table[1].picture), row_images(monster_table[1].picture + 1));
+}
+
+// ---- sound ---------------------------------------------------------------------------------
+
+struct Pcm {
+  int rate = 0;
+  std::vector<int16_t> samples;  // mono, or the first channel
+};
+
+bool decode_wav(const std::string& path, Pcm* out) {
+  std::vector<uint8_t> b = read_file(path);
+  if (b.size() < 44 || std::string(b.begin(), b.begin() + 4) != "RIFF" || std::string(b.begin() + 8, b.begin() + 12) != "WAVE")
+    return false;
+  size_t at = 12;
+  int channels = 0, bits = 0;
+  while (at + 8 <= b.size()) {
+    std::string id(b.begin() + at, b.begin() + at + 4);
+    uint32_t len = le(b, at + 4, 4);
+    if (id == "fmt ") {
+      if (le(b, at + 8, 2) != 1) return false;  // PCM only
+      channels = int(le(b, at + 10, 2));
+      out->rate = int(le(b, at + 12, 4));
+      bits = int(le(b, at + 22, 2));
+    } else if (id == "data") {
+      if (bits != 16 || channels < 1 || at + 8 + len > b.size()) return false;
+      for (size_t i = at + 8; i + 1 < at + 8 + len; i += 2 * channels) out->samples.push_back(int16_t(le(b, i, 2)));
+      return true;
+    }
+    at += 8 + len + (len & 1);
+  }
+  return false;
+}
+
+bool decode_ogg(const std::string& path, Pcm* out) {
+  OggVorbis_File vf;
+  if (ov_fopen(path.c_str(), &vf) != 0) return false;
+  vorbis_info* info = ov_info(&vf, -1);
+  out->rate = int(info->rate);
+  int channels = info->channels;
+  char buf[8192];
+  int section = 0;
+  long got;
+  while ((got = ov_read(&vf, buf, sizeof buf, 0, 2, 1, &section)) > 0)
+    for (long i = 0; i + 1 < got; i += 2 * channels) out->samples.push_back(int16_t(uint8_t(buf[i]) | (buf[i + 1] << 8)));
+  ov_clear(&vf);
+  return got == 0;
+}
+
+double seconds(const Pcm& p) { return p.rate > 0 ? double(p.samples.size()) / p.rate : 0; }
+
+int peak(const Pcm& p, size_t from = 0, size_t to = SIZE_MAX) {
+  int m = 0;
+  for (size_t i = from; i < std::min(to, p.samples.size()); ++i) m = std::max(m, std::abs(int(p.samples[i])));
+  return m;
+}
+
+TEST(SoundAssetsTest, EffectsAreAudiblePcmOfAShortLength) {
+  for (int n = 0; n < SOUND_EFFECT_COUNT; ++n) {
+    std::string path = std::string(ZORVA_GAME_DIR) + "/wav/" + sound_effect_names[n] + ".wav";
+    SCOPED_TRACE(path);
+    Pcm pcm;
+    ASSERT_TRUE(decode_wav(path, &pcm));
+    EXPECT_GE(seconds(pcm), 0.04);
+    EXPECT_LE(seconds(pcm), 2.0);
+    EXPECT_GT(peak(pcm), 8000);
+  }
+  // The warning loops: it is sound all the way through and starts and ends near silence.
+  Pcm warning;
+  ASSERT_TRUE(decode_wav(std::string(ZORVA_GAME_DIR) + "/wav/warning.wav", &warning));
+  size_t n = warning.samples.size();
+  EXPECT_GT(peak(warning, 0, n / 4), 8000);
+  EXPECT_GT(peak(warning, 3 * n / 4), 8000);
+  EXPECT_LT(std::abs(int(warning.samples.front())), 2000);
+  EXPECT_LT(std::abs(int(warning.samples.back())), 2000);
+}
+
+TEST(SoundAssetsTest, MusicTracksAreVorbisLoopsOfSomeSeconds) {
+  for (int t = 0; t < MUSIC_TRACK_COUNT; ++t) {
+    std::string path = std::string(ZORVA_GAME_DIR) + "/" + music_tracks[t].stem + "ogg";
+    SCOPED_TRACE(path);
+    Pcm pcm;
+    ASSERT_TRUE(decode_ogg(path, &pcm));
+    EXPECT_GE(seconds(pcm), 8.0);
+    EXPECT_LE(seconds(pcm), 60.0);
+    // Sound throughout: every quarter of the loop is audible.
+    size_t n = pcm.samples.size();
+    for (int q = 0; q < 4; ++q) EXPECT_GT(peak(pcm, q * n / 4, (q + 1) * n / 4), 3000) << "quarter " << q;
+  }
+}
+
+// Through the SDL backend on the dummy audio driver the kit decodes what it loads.
+TEST(SoundAssetsTest, TheKitLoadsEverySoundFile) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  kit_select_backend(KitBackend::Sdl);
+  ASSERT_EQ(KitStartup(), 0);
+  std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(ZORVA_GAME_DIR);
+  for (int n = 0; n < SOUND_EFFECT_COUNT; ++n) {
+    std::string path = std::string("wav/") + sound_effect_names[n] + ".wav";
+    EXPECT_GE(LoadSoundFile(path.c_str()), 0) << path;
+  }
+  SetSoundLoadMode(SOUND_LOAD_STREAM);
+  for (int t = 0; t < MUSIC_TRACK_COUNT; ++t) {
+    std::string path = std::string(music_tracks[t].stem) + "ogg";
+    EXPECT_GE(LoadSoundFile(path.c_str()), 0) << path;
+  }
+  SetSoundLoadMode(SOUND_LOAD_MEMORY);
+  std::filesystem::current_path(previous);
+  KitShutdown();
+}
+
+}  // namespace

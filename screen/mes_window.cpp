@@ -2,13 +2,16 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "core/sound.h"
 #include "core/task.h"
 #include "core/task_types.h"
+#include "dungeon/units.h"
 #include "files/settings.h"
 #include "platform/kit.h"
 #include "screen/anim_table.h"
+#include "screen/mes_log.h"
 #include "screen/startup.h"
 #include "screen/text.h"
 
@@ -34,6 +37,14 @@ constexpr int TEXT_X0 = 8, TEXT_Y0 = -8;
 constexpr int SCROLL_STEP = 24;     // one line
 constexpr int SCROLL_SPEED = 4;     // pixels per frame step
 constexpr int KEY_PROMPT_X = 304, KEY_PROMPT_Y = 440;
+
+// Everything said since the last mes_log_clear (see mes_log.h).
+std::string transcript;
+
+// The player's turn counter, which the log follows.
+int32_t mes_current_turn() {
+  return player_unit != nullptr && player_unit->player != nullptr ? player_unit->player->turn : 0;
+}
 
 MesWindow* window_of(Task* task) { return static_cast<MesWindow*>(task->work); }
 
@@ -233,7 +244,11 @@ void mes_clear() {
 }
 
 void mes_add(const char* text) {
-  mes_stop_dash();
+  // Anything said stops a running dash.
+  if (player_unit != nullptr && player_unit->player != nullptr) player_unit->player->dash_stop = 1;
+  transcript += text;
+  transcript += '?';
+  if (transcript.size() > MES_LOG_SIZE - 1) transcript.resize(MES_LOG_SIZE - 1);
   if (mes_window_task) send_text(mes_window_task, MES_ADD, text);
 }
 
@@ -245,3 +260,7 @@ void mes_flush(Task* task, int code) {
   int32_t reply = code;
   if (mes_window_task) task_send(task, mes_window_task, MES_FLUSH, &reply, sizeof reply);
 }
+
+const std::string& mes_log_text() { return transcript; }
+
+void mes_log_clear() { transcript.clear(); }

@@ -52,8 +52,3 @@ void mes_clear();
 void mes_add(const char* text);  // also stops a running dash, window or not
 void mes_wait_key();
 void mes_flush(Task* task, int code);
-
-// From the player record, which the dungeon run owns: the turn counter that the log follows,
-// and the flag that stops a dash when something was said.
-int32_t mes_current_turn();
-void mes_stop_dash();

@@ -8,9 +8,11 @@
 
 #include "core/task.h"
 #include "core/task_types.h"
+#include "dungeon/units.h"
 #include "files/settings.h"
 #include "platform/headless.h"
 #include "platform/kit.h"
+#include "screen/mes_log.h"
 #include "screen/mes_window.h"
 
 namespace {
@@ -36,6 +38,7 @@ class MesWindowTest : public ::testing::Test {
     ASSERT_EQ(KitStartup(), 0);
     task_system_init();
     replies.clear();
+    mes_log_clear();
     frame_step = 1;
     asker = task_create(nullptr, &asker_type, TASK_PASSIVE, nullptr, 0);
     window = task_create(nullptr, &tas_scr_textput, TASK_RUNNING, nullptr, 0);
@@ -192,6 +195,48 @@ TEST(MesWindowAbsent, FunctionsDoNothingWithoutAWindow) {
   mes_clear();
   mes_wait_key();
   mes_flush(nullptr, 20);
+}
+
+}  // namespace
+
+namespace {
+
+// A bare player record for the turn counter and the dash-stop flag.
+Unit test_player{};
+PlayerData test_player_data{};
+
+class MesWindowTurns : public MesWindowTest {
+ protected:
+  void SetUp() override {
+    MesWindowTest::SetUp();
+    test_player = Unit{};
+    test_player_data = PlayerData{};
+    test_player.player = &test_player_data;
+    player_unit = &test_player;
+  }
+  void TearDown() override {
+    player_unit = nullptr;
+    MesWindowTest::TearDown();
+  }
+};
+
+TEST_F(MesWindowTurns, LogFollowsThePlayersTurnAndStopsADash) {
+  test_player_data.turn = 5;
+  for (int i = 0; i < 5; ++i) mes_add(message(i).c_str());
+  EXPECT_EQ(test_player_data.dash_stop, 1);
+  // Flushed a turn later: dropped, answered at once.
+  test_player_data.turn = 6;
+  mes_flush(asker, REPLY);
+  EXPECT_EQ(replies, std::vector<int>{REPLY});
+  EXPECT_STREQ(state()->turn_log, "");
+  // A message of a new turn replaces the old turn's log.
+  test_player_data.turn = 7;
+  mes_add(message(1).c_str());
+  test_player_data.turn = 8;
+  mes_add(message(2).c_str());
+  EXPECT_EQ(std::string(state()->turn_log), message(2) + "?");
+  // The transcript keeps everything said.
+  EXPECT_EQ(mes_log_text().size(), 7 * (message(0).size() + 1));
 }
 
 }  // namespace

@@ -46,9 +46,11 @@ double now_seconds() {
 void pace_vblank() {
   double now = now_seconds();
   if (now < sdl.next_vblank - 0.001) {
-    while (sdl.next_vblank - now > 0.002) {
-      SDL_Delay(static_cast<Uint32>((sdl.next_vblank - now) * 1000.0) - 1);
-      now = now_seconds();
+    // Sleep to just before the moment, then wait out the last fraction of a millisecond.
+    double rest = sdl.next_vblank - now - 0.0005;
+    if (rest > 0) {
+      timespec ts = {static_cast<time_t>(rest), static_cast<long>((rest - std::floor(rest)) * 1e9)};
+      nanosleep(&ts, nullptr);
     }
     while (now_seconds() < sdl.next_vblank) {
     }

@@ -6,7 +6,9 @@
 #include <cstring>
 #include <vector>
 
+#include "core/root.h"
 #include "data/course_table.h"
+#include "dungeon/run_values.h"
 #include "files/rules.h"
 #include "platform/kit.h"
 #include "scratch_dir.h"
@@ -23,6 +25,8 @@ TEST(Settings, NoFilesGiveTheDefaults) {
   key_map.key_codes[0] = 'J';
   rules_version = 1;
   extra2_last_seed = 123;
+  replay_state = 2;
+  pending_vblank_waits = 3;
   settings_load();
   EXPECT_EQ(frame_step, 1);
   EXPECT_EQ(window_mode, 1);
@@ -37,6 +41,8 @@ TEST(Settings, NoFilesGiveTheDefaults) {
   EXPECT_EQ(key_map.key_codes[KEYMAP_ATTACK], 'C');
   EXPECT_EQ(rules_version, 3);
   EXPECT_EQ(extra2_last_seed, -1);
+  EXPECT_EQ(replay_state, 0);
+  EXPECT_EQ(pending_vblank_waits, 0);
 }
 
 TEST(Settings, ProgressSurvivesARestart) {

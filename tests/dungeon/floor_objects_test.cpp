@@ -29,6 +29,15 @@ std::string name_of(const FloorObject* object) { return item_name(object); }
 // The name after its icon: "#" and one byte.
 std::string shown(const FloorObject* object) { return name_of(object).substr(2); }
 
+// A new item lying on the cell.
+FloorObject* lay(int kind, int x, int y) {
+  FloorObject* object = item_create(kind);
+  object->x = x;
+  object->y = y;
+  plist_append(floor_objects, object);
+  return object;
+}
+
 int filled_slots(const ItemData* d) {
   int n = 0;
   while (n < ITEM_SLOTS && d->slots[n].id != ABIL_NONE) n++;
@@ -380,19 +389,10 @@ TEST_F(Items, LineOfThrowGoesAroundCorners) {
 
 TEST_F(Items, NearestObjectByMode) {
   Unit* monster = make_monster(1, 25, 25);
-  FloorObject* far = item_create(GRASS);
-  far->x = 30;
-  far->y = 25;
-  FloorObject* near = item_create(GRASS);
-  near->x = 27;
-  near->y = 26;
-  FloorObject* stairs = item_create(ITEM_STAIRS);
-  stairs->x = 26;
-  stairs->y = 25;
-  FloorObject* outside = item_create(GRASS);
-  outside->x = 45;
-  outside->y = 25;
-  for (FloorObject* o : {far, near, stairs, outside}) plist_append(floor_objects, o);
+  FloorObject* far = lay(GRASS, 30, 25);
+  FloorObject* near = lay(GRASS, 27, 26);
+  lay(ITEM_STAIRS, 26, 25);
+  lay(GRASS, 45, 25);  // outside the room
   EXPECT_EQ(nearest_floor_object(monster, 0), near) << "the stairs are not taken";
   EXPECT_EQ(nearest_floor_object(monster, 1), nullptr);
   far->item->smell = 1;

@@ -9,6 +9,7 @@
 #include "core/root.h"
 #include "data/course_table.h"
 #include "dungeon/run_values.h"
+#include "files/replay.h"
 #include "files/rules.h"
 #include "platform/headless.h"
 #include "platform/kit.h"
@@ -27,6 +28,7 @@ TEST(Settings, NoFilesGiveTheDefaults) {
   rules_version = 1;
   extra2_last_seed = 123;
   replay_state = 2;
+  replay_recording = 1;
   pending_vblank_waits = 3;
   settings_load();
   EXPECT_EQ(frame_step, 1);
@@ -43,6 +45,7 @@ TEST(Settings, NoFilesGiveTheDefaults) {
   EXPECT_EQ(rules_version, 3);
   EXPECT_EQ(extra2_last_seed, -1);
   EXPECT_EQ(replay_state, 0);
+  EXPECT_EQ(replay_recording, 0);
   EXPECT_EQ(pending_vblank_waits, 0);
 }
 

@@ -431,7 +431,7 @@ TEST_F(Items, MonstersMergeWhatTheyTakeIntoTheirLastItem) {
   EXPECT_EQ(monster->monster->items_received, 2);
 }
 
-// Items and traps of generated floors: the stairs come first, nothing lies outside a room's
+// Items and traps of generated floors: the player starts on a room's floor, the stairs come first, nothing lies outside a room's
 // open cells, two objects never share a cell, and traps keep away from the player and the
 // shop's entrances.
 TEST_F(Items, FloorItemsAndTrapsOverManySeeds) {
@@ -447,6 +447,9 @@ TEST_F(Items, FloorItemsAndTrapsOverManySeeds) {
     generate_random_floor();
     shops += shop_state.active;
     unit_random_warp(player_unit);
+    int start = map_terrain(player_unit->x, player_unit->y);
+    ASSERT_TRUE(start == TERRAIN_ROOM_FLOOR || start == TERRAIN_CORRIDOR) << "seed " << seed;
+    ASSERT_NE(room_at(player_unit->x, player_unit->y), -1) << "the player starts in a room, seed " << seed;
     place_floor_items();
     ASSERT_GT(floor_objects->count, 3);
     ASSERT_EQ(item_kind(static_cast<FloorObject*>(floor_objects->items[0])), ITEM_STAIRS) << "seed " << seed;

@@ -314,7 +314,6 @@ const TaskType tas_scr_skilltextput = {4, nullptr, nullptr, nullptr, nullptr, "t
 const TaskType tas_scr_skilltreeput = {4, nullptr, nullptr, nullptr, nullptr, "tas_scr_skilltreeput"};
 const TaskType tas_scr_status = {4, nullptr, nullptr, nullptr, nullptr, "tas_scr_status"};
 const TaskType tas_scr_systemsetting_textput = {4, nullptr, nullptr, nullptr, nullptr, "tas_scr_systemsetting_textput"};
-const TaskType tas_scr_textput = {4, nullptr, nullptr, nullptr, nullptr, "tas_scr_textput"};
 const TaskType tas_scr_title_put = {4, nullptr, nullptr, nullptr, nullptr, "tas_scr_title_put"};
 const TaskType tas_scr_yesnoput = {4, nullptr, nullptr, nullptr, nullptr, "tas_scr_yesnoput"};
 const TaskType task_exe_eff_allkaijyu_object = {0, nullptr, nullptr, nullptr, nullptr, "task_exe_eff_allkaijyu_object"};

@@ -29,6 +29,15 @@ std::string name_of(const FloorObject* object) { return item_name(object); }
 // The name after its icon: "#" and one byte.
 std::string shown(const FloorObject* object) { return name_of(object).substr(2); }
 
+// A new item lying on the cell.
+FloorObject* lay(int kind, int x, int y) {
+  FloorObject* object = item_create(kind);
+  object->x = x;
+  object->y = y;
+  plist_append(floor_objects, object);
+  return object;
+}
+
 int filled_slots(const ItemData* d) {
   int n = 0;
   while (n < ITEM_SLOTS && d->slots[n].id != ABIL_NONE) n++;
@@ -250,6 +259,13 @@ TEST_F(Items, MergingStacksAndAbilities) {
   }
 }
 
+TEST_F(Items, AbilityLabelsPrintTenthsWhereTheTableSaysSo) {
+  EXPECT_EQ(std::string(ability_label(1, 20)), "追加効果・毒20％");
+  EXPECT_EQ(std::string(ability_label(73, 15)), "マナ落とし1.5％");
+  EXPECT_EQ(std::string(ability_help(1, 7)), "通常攻撃成功時に7％の確率で毒の追加効果を与える");
+  EXPECT_EQ(std::string(ability_help(92, 25)), "ＨＰの回復量が2.5ポイント増加する");
+}
+
 TEST_F(Items, CountsStayInRange) {
   FloorObject* sword = item_create(SWORD);
   FloorObject* staff = item_create(STAFF);
@@ -380,19 +396,10 @@ TEST_F(Items, LineOfThrowGoesAroundCorners) {
 
 TEST_F(Items, NearestObjectByMode) {
   Unit* monster = make_monster(1, 25, 25);
-  FloorObject* far = item_create(GRASS);
-  far->x = 30;
-  far->y = 25;
-  FloorObject* near = item_create(GRASS);
-  near->x = 27;
-  near->y = 26;
-  FloorObject* stairs = item_create(ITEM_STAIRS);
-  stairs->x = 26;
-  stairs->y = 25;
-  FloorObject* outside = item_create(GRASS);
-  outside->x = 45;
-  outside->y = 25;
-  for (FloorObject* o : {far, near, stairs, outside}) plist_append(floor_objects, o);
+  FloorObject* far = lay(GRASS, 30, 25);
+  FloorObject* near = lay(GRASS, 27, 26);
+  lay(ITEM_STAIRS, 26, 25);
+  lay(GRASS, 45, 25);  // outside the room
   EXPECT_EQ(nearest_floor_object(monster, 0), near) << "the stairs are not taken";
   EXPECT_EQ(nearest_floor_object(monster, 1), nullptr);
   far->item->smell = 1;
@@ -431,7 +438,7 @@ TEST_F(Items, MonstersMergeWhatTheyTakeIntoTheirLastItem) {
   EXPECT_EQ(monster->monster->items_received, 2);
 }
 
-// Items and traps of generated floors: the stairs come first, nothing lies outside a room's
+// Items and traps of generated floors: the player starts on a room's floor, the stairs come first, nothing lies outside a room's
 // open cells, two objects never share a cell, and traps keep away from the player and the
 // shop's entrances.
 TEST_F(Items, FloorItemsAndTrapsOverManySeeds) {
@@ -447,6 +454,9 @@ TEST_F(Items, FloorItemsAndTrapsOverManySeeds) {
     generate_random_floor();
     shops += shop_state.active;
     unit_random_warp(player_unit);
+    int start = map_terrain(player_unit->x, player_unit->y);
+    ASSERT_TRUE(start == TERRAIN_ROOM_FLOOR || start == TERRAIN_CORRIDOR) << "seed " << seed;
+    ASSERT_NE(room_at(player_unit->x, player_unit->y), -1) << "the player starts in a room, seed " << seed;
     place_floor_items();
     ASSERT_GT(floor_objects->count, 3);
     ASSERT_EQ(item_kind(static_cast<FloorObject*>(floor_objects->items[0])), ITEM_STAIRS) << "seed " << seed;

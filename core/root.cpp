@@ -5,9 +5,9 @@
 #include <cstdlib>
 
 #include "core/random.h"
-#include "core/scene_hooks.h"
 #include "core/task.h"
 #include "core/task_types.h"
+#include "files/replay.h"
 #include "files/rules.h"
 #include "files/settings.h"
 #include "platform/kit.h"

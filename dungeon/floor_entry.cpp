@@ -11,6 +11,7 @@
 #include "data/job_table.h"
 #include "data/monster_table.h"
 #include "dungeon/conditions.h"
+#include "dungeon/dungeon_run.h"
 #include "dungeon/floor_map.h"
 #include "dungeon/floor_objects.h"
 #include "dungeon/run_values.h"
@@ -18,11 +19,10 @@
 #include "dungeon/turn_pending.h"
 #include "dungeon/units.h"
 #include "files/replay.h"
-#include "screen/mes_log.h"
+#include "screen/mes_window.h"
 
 namespace {
 
-enum { STATUS_HIDE_GAIN = 125, ENEMY_STATUS_HIDE = 107 };
 constexpr int JOB_HERO = 17;
 
 constexpr int FIXED_MAPS = 14;

@@ -17,7 +17,7 @@ void place_last_floor_monsters(int map);
 void reveal_around_player();
 void turn_finish();
 // The hero job's lines; `text` is the item kind's name of situation 7, ignored otherwise.
-void hero_monologue(int situation, const char* text);
+void hero_monologue(int situation, const char* text = nullptr);
 
 // The fixed map index of the course's last floor at this floor number, or -1 for a random floor.
 int fixed_floor_for(int course_index, int floor);

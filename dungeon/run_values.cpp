@@ -9,4 +9,3 @@ int32_t replay_state = 0;
 int32_t bosses_defeated = 0;
 int32_t price_name_counters[3][128] = {};
 int32_t last_floor = 0;
-int32_t run_play_ms = 0;

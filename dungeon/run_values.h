@@ -16,4 +16,3 @@ constexpr int32_t REPLAY_RECORDING = 2;
 extern int32_t bosses_defeated;               // final-floor bosses defeated in this run
 extern int32_t price_name_counters[3][128];   // per shop category and price: names given so far
 extern int32_t last_floor;                    // the course's floor count
-extern int32_t run_play_ms;                   // play time of the run before this session

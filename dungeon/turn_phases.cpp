@@ -15,14 +15,17 @@
 #include "data/trap_table.h"
 #include "dungeon/conditions.h"
 #include "dungeon/floor_map.h"
+#include "dungeon/dungeon_run.h"
+#include "dungeon/experience.h"
 #include "dungeon/floor_objects.h"
+#include "dungeon/player_actions.h"
 #include "dungeon/run_values.h"
 #include "dungeon/shop.h"
 #include "dungeon/turn_pending.h"
 #include "dungeon/units.h"
 #include "files/replay.h"
 #include "files/settings.h"
-#include "screen/mes_log.h"
+#include "screen/mes_window.h"
 
 namespace {
 
@@ -40,10 +43,8 @@ enum {
   MENU_ITEM_CANCELLED = 81,
   MENU_YES = 85,
   MENU_NO = 86,
-  OVERLAYS_HIDE = 120,
 };
 
-constexpr int PLAN_STEPPED = 3;
 constexpr int SKILL_PLAN_NORMAL = 1, SKILL_PLAN_SPECIAL = 2, SKILL_PLAN_67 = 6, SKILL_PLAN_68 = 7;
 
 template <typename T>

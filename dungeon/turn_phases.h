@@ -1,33 +1,18 @@
 // The phases of a turn that the turn dispatcher runs as short-lived control tasks, each answering
 // its parent with one code: the run events (new floor, course clear, death, resumed save), what
 // lies under the player (pick-up and traps), monsters on traps and fire pillars, the countdowns,
-// explosions, splits, monster level-ups and the monsters' action phase. Also the reply task that
-// stands in for tasks whose behaviour does not exist yet.
+// explosions, splits, monster level-ups and the monsters' action phase (their task types are
+// declared in core/task_types.h). Also the reply task that stands in for tasks whose behaviour
+// does not exist yet.
 #pragma once
 
 #include <cstdint>
 
 #include "core/task.h"
+#include "dungeon/turn.h"
 
-// Replies every parent understands.
-enum { REPLY_NO_TURN = 18, REPLY_BACK = 19, REPLY_TURN_SPENT = 20 };
-
-// Codes the phases answer the dispatcher with, and those they exchange with their own children.
+// Codes the phases exchange with their own children.
 enum {
-  TURN_MONSTERS_DONE = 17,
-  TURN_BOMBS_AFTER_ACTION = 42,
-  TURN_BOMBS_AFTER_STEP = 43,
-  TURN_BOMBS_AT_END = 44,
-  TURN_GATHER_DONE = 47,
-  TURN_TRAPS_DONE = 49,
-  TURN_TIMERS_DONE = 52,
-  TURN_SPLITS_AFTER_ACTION = 57,
-  TURN_SPLITS_AFTER_STEP = 58,
-  TURN_SPLITS_AT_END = 59,
-  TURN_LEVELUPS_AFTER_ACTION = 62,
-  TURN_LEVELUPS_AFTER_STEP = 63,
-  TURN_LEVELUPS_AT_END = 64,
-  RUN_OVER = 96,
   ACT_EFFECT_DONE = 27,
   ACT_BOMB_DONE = 40,
   GAMEOVER_ITEMS_DONE = 98,
@@ -36,10 +21,10 @@ enum {
 // Player run states (the `state` word of PlayerData).
 enum { RUN_STATE_NEW_FLOOR = 0, RUN_STATE_DIED = 1, RUN_STATE_RESUMED = 2, RUN_STATE_PLAYING = 3 };
 
-// Create the check tasks as running children of `parent`; they answer `code`.
-Task* start_bomb_check(Task* parent, int code);
-Task* start_division_check(Task* parent, int code);
-Task* start_levelup_check(Task* parent, int code);
+// Create the check tasks as running children of `parent`; they answer `reply_code`.
+Task* start_bomb_check(Task* parent, int reply_code);
+Task* start_division_check(Task* parent, int reply_code);
+Task* start_levelup_check(Task* parent, int reply_code);
 
 // A task that answers its parent with `code` (the reply task as sender) on its first frame and
 // then ends.

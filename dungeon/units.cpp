@@ -13,6 +13,8 @@
 #include "dungeon/floor_map.h"
 #include "dungeon/floor_objects.h"
 #include "dungeon/run_values.h"
+#include "platform/kit.h"
+#include "screen/anim_table.h"
 
 PtrList* unit_list = nullptr;
 PtrList* fire_pillars = nullptr;
@@ -457,14 +459,22 @@ void monster_set_colour(Unit* unit, int colour) {
   }
 }
 
-// The start frame and clock of the animation are cosmetic: the view chooses them when it draws
-// the unit's row for the first time.
+// The start frame and time are drawn from the cosmetic generator, so that units of one kind do
+// not move in step; a start on the end entry passes to frame 0 at the first change.
 void unit_init_animation(Unit* unit) {
   const MonsterRow* row = unit_row(unit);
   if (!row) return;
   unit->anim_row = unit->colour == 0 ? row->picture : row->picture - 1 + unit->colour;
-  unit->anim_frame_index = 0;
-  unit->anim_time = 0;
+  if (unit->anim_row < 0 || unit->anim_row >= ANIM_ROWS) return;
+  const AnimFrame* frames = anim_table[unit->anim_row];
+  int n = 9;
+  for (int i = 0; i < 9; i++)
+    if (frames[i].image == ANIM_END) {
+      n = i;
+      break;
+    }
+  unit->anim_frame_index = cosmetic_random_between(0, n);
+  unit->anim_time = (uint32_t)cosmetic_random_between(0, frames[unit->anim_frame_index].ms) + GetMilliseconds(0);
 }
 
 void unit_list_add(Unit* unit) {

@@ -5,6 +5,8 @@
 #include "core/root.h"
 #include "data/course_table.h"
 #include "data/monster_table.h"
+#include "dungeon/run_values.h"
+#include "files/replay.h"
 #include "files/rules.h"
 #include "platform/kit.h"
 
@@ -110,6 +112,8 @@ void settings_load() {
   last_flip_tick = 0;
   program_start_tick = GetTickCountMs();
   rules_version = 3;
+  replay_recording = 0;
+  replay_state = 0;
 
   keymap_read(&key_map, KEYMAP_FILE);
 }

@@ -94,15 +94,11 @@ int input_text(int x, int y, int max_bytes, char* buffer, int cancel_allowed) {
     s.entries.pop_front();
   }
   if (entry.result == 2 && !cancel_allowed) entry.result = 1;
-  int n = 0, length = static_cast<int>(entry.text.size());
-  while (n < length) {
-    int c = sjis_char_length(entry.text.c_str() + n, length - n);
-    if (n + c > max_bytes) break;
-    n += c;
-  }
+  std::string text;
+  sjis_append_limited(text, entry.text, max_bytes);
   if (entry.result == 1) {
-    std::memcpy(buffer, entry.text.data(), static_cast<size_t>(n));
-    buffer[n] = 0;
+    std::memcpy(buffer, text.data(), text.size());
+    buffer[text.size()] = 0;
     int font = fonts_default_handle();
     if (font > 0) DrawTextWithFont(x, y, buffer, 0xFFFFFF, font, 0, 0);
   } else if (entry.result != 2) {

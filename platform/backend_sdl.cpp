@@ -46,9 +46,11 @@ double now_seconds() {
 void pace_vblank() {
   double now = now_seconds();
   if (now < sdl.next_vblank - 0.001) {
-    while (sdl.next_vblank - now > 0.002) {
-      SDL_Delay(static_cast<Uint32>((sdl.next_vblank - now) * 1000.0) - 1);
-      now = now_seconds();
+    // Sleep to just before the moment, then wait out the last fraction of a millisecond.
+    double rest = sdl.next_vblank - now - 0.0005;
+    if (rest > 0) {
+      timespec ts = {static_cast<time_t>(rest), static_cast<long>((rest - std::floor(rest)) * 1e9)};
+      nanosleep(&ts, nullptr);
     }
     while (now_seconds() < sdl.next_vblank) {
     }
@@ -286,16 +288,6 @@ int message_box(const char* text, const char* title, int buttons) {
   return chosen == 2 ? 2 : 1;
 }
 
-// Removes the last character (one or two bytes) of a Shift-JIS text.
-void erase_last_char(std::string& text) {
-  size_t i = 0, last = 0;
-  while (i < text.size()) {
-    last = i;
-    i += static_cast<size_t>(sjis_char_length(text.c_str() + i, static_cast<int>(text.size() - i)));
-  }
-  text.resize(last);
-}
-
 int input_text(int x, int y, int max_bytes, char* buffer, int cancel_allowed) {
   if (sdl.window == nullptr) return -1;
   int font = fonts_default_handle();
@@ -313,13 +305,7 @@ int input_text(int x, int y, int max_bytes, char* buffer, int cancel_allowed) {
     SDL_Event e;
     while (result == 0 && SDL_PollEvent(&e)) {
       if (e.type == SDL_TEXTINPUT) {
-        std::string add = utf8_to_sjis(e.text.text);
-        for (size_t i = 0; i < add.size();) {
-          int n = sjis_char_length(add.c_str() + i, static_cast<int>(add.size() - i));
-          if (static_cast<int>(text.size()) + n > max_bytes) break;
-          text.append(add, i, static_cast<size_t>(n));
-          i += static_cast<size_t>(n);
-        }
+        sjis_append_limited(text, utf8_to_sjis(e.text.text), max_bytes);
         composing.clear();
       } else if (e.type == SDL_TEXTEDITING) {
         composing = utf8_to_sjis(e.edit.text);
@@ -327,7 +313,7 @@ int input_text(int x, int y, int max_bytes, char* buffer, int cancel_allowed) {
         SDL_Keycode key = e.key.keysym.sym;
         if (key == SDLK_RETURN || key == SDLK_KP_ENTER) result = 1;
         else if (key == SDLK_ESCAPE && cancel_allowed) result = 2;
-        else if (key == SDLK_BACKSPACE && !text.empty()) erase_last_char(text);
+        else if (key == SDLK_BACKSPACE) sjis_erase_last(text);
       } else {
         handle_event(e);
         if (sdl.closed) result = -1;

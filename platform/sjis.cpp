@@ -16,6 +16,24 @@ int sjis_char_length(const char* text, int remaining) {
   return 1;
 }
 
+void sjis_append_limited(std::string& text, const std::string& add, int max_bytes) {
+  for (size_t i = 0; i < add.size();) {
+    int n = sjis_char_length(add.c_str() + i, static_cast<int>(add.size() - i));
+    if (static_cast<int>(text.size()) + n > max_bytes) return;
+    text.append(add, i, static_cast<size_t>(n));
+    i += static_cast<size_t>(n);
+  }
+}
+
+void sjis_erase_last(std::string& text) {
+  size_t i = 0, last = 0;
+  while (i < text.size()) {
+    last = i;
+    i += static_cast<size_t>(sjis_char_length(text.c_str() + i, static_cast<int>(text.size() - i)));
+  }
+  text.resize(last);
+}
+
 namespace {
 
 // Converts with one iconv descriptor per direction, opened on first use.

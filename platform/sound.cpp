@@ -66,6 +66,7 @@ bool feed_music(Sound& s) {
     SDL_AudioStreamPut(s.stream, pcm, static_cast<int>(n));
     return true;
   }
+  if (n == OV_HOLE) return true;  // a damaged page: skip it and read on
   if (n == 0 && s.loop && ov_pcm_seek(s.ogg, 0) == 0) return true;
   s.decoded_to_end = true;
   SDL_AudioStreamFlush(s.stream);
@@ -77,8 +78,11 @@ void music_hook(void*, Uint8* out, int len) {
   std::memset(out, 0, static_cast<size_t>(len));
   if (SDL_LockMutex(music_lock) != 0) return;
   int samples = len / 2;
-  std::vector<int32_t> mix(static_cast<size_t>(samples), 0);
-  std::vector<int16_t> part(static_cast<size_t>(samples));
+  // Buffers kept between calls: the audio thread should not allocate once playing.
+  static std::vector<int32_t> mix;
+  static std::vector<int16_t> part;
+  mix.assign(static_cast<size_t>(samples), 0);
+  part.resize(static_cast<size_t>(samples));
   bool any = false;
   for (Sound& s : sounds) {
     if (!s.live || !s.music || !s.playing) continue;

@@ -1,11 +1,11 @@
-// The turn's message log as the rules write it: `mes_add` appends one line (and sets the player's
-// dash-stop flag). This is the log without its window: it keeps the lines of the current turn
-// so that tests and tools can read what a rule said.
+// What the rules said, for tests and tools: every line given to mes_add since the last
+// mes_log_clear, each followed by "?" as the message window's turn log keeps them, whether or
+// not a window shows them. mes_add itself lives with the message window.
 #pragma once
 
 #include <string>
 
-void mes_add(const char* text);
-// The lines added since the last clear, each followed by "?" as the window's log keeps them.
+#include "screen/mes_window.h"
+
 const std::string& mes_log_text();
 void mes_log_clear();

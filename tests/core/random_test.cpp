@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/random.h"
+#include "data/monster_table.h"
+#include "dungeon/units.h"
 
 namespace {
 
@@ -127,6 +129,31 @@ TEST(GameGenerator, PercentTestsDrawOnceAndCompareTheScaledSum) {
   }
   EXPECT_GT(true_count, 0);
   EXPECT_LT(true_count, 100);
+}
+
+TEST(GameGenerator, MonsterSkillRollDrawsForMonstersOnly) {
+  MonsterRow row = {};
+  MonsterData data = {};
+  data.row = &row;
+  Unit monster = {};
+  monster.kind = UNIT_MONSTER;
+  monster.monster = &data;
+  Unit player = {};
+  player.kind = UNIT_PLAYER;
+
+  std::vector<uint32_t> ref = reference_outputs(99u, 40);
+  SeedRandom(99);
+  EXPECT_FALSE(monster_skill_roll(&player));  // draws nothing
+  row.special_rate = 0;
+  EXPECT_FALSE(monster_skill_roll(&monster));
+  row.special_rate = 100;
+  EXPECT_TRUE(monster_skill_roll(&monster));
+  row.special_rate = 40;
+  for (int i = 2; i < 38; ++i) {
+    EXPECT_EQ(monster_skill_roll(&monster), reference_up_to(ref[i], 99) < 40) << i;
+  }
+  EXPECT_FALSE(monster_skill_roll(&player));
+  EXPECT_EQ(random_next(), ref[38]);
 }
 
 TEST(CosmeticGenerator, StaysWithinItsBoundsIncludingReversedOnes) {

@@ -9,6 +9,9 @@
 #include "core/root.h"
 #include "core/task.h"
 #include "core/task_types.h"
+#include "data/skill_table.h"
+#include "files/replay.h"
+#include "files/rules.h"
 #include "files/settings.h"
 #include "platform/headless.h"
 #include "platform/kit.h"
@@ -80,20 +83,33 @@ TEST_F(RootTask, EachSceneCodeKillsTheSenderAndStartsItsScene) {
     int code;
     const TaskType* scene;
     int state;
-    int run_kind;  // the dungeon's one data byte, -1 for no data
+    int run_kind;       // the dungeon's one data byte, -1 for no data
+    bool applies_rules; // the version's table values are written before a run
+    bool frees_replay;  // the replay record is dropped on the way back to the title
   };
   const Case cases[] = {
-      {95, &tas_ctr_dungeon, TASK_PASSIVE, 1},
-      {97, &tas_ctr_dungeon, TASK_PASSIVE, 0},
-      {96, &tas_ctr_putscore_control, TASK_RUNNING, -1},
-      {101, &tas_ctr_putscoreall_gameend_control, TASK_RUNNING, -1},
-      {102, &tas_ctr_replaysave_control, TASK_RUNNING, -1},
-      {100, &tas_ctr_title, TASK_RUNNING, -1},
+      {95, &tas_ctr_dungeon, TASK_PASSIVE, 1, true, false},
+      {97, &tas_ctr_dungeon, TASK_PASSIVE, 0, true, false},
+      {96, &tas_ctr_putscore_control, TASK_RUNNING, -1, false, false},
+      {101, &tas_ctr_putscoreall_gameend_control, TASK_RUNNING, -1, false, false},
+      {102, &tas_ctr_replaysave_control, TASK_RUNNING, -1, false, false},
+      {100, &tas_ctr_title, TASK_RUNNING, -1, false, true},
   };
+  int32_t saved_version = rules_version;
   Task* sender = task_find_child(root, &tas_ctr_title);
   ASSERT_NE(sender, nullptr);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
+    // Version 3 tables, then version 1 selected: only a rules step changes skill 108's cost.
+    rules_version = 3;
+    rules_apply();
+    int cost_v3 = skill_table[108].mp_cost;
+    rules_version = 1;
+    replay_free();
+    replay_recording = 1;
+    replay_put(176, 0, 0);
+    replay_recording = 0;
+
     int before = plist_count(root->children);
     task_send(sender, root, c.code, nullptr, 0);
     EXPECT_EQ(sender->state, TASK_DEAD);
@@ -109,9 +125,14 @@ TEST_F(RootTask, EachSceneCodeKillsTheSenderAndStartsItsScene) {
       ASSERT_NE(scene->work, nullptr);
       EXPECT_EQ(*static_cast<uint8_t*>(scene->work), c.run_kind);
     }
+    EXPECT_EQ(skill_table[108].mp_cost != cost_v3, c.applies_rules);
+    EXPECT_EQ(replay_log == nullptr, c.frees_replay);
     task_run_frame();  // the old scene is freed; the new one sends the next code
     sender = scene;
   }
+  replay_free();
+  rules_version = saved_version;
+  rules_apply();
 }
 
 TEST_F(RootTask, UnknownCodesChangeNothing) {

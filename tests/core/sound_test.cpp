@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/sound.h"
+#include "dungeon/run_values.h"
 #include "dungeon/units.h"
 #include "files/settings.h"
 #include "platform/headless.h"
@@ -154,6 +155,39 @@ TEST_F(Music, TheAlarmTrackMarksThePlayerAlsoWithMusicOff) {
   EXPECT_EQ(player_unit->player->alarm_track, 1);
   EXPECT_EQ(bgm_current, BGM_ALARM);
   unit_free(player_unit);
+}
+
+TEST_F(Music, FloorMusicFollowsTheFloorTheAlarmAndTheMusicSlot) {
+  struct Case {
+    int floor, course_no, slot;
+    uint8_t alarm;
+    int track;
+  };
+  const Case cases[] = {
+      {1, 0, 0, 0, 6},  {1, 0, 1, 0, 11}, {7, 3, 2, 0, 1},  {2, 0, 3, 0, 3},
+      {9, 1, 4, 0, 7},  {3, 2, 5, 0, 2},
+      {50, 0, 2, 0, 9},   // the deepest floor
+      {50, 0, 2, 1, 9},   // its track wins over a woken monster house
+      {40, 8, 4, 1, 9},   // floor 40 of course 8 has the deepest floor's track
+      {40, 7, 4, 0, 7},   // but not on other courses
+      {12, 0, 5, 1, 0},   // the alarm stays the floor's track
+  };
+  int32_t saved_floor = floor_number, saved_course = course;
+  player_unit = player_create();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "floor " << c.floor << " course " << c.course_no
+                                    << " slot " << c.slot << " alarm " << int(c.alarm));
+    floor_number = c.floor;
+    course = c.course_no;
+    player_unit->player->music_slot = c.slot;
+    player_unit->player->alarm_track = c.alarm;
+    bgm_play(BGM_NONE);
+    bgm_for_floor();
+    EXPECT_EQ(bgm_current, c.track);
+  }
+  unit_free(player_unit);
+  floor_number = saved_floor;
+  course = saved_course;
 }
 
 TEST_F(Music, EveryTrackHasItsOwnStemUnderSound) {

@@ -251,6 +251,25 @@ TEST(FloorMap, GeneratedFloorsKeepTheirInvariants) {
   EXPECT_GT(grid_floors, 1500);
 }
 
+// The big room draws its 70 % themed chance even where no themed room is allowed, then its
+// four corners: six draws in all.
+TEST(FloorMap, TheBigRoomAlwaysDrawsItsThemedChance) {
+  int seed = 0;
+  for (;; seed++) {
+    SeedRandom(seed);
+    if (random_between(1, 27) == 1) break;
+  }
+  for (int floor : {1, 5}) {
+    SeedRandom(seed);
+    for (int i = 0; i < 6; i++) random_next();
+    uint32_t after = random_next();
+    generate(seed, 0, floor);
+    EXPECT_EQ(random_next(), after) << "floor " << floor;
+    EXPECT_EQ(rooms[1].kind, ROOM_NONE);
+    EXPECT_TRUE(rooms[0].kind == ROOM_NORMAL || (floor >= 5 && rooms[0].kind == ROOM_THEMED));
+  }
+}
+
 TEST(FloorMap, SameSeedSameFloorAndTheDrawsAreAllUsed) {
   generate(1234, 3, 12);
   uint64_t first = floor_hash();

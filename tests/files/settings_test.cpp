@@ -6,8 +6,12 @@
 #include <cstring>
 #include <vector>
 
+#include "core/root.h"
 #include "data/course_table.h"
+#include "dungeon/run_values.h"
+#include "files/replay.h"
 #include "files/rules.h"
+#include "platform/headless.h"
 #include "platform/kit.h"
 #include "scratch_dir.h"
 
@@ -23,6 +27,9 @@ TEST(Settings, NoFilesGiveTheDefaults) {
   key_map.key_codes[0] = 'J';
   rules_version = 1;
   extra2_last_seed = 123;
+  replay_state = 2;
+  replay_recording = 1;
+  pending_vblank_waits = 3;
   settings_load();
   EXPECT_EQ(frame_step, 1);
   EXPECT_EQ(window_mode, 1);
@@ -37,6 +44,9 @@ TEST(Settings, NoFilesGiveTheDefaults) {
   EXPECT_EQ(key_map.key_codes[KEYMAP_ATTACK], 'C');
   EXPECT_EQ(rules_version, 3);
   EXPECT_EQ(extra2_last_seed, -1);
+  EXPECT_EQ(replay_state, 0);
+  EXPECT_EQ(replay_recording, 0);
+  EXPECT_EQ(pending_vblank_waits, 0);
 }
 
 TEST(Settings, ProgressSurvivesARestart) {
@@ -119,4 +129,44 @@ TEST(Settings, KeyMapFileIsReadAtLoad) {
   EXPECT_EQ(key_map.pad_masks[KEYMAP_MENU], 0x8000u);
   settings_save();
   EXPECT_EQ(read_bytes("keymap.dat").size(), size_t{KEYMAP_FILE_BYTES});  // never rewritten
+}
+
+// Two whole runs of the program on the headless kit: what the first changed in memory is
+// written at its end and is what the second starts with, play time included.
+TEST(Settings, SurviveARestartOfTheProgram) {
+  ScratchDir dir;
+  kit_select_backend(KitBackend::Headless);
+  HeadlessConfig config;
+  config.draw = false;
+  headless_configure(config);
+  headless_reset();
+
+  entry_start();
+  EXPECT_EQ(purse, 0);
+  purse = 777;
+  frame_step = 4;
+  goods_owned[19] = 1;
+  top_scores[0][0].in_use = 1;
+  top_scores[0][0].score = 4242;
+  entry_loop(30);
+  entry_finish();
+  SystemData first;
+  ASSERT_EQ(system_data_read(&first, "system.dat"), SYSTEM_READ_CURRENT);
+  EXPECT_GT(first.total_play_ms, 0u);
+
+  purse = 0;
+  frame_step = 1;
+  goods_owned[19] = 0;
+  top_scores[0][0] = ScoreEntry{};
+  entry_start();
+  EXPECT_EQ(purse, 777);
+  EXPECT_EQ(frame_step, 4);
+  EXPECT_EQ(goods_owned[19], 1);
+  EXPECT_EQ(top_scores[0][0].score, 4242);
+  EXPECT_EQ(total_play_ms, first.total_play_ms);
+  entry_loop(30);
+  entry_finish();
+  SystemData second;
+  ASSERT_EQ(system_data_read(&second, "system.dat"), SYSTEM_READ_CURRENT);
+  EXPECT_GT(second.total_play_ms, first.total_play_ms);
 }

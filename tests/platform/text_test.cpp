@@ -138,6 +138,34 @@ TEST_F(TextTest, ResetFontsInvalidatesHandles) {
   EXPECT_EQ(MeasureTextWidth("A", 1, font, 0), -1);
 }
 
+TEST(ShiftJis, EntryKeepsWholeCharactersWithinItsLimit) {
+  struct AppendCase {
+    const char* before;
+    const char* add;
+    int max_bytes;
+    const char* expected;
+  };
+  const AppendCase cases[] = {
+      {"", "12345", 5, "12345"},
+      {"", "123456", 5, "12345"},
+      {"ア", "イウ", 5, "アイ"},      // the third character would need bytes 5 and 6
+      {"1", "アイ", 4, "1ア"},
+      {"アイ1", "ウ", 5, "アイ1"},    // stops at the first that does not fit
+      {"", "剣(+3)", 16, "剣(+3)"},
+  };
+  for (const AppendCase& c : cases) {
+    std::string text = c.before;
+    sjis_append_limited(text, c.add, c.max_bytes);
+    EXPECT_EQ(text, c.expected) << c.add;
+  }
+  std::string text = "Aアイ1";
+  const char* after_each[] = {"Aアイ", "Aア", "A", "", ""};
+  for (const char* expected : after_each) {
+    sjis_erase_last(text);
+    EXPECT_EQ(text, expected);
+  }
+}
+
 TEST(ShiftJis, ConvertsAtTheEdge) {
   EXPECT_EQ(sjis_to_utf8("途中ｱA"), reinterpret_cast<const char*>(u8"途中ｱA"));
   EXPECT_EQ(utf8_to_sjis(reinterpret_cast<const char*>(u8"エラー1")), std::string("エラー1"));

@@ -146,6 +146,36 @@ TEST_F(AssetPreviewTest, Dungeon) {
   save("dungeon");
 }
 
+// Raised walls as the pseudo-3D view draws them: sides from the wall-face chip, tops from the
+// wall chip, pushed away from the viewer point (320, 480); tile set 3 in view, set 1 outside.
+TEST_F(AssetPreviewTest, Walls3d) {
+  const char* plan[8] = {"0000000000", "0444440000", "0444445550", "0440444400", "0444444400",
+                         "0000444000", "0000000000", "0000000000"};
+  auto P = [](int x) { return x + (x - 320) / 7; };
+  auto Q = [](int y) { return y + (y - 480) / 10; };
+  auto wall = [&](int c, int r) { return c < 0 || r < 0 || c > 9 || r > 7 || plan[r][c] == '0'; };
+  for (int half = 0; half < 2; ++half) {
+    int b = 58 + 12 * (half == 0 ? 3 : 1) + (half == 0 ? 6 : 0);
+    SetClipArea(half == 0 ? 0 : 320, 0, half == 0 ? 320 : 640, 480);
+    for (int r = 0; r < 8; ++r)
+      for (int c = 0; c < 10; ++c)
+        if (!wall(c, r)) DrawImage(c * 64, r * 64, image_handles[b + plan[r][c] - '0'], 0);
+    for (int r = 0; r < 8; ++r)
+      for (int c = 0; c < 10; ++c) {
+        if (!wall(c, r)) continue;
+        int L = c * 64, R = L + 64, T = r * 64, B = T + 64;
+        int side = image_handles[b + 1], top = image_handles[b];
+        if (L < P(L) && !wall(c - 1, r)) DrawImageQuad(P(L), Q(T), P(L), Q(B), L, B, L, T, side, 1);
+        if (P(R) < R && !wall(c + 1, r)) DrawImageQuad(P(R), Q(B), P(R), Q(T), R, T, R, B, side, 1);
+        if (Q(B) < B && !wall(c, r + 1)) DrawImageQuad(P(L), Q(B), P(R), Q(B), R, B, L, B, side, 1);
+        DrawImageQuad(P(L), Q(T), P(R), Q(T), P(R), Q(B), P(L), Q(B), top, 1);
+      }
+  }
+  SetClipArea(0, 0, 640, 480);
+  draw(3 * 64, 2 * 64 - 32, first_frame(107 + 2));
+  save("walls3d");
+}
+
 TEST_F(AssetPreviewTest, Windows) {
   draw(0, 0, 2444, 0);
   struct Win { int frame, x, y; };

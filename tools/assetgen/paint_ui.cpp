@@ -532,10 +532,14 @@ Canvas paint_heading(const AssetPicture& f) {
   return c;
 }
 
+// Cell 0 is the playback indicator, drawn at x 500: only its first 140 pixels are on screen.
+// Cell 1 is the two-jobs hint at (300, 450).
 Canvas paint_mes_text(const AssetPicture& f) {
   Canvas c = sheet_for(f);
-  fill_polygon(c, {10.0, 6.0, 30.0, 16.0, 10.0, 26.0}, rgb(255, 90, 90));
-  draw_text(c, 40, 4, "REPLAY　再生中", style(22, rgb(255, 210, 210), 0, rgb(0, 0, 0), false));
+  fill_polygon(c, {8.0, 6.0, 28.0, 16.0, 8.0, 26.0}, rgb(255, 90, 90));
+  TextStyle st = style(22, rgb(255, 210, 210), 0, rgb(0, 0, 0), false);
+  st.bold = true;
+  draw_text(c, 36, 5, "REPLAY", st);
   draw_text(c, 6, 38, "２つ目のジョブも選べます", style(20, rgb(210, 230, 255), 0, rgb(0, 0, 0), false));
   return c;
 }

@@ -120,7 +120,7 @@ Shape shape_for_picture(int picture) {
 
 // The body of a monster card in its silhouette; frame 1 hops, frame 2 squats.
 void monster_card(Canvas& c, int x0, int y0, Shape shape, Rgb body, Rgb rim, const std::string& letter,
-                  int frame, bool unique) {
+                  int frame) {
   double hop = frame == 1 ? -3 : 0, squat = frame == 2 ? 2 : 0;
   fill_ellipse(c, x0 + 32, y0 + 91, 20, 4, rgb(34, 34, 44));
   Rgb dark = scale(body, 0.6), light = mix(body, rgb(255, 255, 255), 0.35);
@@ -159,11 +159,6 @@ void monster_card(Canvas& c, int x0, int y0, Shape shape, Rgb body, Rgb rim, con
       fill_rect(c, x0 + 16, int(cy - 24), 10, 4, light);
       break;
   }
-  if (unique) {  // a crown
-    double ty = y0 + 16 + hop;
-    fill_polygon(c, {x0 + 20.0, ty + 10, x0 + 22.0, ty, x0 + 27.0, ty + 6, x0 + 32.0, ty - 2, x0 + 37.0, ty + 6,
-                     x0 + 42.0, ty, x0 + 44.0, ty + 10}, rgb(255, 210, 60));
-  }
   TextStyle st = big_letter(30, rgb(255, 255, 255), rgb(20, 16, 24));
   int ly = int(cy) - 16 + (shape == HUMANOID ? 12 : 0) - (shape == TALL ? 4 : 0);
   draw_text(c, x0 + 32, ly, letter, st, ALIGN_CENTRE);
@@ -199,7 +194,7 @@ Canvas paint_enemy(const AssetPicture& f) {
         if (!painted.insert(cell).second) continue;
         int x, y;
         cell_origin(f, cell, &x, &y);
-        monster_card(c, x, y, shape_for_picture(p), tinted, rim, letter, frame, m >= 119 && m <= 151);
+        monster_card(c, x, y, shape_for_picture(p), tinted, rim, letter, frame);
       }
     }
   }

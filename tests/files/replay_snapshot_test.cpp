@@ -1,0 +1,179 @@
+// The floor snapshot in the replay log: what a floor change packs comes back on playback, byte
+// for byte where the layout keeps it, and a damaged snapshot leaves the live run untouched.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "core/random.h"
+#include "data/course_table.h"
+#include "data/item_table.h"
+#include "data/monster_table.h"
+#include "dungeon/floor_objects.h"
+#include "dungeon/units.h"
+#include "files/replay.h"
+
+namespace {
+
+class ReplaySnapshot : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    unit_lists_create();
+    floor_object_lists_create();
+    SeedRandom(99);
+    course = 2;
+    job = 4;
+    second_job = 19;
+  }
+  void TearDown() override {
+    unit_lists_destroy();
+    floor_object_lists_destroy();
+    replay_free();
+    replay_state = 0;
+    replay_recording = 0;
+    replay_ended = 0;
+  }
+
+  // A player with a distinct record, two carried items and run knowledge worth restoring.
+  void build_run() {
+    Unit* player = player_create();
+    player->x = 20;
+    player->y = 15;
+    player->hp = 77;
+    player->anim_frame_index = 3;
+    player->player->level = 9;
+    player->player->gold = 1234;
+    player->player->job = 4;
+    player->player->second_job = 19;
+    player->player->arrow_stacks[2]->item->count = 17;
+    player->player->defeated = plist_new();
+    player_unit = player;
+    plist_append(unit_list, player);
+    for (int kind : {3, 120}) {
+      FloorObject* item = item_create(kind);
+      std::strcpy(item->item->name, "named");
+      plist_append(inventory, item);
+    }
+    item_table[5].kind_identified = 1;
+    std::strcpy(item_table[5].player_name, "my grass");
+    monster_table[40].defeated = 1;
+    price_name_counters[1][7] = 3;
+    bosses_defeated = 2;
+    course_table[course].final_boss_count = 4;
+  }
+
+  void forget_run() {
+    while (unit_list->count) unit_free(static_cast<Unit*>(plist_pop(unit_list)));
+    while (inventory->count) floor_object_free(static_cast<FloorObject*>(plist_pop(inventory)));
+    item_table[5].kind_identified = 0;
+    item_table[5].player_name[0] = 0;
+    monster_table[40].defeated = 0;
+    price_name_counters[1][7] = 0;
+    bosses_defeated = 0;
+    course_table[course].final_boss_count = COURSE_BOSS_COUNT_UNSET;
+  }
+
+  // Records a header and one snapshot, then turns the log around and reads the snapshot.
+  int record_and_read(int32_t* size) {
+    replay_begin(REPLAY_RECORDING, nullptr);
+    const int32_t at = replay_count;
+    replay_snapshot_save();
+    *size = replay_log[at].a;
+    EXPECT_EQ(replay_count - at - 1, *size / 8);
+    return replay_count;
+  }
+};
+
+}  // namespace
+
+TEST_F(ReplaySnapshot, PlaybackRestoresPlayerInventoryAndKnowledge) {
+  build_run();
+  std::vector<uint8_t> unit_bytes(UNIT_STORED_SIZE), data_bytes(PLAYER_DATA_STORED_SIZE);
+  std::memcpy(unit_bytes.data(), player_unit, UNIT_STORED_SIZE);
+  std::memcpy(data_bytes.data(), player_unit->player, PLAYER_DATA_STORED_SIZE);
+  std::vector<uint8_t> item_bytes[2];
+  for (int i = 0; i < 2; ++i) {
+    item_bytes[i].resize(ITEM_DATA_STORED_SIZE);
+    std::memcpy(item_bytes[i].data(), static_cast<FloorObject*>(inventory->items[i])->item,
+                ITEM_DATA_STORED_SIZE);
+  }
+  int32_t size = 0;
+  const int32_t end = record_and_read(&size);
+  EXPECT_EQ(size, 78400);  // 77,770 + 2 x 312 brought up to a multiple of 8
+
+  forget_run();
+  ASSERT_EQ(replay_play_recorded(), 0);
+  int32_t code, a, b;
+  EXPECT_EQ(replay_next(&code, &a, &b), REPLAY_SNAPSHOT);
+  EXPECT_EQ(code, REPLAY_SNAPSHOT);
+  EXPECT_EQ(replay_count, end);
+
+  ASSERT_NE(player_unit, nullptr);
+  ASSERT_EQ(unit_list->count, 1);
+  EXPECT_EQ(unit_list->items[0], player_unit);
+  EXPECT_EQ(player_unit->anim_frame_index, 0);  // animation state starts afresh
+  unit_bytes[offsetof(Unit, anim_frame_index)] = 0;
+  EXPECT_EQ(std::memcmp(unit_bytes.data(), player_unit, UNIT_STORED_SIZE), 0);
+  EXPECT_EQ(std::memcmp(data_bytes.data(), player_unit->player, PLAYER_DATA_STORED_SIZE), 0);
+  ASSERT_NE(player_unit->player->defeated, nullptr);
+  EXPECT_EQ(player_unit->player->arrow_stacks[2]->item->count, 17);
+  EXPECT_EQ(item_kind(player_unit->player->arrow_stacks[5]), ITEM_ARROW_FIRST + 5);
+  ASSERT_EQ(inventory->count, 2);
+  EXPECT_EQ(item_kind(static_cast<FloorObject*>(inventory->items[0])), 3);
+  EXPECT_EQ(item_kind(static_cast<FloorObject*>(inventory->items[1])), 120);
+  for (int i = 0; i < 2; ++i) {
+    ItemData copy = *static_cast<FloorObject*>(inventory->items[i])->item;
+    EXPECT_EQ(std::memcmp(item_bytes[i].data(), &copy, ITEM_DATA_STORED_SIZE), 0);
+  }
+  EXPECT_EQ(item_table[5].kind_identified, 1);
+  EXPECT_STREQ(item_table[5].player_name, "my grass");
+  EXPECT_EQ(monster_table[40].defeated, 1);
+  EXPECT_EQ(price_name_counters[1][7], 3);
+  EXPECT_EQ(bosses_defeated, 2);
+  EXPECT_EQ(course_table[course].final_boss_count, 4);
+  forget_run();
+}
+
+TEST_F(ReplaySnapshot, EmptyBagSnapshotSize) {
+  build_run();
+  while (inventory->count) floor_object_free(static_cast<FloorObject*>(plist_pop(inventory)));
+  int32_t size = 0;
+  record_and_read(&size);
+  EXPECT_EQ(size, 77776);
+  EXPECT_EQ(size / 8, 9722);
+  forget_run();
+}
+
+// A snapshot whose content does not fit its layout is refused before anything is freed.
+TEST_F(ReplaySnapshot, DamagedSnapshotLeavesTheRunAlone) {
+  const struct {
+    const char* what;
+    int word;       // data word (two per record) to overwrite, counted from the snapshot start
+    int32_t value;
+  } cases[] = {
+      {"item count beyond the snapshot", 47512 / 4, 3},
+      {"negative item count", 47512 / 4, -1},
+      {"item kind out of range", (47516 + 308) / 4, 216},
+      {"not a player", 8 / 4, UNIT_MONSTER},
+      {"player off the map", (8 + 36) / 4, 5000},
+      {"job out of range", (1360 + 1427 * 4) / 4, 77},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    build_run();
+    int32_t size = 0;
+    const int32_t end = record_and_read(&size);
+    const int32_t first_data = end - size / 8;
+    ReplayRecord& r = replay_log[first_data + c.word / 2];
+    (c.word % 2 ? r.b : r.a) = c.value;
+    ASSERT_EQ(replay_play_recorded(), 0);
+    Unit* before = player_unit;
+    int32_t code, a, b;
+    EXPECT_EQ(replay_next(&code, &a, &b), REPLAY_END);
+    EXPECT_EQ(player_unit, before);
+    EXPECT_EQ(inventory->count, 2);
+    EXPECT_EQ(replay_count, first_data - 1);
+    forget_run();
+    replay_free();
+  }
+}

@@ -439,15 +439,6 @@ int dash_message(TaskMsg* msg) {
     if (msg->sender != self) task_kill(msg->sender);
   };
   switch (msg->code) {
-    case TURN_GATHER_DONE:
-      kill_sender();
-      task_create(self, &tas_ctr_enemy_trap, TASK_RUNNING, nullptr, 0);
-      break;
-    case TURN_TRAPS_DONE:
-      kill_sender();
-      player_gain_exp();
-      task_create(self, &tas_ctr_timer_bomb, TASK_RUNNING, nullptr, 0);
-      break;
     case TURN_TIMERS_DONE:
       kill_sender();
       start_bomb_check(self, TURN_BOMBS_AFTER_ACTION);
@@ -457,14 +448,6 @@ int dash_message(TaskMsg* msg) {
       player_gain_exp();
       start_division_check(self, TURN_SPLITS_AFTER_ACTION);
       break;
-    case TURN_SPLITS_AFTER_ACTION:
-      kill_sender();
-      start_levelup_check(self, TURN_LEVELUPS_AFTER_ACTION);
-      break;
-    case TURN_LEVELUPS_AFTER_ACTION:
-      kill_sender();
-      mes_flush(self, TURN_LOG_SHOWN_AFTER_ACTION);
-      break;
     case TURN_LOG_SHOWN_AFTER_ACTION:
       task_create(self, &tas_ctr_dnenemyatack, TASK_PASSIVE, nullptr, 0);
       break;
@@ -472,36 +455,11 @@ int dash_message(TaskMsg* msg) {
       kill_sender();
       start_bomb_check(self, TURN_BOMBS_AFTER_STEP);
       break;
-    case TURN_BOMBS_AFTER_STEP:
-      kill_sender();
-      player_gain_exp();
-      start_division_check(self, TURN_SPLITS_AFTER_STEP);
-      break;
-    case TURN_SPLITS_AFTER_STEP:
-      kill_sender();
-      start_levelup_check(self, TURN_LEVELUPS_AFTER_STEP);
-      break;
-    case TURN_LEVELUPS_AFTER_STEP:
-      kill_sender();
-      mes_flush(self, TURN_LOG_SHOWN_AFTER_STEP);
-      break;
     case TURN_LOG_SHOWN_AFTER_STEP:
       room_entry_check();
       player_gain_exp();
       turn_finish();
       start_bomb_check(self, TURN_BOMBS_AT_END);
-      break;
-    case TURN_BOMBS_AT_END:
-      kill_sender();
-      start_division_check(self, TURN_SPLITS_AT_END);
-      break;
-    case TURN_SPLITS_AT_END:
-      kill_sender();
-      start_levelup_check(self, TURN_LEVELUPS_AT_END);
-      break;
-    case TURN_LEVELUPS_AT_END:
-      kill_sender();
-      mes_flush(self, TURN_LOG_SHOWN_AT_END);
       break;
     case TURN_LOG_SHOWN_AT_END:
       task_resume(self);
@@ -510,6 +468,7 @@ int dash_message(TaskMsg* msg) {
       answer(self, REPLY_NO_TURN, nullptr, 0);
       break;
     default:
+      turn_chain_step(msg);
       break;
   }
   return 0;

@@ -135,51 +135,9 @@ int dnormal_message(TaskMsg* msg) {
       kill_sender();
       start_division_check(self, TURN_SPLITS_AFTER_ACTION);
       break;
-    case TURN_BOMBS_AFTER_STEP:
-      kill_sender();
-      player_gain_exp();
-      start_division_check(self, TURN_SPLITS_AFTER_STEP);
-      break;
-    case TURN_BOMBS_AT_END:
-      kill_sender();
-      start_division_check(self, TURN_SPLITS_AT_END);
-      break;
-    case TURN_GATHER_DONE:
-      kill_sender();
-      task_create(self, &tas_ctr_enemy_trap, TASK_RUNNING, nullptr, 0);
-      break;
-    case TURN_TRAPS_DONE:
-      kill_sender();
-      player_gain_exp();
-      task_create(self, &tas_ctr_timer_bomb, TASK_RUNNING, nullptr, 0);
-      break;
     case TURN_TIMERS_DONE:
       kill_sender();
       start_bomb_check(self, TURN_BOMBS_AFTER_STEP);
-      break;
-    case TURN_SPLITS_AFTER_ACTION:
-      kill_sender();
-      start_levelup_check(self, TURN_LEVELUPS_AFTER_ACTION);
-      break;
-    case TURN_SPLITS_AFTER_STEP:
-      kill_sender();
-      start_levelup_check(self, TURN_LEVELUPS_AFTER_STEP);
-      break;
-    case TURN_SPLITS_AT_END:
-      kill_sender();
-      start_levelup_check(self, TURN_LEVELUPS_AT_END);
-      break;
-    case TURN_LEVELUPS_AFTER_ACTION:
-      kill_sender();
-      mes_flush(self, TURN_LOG_SHOWN_AFTER_ACTION);
-      break;
-    case TURN_LEVELUPS_AFTER_STEP:
-      kill_sender();
-      mes_flush(self, TURN_LOG_SHOWN_AFTER_STEP);
-      break;
-    case TURN_LEVELUPS_AT_END:
-      kill_sender();
-      mes_flush(self, TURN_LOG_SHOWN_AT_END);
       break;
     case TURN_RUN_OVER:
       kill_sender();
@@ -205,12 +163,69 @@ int dnormal_message(TaskMsg* msg) {
       start_input(self);
       break;
     default:
+      turn_chain_step(msg);
       break;
   }
   return 0;
 }
 
 }  // namespace
+
+bool turn_chain_step(TaskMsg* msg) {
+  Task* self = msg->target;
+  switch (msg->code) {
+    case TURN_GATHER_DONE:
+    case TURN_TRAPS_DONE:
+    case TURN_BOMBS_AFTER_STEP:
+    case TURN_BOMBS_AT_END:
+    case TURN_SPLITS_AFTER_ACTION:
+    case TURN_SPLITS_AFTER_STEP:
+    case TURN_SPLITS_AT_END:
+    case TURN_LEVELUPS_AFTER_ACTION:
+    case TURN_LEVELUPS_AFTER_STEP:
+    case TURN_LEVELUPS_AT_END:
+      if (msg->sender != self) task_kill(msg->sender);
+      break;
+    default:
+      return false;
+  }
+  switch (msg->code) {
+    case TURN_GATHER_DONE:
+      task_create(self, &tas_ctr_enemy_trap, TASK_RUNNING, nullptr, 0);
+      return true;
+    case TURN_TRAPS_DONE:
+      player_gain_exp();
+      task_create(self, &tas_ctr_timer_bomb, TASK_RUNNING, nullptr, 0);
+      return true;
+    case TURN_BOMBS_AFTER_STEP:
+      player_gain_exp();
+      start_division_check(self, TURN_SPLITS_AFTER_STEP);
+      return true;
+    case TURN_BOMBS_AT_END:
+      start_division_check(self, TURN_SPLITS_AT_END);
+      return true;
+    case TURN_SPLITS_AFTER_ACTION:
+      start_levelup_check(self, TURN_LEVELUPS_AFTER_ACTION);
+      return true;
+    case TURN_SPLITS_AFTER_STEP:
+      start_levelup_check(self, TURN_LEVELUPS_AFTER_STEP);
+      return true;
+    case TURN_SPLITS_AT_END:
+      start_levelup_check(self, TURN_LEVELUPS_AT_END);
+      return true;
+    case TURN_LEVELUPS_AFTER_ACTION:
+      mes_flush(self, TURN_LOG_SHOWN_AFTER_ACTION);
+      return true;
+    case TURN_LEVELUPS_AFTER_STEP:
+      mes_flush(self, TURN_LOG_SHOWN_AFTER_STEP);
+      return true;
+    case TURN_LEVELUPS_AT_END:
+      mes_flush(self, TURN_LOG_SHOWN_AT_END);
+      return true;
+    default:
+      return false;
+  }
+}
 
 const TaskType tas_ctr_dnormal = {1, dnormal_init, nullptr, task_noop, dnormal_message,
                                   "tas_ctr_dnormal"};

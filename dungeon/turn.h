@@ -50,6 +50,12 @@ enum TurnMsg {
   TURN_REPLAY_MENU_CLOSED = 126,
 };
 
+// The phases that the dispatcher and the dash's own copy of the chain take alike: kills the
+// sender (unless it is the receiver) and starts the next phase under the receiver. Other codes
+// are left alone: false, and nothing is killed.
+struct TaskMsg;
+bool turn_chain_step(TaskMsg* msg);
+
 // The step slide: the direction of the player's current step ((0, 0) when the player stays)
 // and the slide still to go, counted down by the step tasks.
 extern int32_t step_offset_x;

@@ -322,6 +322,8 @@ TEST_F(DungeonRun, AttackRepeatNeedsAnAttackInThePreviousTurn) {
   ASSERT_TRUE(run_until(waiting));
   open_field();
   Task* input = task_find_child(dispatcher(), &tas_ctr_dninput);
+  task_send(input, dispatcher(), 99, nullptr, 0);  // not a turn code: ignored, nobody killed
+  EXPECT_EQ(input->state, TASK_PASSIVE);
   const int32_t start = turn();
   player_unit->player->last_attack_turn = start - 2;
   task_send(input, dispatcher(), TURN_ATTACK_REPEAT, nullptr, 0);

@@ -66,6 +66,7 @@ void replay_put(int32_t code, int32_t a, int32_t b) {
   if (replay_count >= replay_blocks * REPLAY_BLOCK_RECORDS) grow_to_blocks(replay_blocks + 1);
   replay_log[replay_count] = {code, a, b};
   replay_count += 1;
+  if (replay_count > replay_readable) replay_readable = replay_count;
 }
 
 void replay_free() {
@@ -348,8 +349,7 @@ int replay_begin(int state, const char* path) {
 }
 
 int replay_play_recorded() {
-  if (!replay_log || replay_count < REPLAY_HEADER_RECORDS) return -1;
-  replay_readable = replay_count;
+  if (!replay_log || replay_readable < REPLAY_HEADER_RECORDS) return -1;
   replay_state = REPLAY_PLAYING;
   replay_recording = 0;
   replay_ended = 0;

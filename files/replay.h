@@ -55,8 +55,8 @@ extern uint8_t replay_recording;    // replay_put appends only while 1
 extern uint8_t replay_menu_request; // playback: the menu key asked for the playback menu
 extern uint8_t replay_fast_forward; // playback: 1 fast (no key held), 0 normal speed
 extern int32_t replay_last_floor;   // last floor of the run being played back
-// Playback reads only the first replay_readable records: those a file held, or those recorded
-// before an in-memory log was turned around for playback.
+// replay_next reads only the first replay_readable records: those a file held, or those written
+// by replay_put. Code that fills the log directly (a resumed save) sets it to what it filled.
 extern int32_t replay_readable;
 
 // 2: starts a recording of the run about to start (header from course, jobs and the settings'

@@ -1,0 +1,4 @@
+// The mid-game save "nowdata.dat": resuming a suspended run restores the whole run.
+#pragma once
+
+void suspend_load();

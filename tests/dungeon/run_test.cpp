@@ -11,11 +11,13 @@
 #include "core/root.h"
 #include "core/task.h"
 #include "core/task_types.h"
+#include "data/course_table.h"
 #include "dungeon/dungeon_run.h"
 #include "dungeon/floor_map.h"
 #include "dungeon/floor_objects.h"
 #include "dungeon/input.h"
 #include "dungeon/run_values.h"
+#include "dungeon/score.h"
 #include "dungeon/turn.h"
 #include "dungeon/units.h"
 #include "files/replay.h"
@@ -336,4 +338,90 @@ TEST_F(DungeonRun, AttackRepeatNeedsAnAttackInThePreviousTurn) {
   EXPECT_EQ(player_unit->player->last_attack_turn, start);
   // The attack spent the turn: the monsters step and the turn counter moves on.
   ASSERT_TRUE(run_until([&] { return turn() == start + 1 && waiting(); }));
+}
+
+// The run's end: RUN_OVER from a phase reaches the dungeon through the dispatcher, the score
+// inputs are filled, the root starts the score screen and the run's lists are gone.
+TEST_F(DungeonRun, RunOverFillsTheScoreAndEndsTheRun) {
+  start_run(true);
+  ASSERT_TRUE(run_until(waiting));
+  PlayerData* p = player_unit->player;
+  p->exp = 500;
+  p->gold = 40;
+  p->best_chain = 6;
+  p->score_points = 77;
+  p->extra_seed = 12;
+  for (int k = 0; k < 9; ++k) p->no_use[k] = k + 1;
+  floor_number = course_table[0].floors + 1;  // the course was cleared
+  purse = 100;
+  Task* input = task_find_child(dispatcher(), &tas_ctr_dninput);
+  task_send(input, dispatcher(), TURN_RUN_OVER, nullptr, 0);
+  EXPECT_EQ(dungeon_task, nullptr);
+  EXPECT_EQ(in_dungeon, 0);
+  EXPECT_EQ(unit_list, nullptr);
+  EXPECT_EQ(player_unit, nullptr);
+  EXPECT_NE(task_find_child(root_task(), &tas_ctr_putscore_control), nullptr);
+  EXPECT_EQ(score_exp, 500);
+  EXPECT_EQ(score_gold, 200);
+  EXPECT_EQ(score_clear_bonus, course_table[0].clear_bonus);
+  EXPECT_EQ(score_best_chain, 6);
+  EXPECT_EQ(score_points, 77);
+  EXPECT_EQ(score_extra2_seed, 12);
+  for (int k = 0; k < 9; ++k) EXPECT_EQ(run_counters[k], k + 1);
+  EXPECT_EQ(purse, 140);
+}
+
+TEST_F(DungeonRun, SummaryPurseAndCounters) {
+  start_run(true);
+  const int floors = course_table[0].floors;
+  const struct {
+    const char* what;
+    int state, course_index, floor, gold, purse_before, purse_after;
+    bool counters;
+  } cases[] = {
+      {"recorded run", REPLAY_RECORDING, 0, 1, 50, 10, 60, false},
+      {"purse stops at its limit", REPLAY_RECORDING, 0, 1, 5000, 999000, 999999, false},
+      {"huge gold does not wrap", REPLAY_RECORDING, 0, 1, 2147483000, 999000, 999999, false},
+      {"playback adds nothing", REPLAY_PLAYING, 0, 1, 50, 10, 10, false},
+      {"Extra2 adds nothing", REPLAY_RECORDING, 5, 1, 50, 10, 10, false},
+      {"half the floors keep counters at 0", REPLAY_RECORDING, 0, floors / 2, 0, 0, 0, false},
+      {"one floor beyond half counts", REPLAY_RECORDING, 0, floors / 2 + 1, 0, 0, 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    replay_state = c.state;
+    course = c.course_index;
+    floor_number = c.floor;
+    player_unit->player->gold = c.gold;
+    player_unit->player->no_use[0] = 9;
+    purse = c.purse_before;
+    run_summary();
+    EXPECT_EQ(purse, c.purse_after);
+    EXPECT_EQ(run_counters[0], c.counters ? 9 : 0);
+    EXPECT_EQ(score_clear_bonus, 0);
+  }
+  course = 0;
+  replay_state = REPLAY_RECORDING;
+}
+
+// Requests for the screen tasks reach them through the dungeon task; overlays pause and resume
+// whether or not they were shown.
+TEST_F(DungeonRun, RelaysPauseAndResumeTheScreenTasks) {
+  start_run(true);
+  auto state = [](const TaskType* type) { return task_find_child(dungeon_task, type)->state; };
+  task_send(nullptr, dungeon_task, OVERLAYS_HIDE, nullptr, 0);
+  EXPECT_EQ(state(&tas_scr_bigmap), TASK_PAUSED);
+  EXPECT_EQ(state(&tas_scr_bigmap_point), TASK_PAUSED);
+  EXPECT_EQ(state(&tas_scr_enemy_status), TASK_PAUSED);
+  task_send(nullptr, dungeon_task, OVERLAYS_SHOW, nullptr, 0);
+  EXPECT_EQ(state(&tas_scr_enemy_status), TASK_RUNNING);
+  task_send(nullptr, dungeon_task, BIGMAP_FULL, nullptr, 0);
+  EXPECT_EQ(state(&tas_scr_base_chara_obj), TASK_PAUSED);
+  EXPECT_EQ(state(&tas_scr_bigmap), TASK_RUNNING);
+  task_send(nullptr, dungeon_task, OVERLAYS_HIDE, nullptr, 0);
+  task_send(nullptr, dungeon_task, BIGMAP_OVERLAY, nullptr, 0);
+  EXPECT_EQ(state(&tas_scr_base_chara_obj), TASK_RUNNING);
+  EXPECT_EQ(state(&tas_scr_bigmap), TASK_PAUSED);  // left as it was
+  task_send(nullptr, dungeon_task, 55, nullptr, 0);  // not a request: ignored
+  EXPECT_NE(dungeon_task, nullptr);
 }

@@ -52,6 +52,11 @@ int SeedRandom(int32_t seed) {
   return 0;
 }
 
+const uint32_t* random_state_words(int* index) {
+  *index = mt_index;
+  return mt;
+}
+
 uint32_t random_next() {
   if (mt_index >= MT_N) {
     if (mt_index == MT_N + 1) mt_seed(4357u);

@@ -9,6 +9,8 @@
 int SeedRandom(int32_t seed);
 uint32_t random_next();           // the next raw 32-bit output
 int RandomUpTo(int n);            // 0..n: the high 32 bits of u * (n + 1)
+// The generator's 624 state words and its position (for state hashes in tests and tools).
+const uint32_t* random_state_words(int* index);
 
 // Draws exactly one output, also when a = b. Every draw must be its own statement.
 int random_between(int a, int b);

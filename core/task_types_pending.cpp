@@ -9,7 +9,6 @@ const TaskType tas_ctr_chara_info = {1, nullptr, nullptr, nullptr, nullptr, "tas
 const TaskType tas_ctr_chara_select = {1, nullptr, nullptr, nullptr, nullptr, "tas_ctr_chara_select"};
 const TaskType tas_ctr_database_control = {1, nullptr, nullptr, nullptr, nullptr, "tas_ctr_database_control"};
 const TaskType tas_ctr_extra_select = {1, nullptr, nullptr, nullptr, nullptr, "tas_ctr_extra_select"};
-const TaskType tas_ctr_gameover_itemcheck = {1, nullptr, nullptr, nullptr, nullptr, "tas_ctr_gameover_itemcheck"};
 const TaskType tas_ctr_itemequip = {1, nullptr, nullptr, nullptr, nullptr, "tas_ctr_itemequip"};
 const TaskType tas_ctr_itemname = {1, nullptr, nullptr, nullptr, nullptr, "tas_ctr_itemname"};
 const TaskType tas_ctr_itemread = {1, nullptr, nullptr, nullptr, nullptr, "tas_ctr_itemread"};

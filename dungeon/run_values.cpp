@@ -8,3 +8,4 @@ int32_t floor_number = 1;
 int32_t replay_state = 0;
 int32_t bosses_defeated = 0;
 int32_t price_name_counters[3][128] = {};
+int32_t last_floor = 0;

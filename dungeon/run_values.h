@@ -15,3 +15,4 @@ constexpr int32_t REPLAY_RECORDING = 2;
 
 extern int32_t bosses_defeated;               // final-floor bosses defeated in this run
 extern int32_t price_name_counters[3][128];   // per shop category and price: names given so far
+extern int32_t last_floor;                    // the course's floor count

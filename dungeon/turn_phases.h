@@ -1,11 +1,33 @@
-// The turn's phase tasks that follow a step or an action (pick-up, monster traps, countdowns,
-// explosions, splits, level-ups, the monsters' action phase, the floor event): their task
-// types are declared in core/task_types.h; these start the three checks that answer their
-// parent with the code they are given.
+// The phases of a turn that the turn dispatcher runs as short-lived control tasks, each answering
+// its parent with one code: the run events (new floor, course clear, death, resumed save), what
+// lies under the player (pick-up and traps), monsters on traps and fire pillars, the countdowns,
+// explosions, splits, monster level-ups and the monsters' action phase (their task types are
+// declared in core/task_types.h). Also the reply task that stands in for tasks whose behaviour
+// does not exist yet.
 #pragma once
 
-struct Task;
+#include <cstdint>
 
-void start_bomb_check(Task* parent, int reply_code);
-void start_division_check(Task* parent, int reply_code);
-void start_levelup_check(Task* parent, int reply_code);
+#include "core/task.h"
+#include "dungeon/turn.h"
+
+// Codes the phases exchange with their own children.
+enum {
+  ACT_EFFECT_DONE = 27,
+  ACT_BOMB_DONE = 40,
+  GAMEOVER_ITEMS_DONE = 98,
+};
+
+// Player run states (the `state` word of PlayerData).
+enum { RUN_STATE_NEW_FLOOR = 0, RUN_STATE_DIED = 1, RUN_STATE_RESUMED = 2, RUN_STATE_PLAYING = 3 };
+
+// Create the check tasks as running children of `parent`; they answer `reply_code`.
+Task* start_bomb_check(Task* parent, int reply_code);
+Task* start_division_check(Task* parent, int reply_code);
+Task* start_levelup_check(Task* parent, int reply_code);
+
+// A task that answers its parent with `code` (the reply task as sender) on its first frame and
+// then ends.
+Task* reply_task_start(Task* parent, int code);
+// True when a task type has behaviour; the placeholder records of types not built yet have none.
+bool task_type_built(const TaskType* type);

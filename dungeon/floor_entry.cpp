@@ -1,0 +1,427 @@
+#include "dungeon/floor_entry.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/random.h"
+#include "core/sound.h"
+#include "core/task.h"
+#include "data/course_table.h"
+#include "data/item_table.h"
+#include "data/job_table.h"
+#include "data/monster_table.h"
+#include "dungeon/conditions.h"
+#include "dungeon/dungeon_run.h"
+#include "dungeon/floor_map.h"
+#include "dungeon/floor_objects.h"
+#include "dungeon/run_values.h"
+#include "dungeon/shop.h"
+#include "dungeon/turn_pending.h"
+#include "dungeon/units.h"
+#include "files/replay.h"
+#include "screen/mes_window.h"
+
+namespace {
+
+constexpr int JOB_HERO = 17;
+
+constexpr int FIXED_MAPS = 14;
+
+struct FixedFloor {
+  int32_t map;
+  int32_t course;
+  int32_t floor;
+};
+
+// Every course ends on an arena; the short courses (4 and 5) never reach floor 50.
+constexpr FixedFloor FIXED_FLOORS[9] = {
+    {0, 0, 50}, {0, 1, 50}, {0, 2, 50}, {0, 3, 50}, {0, 4, 50},
+    {0, 5, 50}, {0, 6, 50}, {0, 7, 50}, {0, 8, 40},
+};
+
+struct ArenaRow {
+  int y_top, y_bottom, x_from, x_to;
+};
+// The oval arena of map 0: row pairs mirrored around its middle.
+constexpr ArenaRow ARENA_ROWS[] = {
+    {23, 38, 35, 43}, {24, 37, 32, 46}, {25, 36, 29, 49}, {26, 35, 27, 51},
+    {27, 34, 25, 53}, {28, 33, 24, 54}, {29, 32, 23, 55}, {30, 31, 23, 55},
+};
+
+struct FixedMaps {
+  int32_t arena[MAP_W * MAP_H];
+  int32_t wall[MAP_W * MAP_H];
+};
+
+const FixedMaps& fixed_maps() {
+  static FixedMaps maps = [] {
+    FixedMaps m{};
+    for (const ArenaRow& row : ARENA_ROWS) {
+      for (int x = row.x_from; x <= row.x_to; x++) {
+        m.arena[row.y_top * MAP_W + x] = TERRAIN_ROOM_FLOOR;
+        m.arena[row.y_bottom * MAP_W + x] = TERRAIN_ROOM_FLOOR;
+      }
+    }
+    return m;
+  }();
+  return maps;
+}
+
+struct Placed {
+  int row, x, y, colour;  // colour 0: the row's own
+};
+
+void place_monsters(const Placed* list, int count) {
+  for (int i = 0; i < count; i++) {
+    const Placed& p = list[i];
+    Unit* monster = monster_create(p.row);
+    unit_place_near(monster, p.x, p.y);
+    monster->plan[0] = PLAN_NONE;
+    monster->plan[1] = PLAN_NONE;
+    if (p.colour != 0) monster_set_colour(monster, p.colour);
+    unit_list_add(monster);
+  }
+}
+
+constexpr Placed ICE_DRAGON[] = {{155, 38, 27, 0}, {156, 39, 27, 0}, {157, 40, 27, 0}};
+constexpr Placed COURSE1_GUARDS[] = {{94, 39, 30, 2}, {85, 39, 28, 2}};
+constexpr Placed COURSE2_GUARDS[] = {{36, 37, 24, 2}, {36, 41, 24, 2}};
+constexpr Placed COURSE3_GUARDS[] = {{76, 35, 32, 2}, {76, 43, 32, 2}};
+constexpr Placed COURSE6_GUARDS[] = {{69, 32, 34, 1}, {69, 46, 34, 1}, {73, 38, 29, 1}, {73, 39, 29, 1},
+                                     {73, 40, 29, 1}, {158, 38, 27, 0}, {159, 39, 27, 0}, {160, 40, 27, 0}};
+constexpr Placed COURSE7_GUARDS[] = {{56, 39, 31, 1}, {53, 37, 32, 1}, {53, 41, 32, 1}};
+constexpr Placed COURSE8_ALL[] = {
+    {155, 38, 27, 0}, {156, 39, 27, 0}, {157, 40, 27, 0}, {158, 38, 36, 0}, {159, 39, 36, 0},
+    {160, 40, 36, 0}, {76, 35, 32, 2},  {76, 43, 32, 2},  {36, 37, 24, 2},  {36, 41, 24, 2},
+    {53, 37, 32, 1},  {53, 41, 32, 1},  {73, 38, 29, 1},  {73, 39, 29, 1},  {73, 40, 29, 1},
+};
+
+template <int N>
+void place(const Placed (&list)[N]) {
+  place_monsters(list, N);
+}
+
+// Lists the kinds of one category in table order and exchanges the unidentified names of two
+// drawn positions 5 x n times (a position may meet itself).
+void shuffle_unidentified_names(int category) {
+  int kinds[ITEM_KIND_COUNT];
+  int n = 0;
+  for (int k = 0; k < ITEM_KIND_COUNT; k++)
+    if (item_table[k].category == category) kinds[n++] = k;
+  if (n == 0) return;
+  for (int i = 0; i < 5 * n; i++) {
+    int e = random_between(0, n - 1);
+    int f = random_between(0, n - 1);
+    char held[sizeof item_table[0].unidentified_name];
+    std::memcpy(held, item_table[kinds[e]].unidentified_name, sizeof held);
+    std::memcpy(item_table[kinds[e]].unidentified_name, item_table[kinds[f]].unidentified_name, sizeof held);
+    std::memcpy(item_table[kinds[f]].unidentified_name, held, sizeof held);
+  }
+}
+
+// The player's record as the words the floor change addresses by number.
+int32_t player_word(int word) {
+  int32_t value;
+  std::memcpy(&value, reinterpret_cast<const uint8_t*>(player_unit->player) + 4 * word, 4);
+  return value;
+}
+
+void clear_old_floor() {
+  for (int i = unit_list->count - 1; i >= 0; i--) {
+    Unit* unit = static_cast<Unit*>(unit_list->items[i]);
+    plist_remove_at(unit_list, i);
+    if (unit == player_unit) continue;
+    unit_grid_remove(unit);
+    unit_free(unit);
+  }
+  unit_list_add(player_unit);
+  for (PtrList* list : {fire_pillars, blast_bombs}) {
+    while (list->count > 0) {
+      Unit* unit = static_cast<Unit*>(plist_pop(list));
+      unit_grid_remove(unit);
+      unit_free(unit);
+    }
+  }
+  while (floor_objects->count > 0) floor_object_free(static_cast<FloorObject*>(plist_pop(floor_objects)));
+}
+
+// The floor change in the replay log: recorded with a fresh seed, or read back with its seed
+// and the snapshot of the player as it was recorded.
+void floor_change_replay(int argument) {
+  if (replay_state == REPLAY_RECORDING) {
+    replay_put(REPLAY_FLOOR, floor_number, argument);
+    int seed = random_between(0, 32767);
+    replay_put(REPLAY_SEED, seed, 0);
+    SeedRandom(seed);
+    replay_put(REPLAY_SYNC, 0, 0);
+    replay_snapshot_save();
+  } else if (replay_state == REPLAY_PLAYING) {
+    int32_t code, a, b;
+    replay_next(&code, &a, &b);  // the floor record
+    replay_next(&code, &a, &b);  // the seed (applied by the log) and the sync record
+    // The snapshot; a log without one (recorded while snapshots were not kept) must not lose
+    // the command that follows.
+    if (replay_peek() == REPLAY_SNAPSHOT) replay_next(&code, &a, &b);
+  }
+}
+
+bool is_hero() {
+  if (!player_unit) return false;
+  const PlayerData* p = player_unit->player;
+  return p->job == JOB_HERO || p->second_job == JOB_HERO;
+}
+
+const char* const RUN_START_LINES[4] = {
+    "『これが きょうふへのいりぐち というわけか・・・。』",
+    "『わたしの ゆうしゃとしての ちが さわぐ！！』",
+    "『・・・いかなる しょうがいも のりこえ このダンジョンを せいはすること・・・。それがわたしの はたすべき しめいなのだ！！』",
+    "『こきざみに からだが ふるえる！！?なにか とてつもなく おそろしいものに ちかづいているようだ。』",
+};
+const char* const THEMED_ROOM_LINES[7] = {
+    "『このへや いちめんに し の においが ただよっている！！』",
+    "『このへやに あしを ふみいれたとたん しんぞうの こどうが はやくなってきた。』",
+    "『ひいっ でっ でた！！?どうしよう？ どうしたらいいんだ？』",
+    "『さいこうの きょうふ！！』",
+    "『こわくて ちかよれない。』",
+    "『なんともいえぬ こうふんで てに あせが ジワジワ にじむ・・・。』",
+    "『きっ きょうふが かたちになって あらわれたでは ないか！！』",
+};
+const char* const DEATH_LINES[9] = {
+    "『こうやって しぬことは わたしの うんめいだったのかも しれない・・・。",
+    "『わたしの めに うつったものは・・・！！ しにがみだ！！ わたしを とらえようと まちうけている。・・・しろい はを ちらつかせながら・・・。",
+    "『ああっ わたしは・・・。こうきしんの だいしょうを いのちで はらうことに なってしまった・・・。",
+    "『だっ だれか！！ たすけてくれ！！",
+    "『さいごに わたしが みたものは あんこくの なかで あやしく ひかりを なげかける モンスターのひとみの かがやきだった。",
+    "『わたしは むざんにも モンスターの エサと なってしまうのだろう・・・。",
+    "『モンスターは わたしの ぶざまな すがたをみて ぶきみな えみを うかべているようだ。くやしいきもちを かみしめているうちに わたしのいしきは とおざかっていった・・・。",
+    "『わたし ちからのかぎりを つくしたが それは むなしい どりょくだった。",
+    "『わたしは くるしみ もがいたすえ いのちたえて しまった。",
+};
+const char* const SELF_USE_LINES[3] = {
+    "『これは たいへん きけんな こういだ！！』",
+    "『つぎに このコマンド を じっこうしたら・・・。わたしは おろかな じぶんを そうぞう することができた。』",
+    "『へっ へんなこと させないでくれ！！』",
+};
+const char* const HOP_LINES[4] = {
+    "『ホップ ステップ ジャンプ・・・ぴょんたろう！！』",
+    "『ホップ ステップ ジャンプ・・・",
+    "『ホップ ステップ",
+    "『ホップ",
+};
+const char* const CLOSING_LINE = "ざんねん！！ わたしの ぼうけんは これで おわってしまった！！』";
+const char* const SELF_USE_WARNING = "連続してこのコマンドを実行すると死にます。注意！";
+
+template <int N>
+void say_one_of(const char* const (&lines)[N]) {
+  int i = random_between(0, N - 1);
+  mes_add(lines[i]);
+}
+
+// Speaks when random_between(0, n - 1) is 0.
+void say_sometimes(int n, const char* line) {
+  int r = random_between(0, n - 1);
+  if (r == 0) mes_add(line);
+}
+
+void say_last_words(const char* line) {
+  mes_add(line);
+  mes_add(CLOSING_LINE);
+  mes_wait_key();
+}
+
+}  // namespace
+
+int fixed_floor_for(int course_index, int floor) {
+  for (const FixedFloor& f : FIXED_FLOORS)
+    if (f.course == course_index && f.floor == floor) return f.map;
+  return -1;
+}
+
+const int32_t* fixed_floor_map(int index) {
+  if (index < 0 || index >= FIXED_MAPS) return nullptr;
+  return index == 0 ? fixed_maps().arena : fixed_maps().wall;
+}
+
+void course_set_last_floor() { last_floor = course_table[course].floors; }
+
+void init_new_game() {
+  run_play_ms = 0;
+  player_new_game_setup();
+  for (ItemRow& row : item_table) {
+    int c = row.category;
+    row.kind_identified = (c == CAT_STAFF || c == CAT_GRASS || c == CAT_SCROLL) ? 0 : 1;
+    row.kind_named = 0;
+  }
+  for (int category : {CAT_GRASS, CAT_STAFF, CAT_SCROLL}) shuffle_unidentified_names(category);
+  for (MonsterRow& row : monster_table) {
+    row.defeated = 0;
+    row.ability_sealed = 0;
+    row.skill_sealed = 0;
+  }
+  std::memset(price_name_counters, 0, sizeof price_name_counters);
+  course_set_last_floor();
+  floor_number = 0;
+  bosses_defeated = 0;
+  if (course == 0 || course == 5)
+    for (ItemRow& row : item_table) row.kind_identified = 1;
+}
+
+void floor_enter_next(int argument) {
+  Unit* player = player_unit;
+  PlayerData* p = player->player;
+  fx_set_bright(0, 0, 0);
+
+  player_clear_timed_abilities();
+  player->shield = 0;
+  p->room = -1;
+  p->score_points += p->score_per_floor;
+
+  clear_old_floor();
+  collect_arrows();
+
+  floor_number += 1;
+  std::memset(&shop_state, 0, sizeof shop_state);
+
+  p->tile_set_floors -= 1;
+  if (p->tile_set_floors < 0) {
+    int floors = random_between(3, 6);
+    p->tile_set_floors = floors;
+    int tiles = random_between(0, 5);
+    p->tile_set = tiles;
+  }
+  p->alarm_track = 0;
+  p->music_floors -= 1;
+  if (p->music_floors < 0) {
+    int floors = random_between(3, 6);
+    p->music_floors = floors;
+    int slot = random_between(0, 5);
+    p->music_slot = slot;
+  }
+
+  floor_change_replay(argument);
+  // The snapshot may have rebuilt the player.
+  player = player_unit;
+  p = player->player;
+
+  if (course == 5) SeedRandom(player_word(1415 + floor_number));
+
+  int map = fixed_floor_for(course, floor_number);
+  if (map >= 0) {
+    load_fixed_floor(fixed_floor_map(map));
+    place_last_floor_monsters(map);
+  } else {
+    generate_random_floor();
+    unit_random_warp(player);
+    player->dir[0] = {0, 1};
+    place_floor_items();
+    floor_populate();
+  }
+
+  player->anim_frame_index = 0;
+  player->anim_time = 0;
+  p->floor_turn = p->turn;
+  reveal_around_player();
+  player->mp += 100 + player->abilities[93];
+  unit_clamp_stats(player);
+  bgm_for_floor();
+  item_record_seen();
+  p->state = 0;
+  task_send(nullptr, dungeon_task, STATUS_HIDE_GAIN, nullptr, 0);
+  task_send(nullptr, dungeon_task, ENEMY_STATUS_HIDE, nullptr, 0);
+}
+
+void place_last_floor_monsters(int map) {
+  (void)map;  // only the arena is ever used
+  if (course == 8) {
+    course_table[8].final_boss_count = 2;
+    unit_place_near(player_unit, 39, 31);
+  } else {
+    course_table[course].final_boss_count = 1;
+    unit_place_near(player_unit, 39, 35);
+  }
+  player_unit->dir[0] = {0, -1};
+  switch (course) {
+    case 3: place(COURSE3_GUARDS); [[fallthrough]];
+    case 2: place(COURSE2_GUARDS); [[fallthrough]];
+    case 1: place(COURSE1_GUARDS); [[fallthrough]];
+    case 0: place(ICE_DRAGON); break;
+    case 7: place(COURSE7_GUARDS); [[fallthrough]];
+    case 6: place(COURSE6_GUARDS); break;
+    case 8: place(COURSE8_ALL); break;
+    default: break;
+  }
+}
+
+void reveal_around_player() {
+  const Unit* player = player_unit;
+  int x1 = player->x - 1, y1 = player->y - 1, x2 = player->x + 1, y2 = player->y + 1;
+  int room = room_at(player->x, player->y);
+  if (room >= 0) {
+    x1 = rooms[room].x1 - 1;
+    y1 = rooms[room].y1 - 1;
+    x2 = rooms[room].x2 + 1;
+    y2 = rooms[room].y2 + 1;
+  }
+  for (int x = x1; x <= x2; x++) {
+    for (int y = y1; y <= y2; y++) {
+      if (!map_inside(x, y)) continue;
+      int t = map_terrain(x, y);
+      if (t == TERRAIN_WATER || t == TERRAIN_WATER_EDGE) map_seen[y * MAP_W + x] = 1;
+      if (t == TERRAIN_ROOM_FLOOR || t == TERRAIN_CORRIDOR) map_seen[y * MAP_W + x] = 0;
+    }
+  }
+  for (int i = 0; i < floor_objects->count; i++) {
+    FloorObject* object = static_cast<FloorObject*>(floor_objects->items[i]);
+    if (object->class_ == OBJECT_TRAP) continue;
+    if (object->x >= x1 && object->x <= x2 && object->y >= y1 && object->y <= y2) object->noticed = 1;
+  }
+}
+
+void turn_finish() {
+  player_unit->player->hit_flag = 0;
+  monster_random_spawn();
+  turn_end_upkeep();
+  reveal_around_player();
+}
+
+void hero_monologue(int situation, const char* text) {
+  if (!is_hero()) return;
+  if (player_unit->abilities[205] != 0) {
+    if (situation == 6) mes_add(SELF_USE_WARNING);
+    return;
+  }
+  switch (situation) {
+    case 0: say_one_of(RUN_START_LINES); break;
+    case 1: say_one_of(THEMED_ROOM_LINES); break;
+    case 2: say_sometimes(6, "『むなしい さけび！！』"); break;
+    case 3: say_sometimes(6, "『はっ はっ はっ・・・。』"); break;
+    case 4: {
+      int i = random_between(0, 8);
+      say_last_words(DEATH_LINES[i]);
+      break;
+    }
+    case 5: say_sometimes(11, "『あづーっ！！』"); break;
+    case 6: say_one_of(SELF_USE_LINES); break;
+    case 7: {
+      char line[1024];
+      std::snprintf(line, sizeof line,
+                    "『わたしは %sを ひだりむねに ついた。・・・ドクドクと ちが わきでてくる！！?ああ！！ なんて おろかなのだ。じぶんの いのちを じぶんで たってしまうとは！！?・・・わたしなきあとの せかいは やみに つつまれて しまうであろう・・・。",
+                    text ? text : "");
+      say_last_words(line);
+      break;
+    }
+    case 8:
+      say_last_words("ギャーッ！！ かみのけが かみのけが！！?もえている！！?やけどは からだじゅうに ひろがっていく！！");
+      break;
+    case 9: say_sometimes(5, "『せいだいなる ファンファーレの あらし！！』"); break;
+    case 10: say_sometimes(5, "『わたしの からだに ふしぎな ちからが くわわる くわわる！！』"); break;
+    case 12: say_sometimes(5, "『なんて おいしい パン だ！！』"); break;
+    case 13: say_sometimes(5, "『おおっ！！まりょくが みちあふれてゆくのが わかる！！』"); break;
+    case 14:
+    case 15:
+    case 16:
+    case 17: mes_show(HOP_LINES[situation - 14]); break;
+    case 18: mes_add("『ぐるぐる ぐるぐる・・・』"); break;
+    default: break;
+  }
+}

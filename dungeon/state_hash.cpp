@@ -1,0 +1,289 @@
+#include "dungeon/state_hash.h"
+
+#include <cstddef>
+#include <cstring>
+
+#include "core/random.h"
+#include "data/course_table.h"
+#include "data/item_table.h"
+#include "data/monster_table.h"
+#include "data/trap_table.h"
+#include "dungeon/floor_map.h"
+#include "dungeon/floor_objects.h"
+#include "dungeon/run_values.h"
+#include "dungeon/shop.h"
+#include "dungeon/units.h"
+#include "files/rules.h"
+
+namespace {
+
+// Four multiply-rotate lanes over 8-byte words; fast enough to hash every turn of a soak.
+struct Hasher {
+  uint64_t lane[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
+                      0x27D4EB2F165667C5ull};
+  uint64_t total = 0;
+  uint8_t tail[8] = {};
+  int tail_size = 0;
+  int next_lane = 0;
+
+  static uint64_t rotl(uint64_t v, int r) { return (v << r) | (v >> (64 - r)); }
+
+  void word(uint64_t w) {
+    uint64_t& l = lane[next_lane];
+    l = rotl(l ^ (w * 0xC2B2AE3D27D4EB4Full), 31) * 0x9E3779B97F4A7C15ull;
+    next_lane = (next_lane + 1) & 3;
+  }
+
+  void bytes(const void* data, size_t size) {
+    const uint8_t* p = static_cast<const uint8_t*>(data);
+    total += size;
+    while (size > 0 && tail_size > 0) {
+      tail[tail_size++] = *p++;
+      size--;
+      if (tail_size == 8) {
+        uint64_t w;
+        std::memcpy(&w, tail, 8);
+        word(w);
+        tail_size = 0;
+      }
+    }
+    while (size >= 8) {
+      uint64_t w;
+      std::memcpy(&w, p, 8);
+      word(w);
+      p += 8;
+      size -= 8;
+    }
+    while (size > 0) {
+      tail[tail_size++] = *p++;
+      size--;
+    }
+  }
+
+  void i32(int32_t v) { bytes(&v, 4); }
+
+  void text(const char* s, size_t capacity) {
+    size_t n = strnlen(s, capacity);
+    i32(static_cast<int32_t>(n));
+    bytes(s, n);
+  }
+
+  uint64_t finish() {
+    uint64_t w = 0;
+    std::memcpy(&w, tail, static_cast<size_t>(tail_size));
+    word(w ^ total);
+    uint64_t h = total;
+    for (int i = 0; i < 4; i++) h = rotl(h ^ lane[i], 27) * 0x9E3779B97F4A7C15ull + 0x85EBCA77C2B2AE63ull;
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    return h;
+  }
+};
+
+int index_in(const PtrList* list, const void* element) {
+  if (!list || !element) return -1;
+  for (int i = 0; i < list->count; i++)
+    if (list->items[i] == element) return i;
+  return -1;
+}
+
+// A unit anywhere on the floor as one number: its place in unit_list, fire_pillars (+10000) or
+// blast_bombs (+20000), or -1.
+int unit_ref(const Unit* unit) {
+  if (!unit) return -1;
+  int i = index_in(unit_list, unit);
+  if (i >= 0) return i;
+  i = index_in(fire_pillars, unit);
+  if (i >= 0) return 10000 + i;
+  i = index_in(blast_bombs, unit);
+  if (i >= 0) return 20000 + i;
+  return -2;  // a unit that is in none of the lists
+}
+
+void hash_object(Hasher& h, const FloorObject* object) {
+  if (!object) {
+    h.i32(-1);
+    return;
+  }
+  FloorObject copy;
+  std::memcpy(&copy, object, FLOOR_OBJECT_STORED_SIZE);
+  copy.data_slot = 0;
+  copy.anim_frame = 0;
+  copy.anim_time = 0;
+  h.bytes(&copy, FLOOR_OBJECT_STORED_SIZE);
+  if (object->class_ == OBJECT_TRAP) {
+    h.i32(object->trap ? object->trap->id : -1);
+    return;
+  }
+  if (!object->item) {
+    h.i32(-1);
+    return;
+  }
+  ItemData item;
+  std::memcpy(&item, object->item, ITEM_DATA_STORED_SIZE);
+  item.kind_slot = 0;
+  size_t n = strnlen(item.name, sizeof item.name);
+  std::memset(item.name + n, 0, sizeof item.name - n);
+  h.bytes(&item, ITEM_DATA_STORED_SIZE);
+  h.i32(object->item->kind_row ? object->item->kind_row->id : -1);
+}
+
+void hash_objects(Hasher& h, const PtrList* list) {
+  int n = list ? list->count : -1;
+  h.i32(n);
+  for (int i = 0; i < n; i++) hash_object(h, static_cast<const FloorObject*>(list->items[i]));
+}
+
+void hash_unit(Hasher& h, const Unit* unit) {
+  Unit copy;
+  std::memcpy(&copy, unit, UNIT_STORED_SIZE);
+  copy.data_slot = 0;
+  copy.anim_frame_index = 0;
+  copy.anim_time = 0;
+  copy.target_slot = 0;
+  h.bytes(&copy, UNIT_STORED_SIZE);
+  h.i32(unit_ref(unit->target));
+  if (unit->kind == UNIT_MONSTER && unit->monster) {
+    MonsterData m;
+    std::memcpy(&m, unit->monster, MONSTER_DATA_STORED_SIZE);
+    m.row_slot = 0;
+    m.bag_slot = 0;
+    h.bytes(&m, MONSTER_DATA_STORED_SIZE);
+    h.i32(unit->monster->row ? unit->monster->row->id : -1);
+    hash_objects(h, unit->monster->bag);
+  }
+  if (unit->kind == UNIT_PLAYER && unit->player) {
+    const PlayerData* p = unit->player;
+    static PlayerData copy_p;  // 46 KB: kept off the stack
+    std::memcpy(&copy_p, p, PLAYER_DATA_STORED_SIZE);
+    copy_p.defeated_slot = 0;
+    for (uint32_t& slot : copy_p.arrow_stack_slots) slot = 0;
+    h.bytes(&copy_p, PLAYER_DATA_STORED_SIZE);
+    int defeated = p->defeated ? p->defeated->count : -1;
+    h.i32(defeated);
+    for (int i = 0; i < defeated; i++) h.i32(unit_ref(static_cast<const Unit*>(p->defeated->items[i])));
+    for (const FloorObject* stack : p->arrow_stacks) hash_object(h, stack);
+  }
+}
+
+void hash_units(Hasher& h, const PtrList* list) {
+  int n = list ? list->count : -1;
+  h.i32(n);
+  for (int i = 0; i < n; i++) hash_unit(h, static_cast<const Unit*>(list->items[i]));
+}
+
+void hash_run(Hasher& h) {
+  for (int32_t v : {floor_number, last_floor, course, job, second_job, static_cast<int32_t>(rules_version),
+                    bosses_defeated, extra2_seed})
+    h.i32(v);
+  h.i32(course >= 0 && course < COURSE_COUNT ? course_table[course].final_boss_count : -1);
+  h.bytes(&shop_state, sizeof shop_state);
+  int index = 0;
+  const uint32_t* words = random_state_words(&index);
+  h.i32(index);
+  h.bytes(words, 624 * sizeof(uint32_t));
+}
+
+void hash_map(Hasher& h) {
+  for (const MapCell& cell : floor_map) h.i32(cell.terrain);
+  // A room that is not on this floor keeps whatever an earlier floor left in it; only its kind
+  // counts.
+  for (const Room& room : rooms) {
+    h.i32(room.kind);
+    if (room.kind == ROOM_NONE) continue;
+    for (int32_t v : {room.kind, room.x1, room.y1, room.x2, room.y2, room.den, room.colour}) h.i32(v);
+    h.text(room.name, sizeof room.name);
+  }
+  h.bytes(map_seen, sizeof map_seen);
+  // The grid as references: a change of who stands where shows even when the lists agree.
+  for (int c = 0; c < MAP_W * MAP_H; c++)
+    if (unit_grid[c]) {
+      h.i32(c);
+      h.i32(unit_ref(unit_grid[c]));
+    }
+}
+
+void hash_knowledge(Hasher& h) {
+  for (const ItemRow& row : item_table) {
+    h.i32(row.kind_identified);
+    h.i32(row.kind_named);
+    h.text(row.unidentified_name, sizeof row.unidentified_name);
+    h.text(row.player_name, sizeof row.player_name);
+  }
+  for (const MonsterRow& row : monster_table) {
+    h.i32(row.defeated);
+    h.i32(row.skill_sealed);
+    h.i32(row.ability_sealed);
+  }
+  h.bytes(price_name_counters, sizeof price_name_counters);
+}
+
+bool stat_in_range(int32_t v) { return v >= 0 && v <= 999; }
+
+std::string unit_fault(const Unit* unit, int index) {
+  std::string who = "unit " + std::to_string(index);
+  if (unit->hp > unit->max_hp) return who + ": hp above its maximum";
+  if (unit->mp > unit->max_mp) return who + ": mp above its maximum";
+  if (unit->mp < 0) return who + ": mp below 0";
+  for (int32_t v : {unit->max_hp, unit->max_mp, unit->attack, unit->magic_attack, unit->ranged_attack,
+                    unit->hit, unit->evasion, unit->defence, unit->magic_defence, unit->ranged_defence})
+    if (!stat_in_range(v)) return who + ": a stat out of 0..999";
+  if (unit->hp + unit->shield > 999) return who + ": hp and shield above 999";
+  if (!map_inside(unit->x, unit->y)) return who + ": off the map";
+  return "";
+}
+
+}  // namespace
+
+uint64_t run_state_hash() {
+  Hasher h;
+  hash_run(h);
+  hash_map(h);
+  hash_units(h, unit_list);
+  hash_units(h, fire_pillars);
+  hash_units(h, blast_bombs);
+  hash_objects(h, inventory);
+  hash_objects(h, floor_objects);
+  hash_knowledge(h);
+  return h.finish();
+}
+
+std::string run_invariant_fault() {
+  for (int x = 0; x < MAP_W; x++)
+    for (int y = 0; y < MAP_H; y++) {
+      int t = map_terrain(x, y);
+      if (t < TERRAIN_WALL || t > TERRAIN_CORRIDOR) return "terrain out of range";
+    }
+  for (int32_t seen : map_seen)
+    if (seen < -1 || seen > 1) return "map memory out of range";
+  if (!unit_list) return "";
+  int entered = 0;
+  for (int i = 0; i < unit_list->count; i++) {
+    const Unit* unit = static_cast<const Unit*>(unit_list->items[i]);
+    std::string fault = unit_fault(unit, i);
+    if (!fault.empty()) return fault;
+    if (unit->defeated) continue;
+    if (unit_grid[unit->x * MAP_H + unit->y] != unit) return "unit " + std::to_string(i) + " missing from its cell";
+  }
+  for (int c = 0; c < MAP_W * MAP_H; c++) {
+    const Unit* unit = unit_grid[c];
+    if (!unit) continue;
+    entered++;
+    if (index_in(unit_list, unit) < 0) return "the grid holds a unit that is not listed";
+    if (unit->x * MAP_H + unit->y != c) return "the grid holds a unit away from its cell";
+  }
+  int standing = 0;
+  for (int i = 0; i < unit_list->count; i++)
+    if (!static_cast<const Unit*>(unit_list->items[i])->defeated) standing++;
+  if (entered < standing) return "two units share a cell";
+  if (player_unit && inventory && inventory->count > player_unit->player->pages * 11)
+    return "the inventory holds more than its pages";
+  if (floor_objects) {
+    for (int i = 0; i < floor_objects->count; i++) {
+      const FloorObject* object = static_cast<const FloorObject*>(floor_objects->items[i]);
+      if (!map_inside(object->x, object->y)) return "a floor object off the map";
+    }
+  }
+  return "";
+}

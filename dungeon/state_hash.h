@@ -1,0 +1,16 @@
+// A 64-bit hash of the whole game state of a run, for proving replays exact: the run values, the
+// game generator's state, the map, rooms and map memory, every unit (pointers as list indices),
+// the player's record, the inventory, the floor objects, monster bags and the per-run knowledge of
+// item kinds and monster rows. It is taken over a canonical serialisation: no pointer values, no
+// bytes that only draw (animation frames and clocks), names only up to their terminator. Also the
+// invariants every turn boundary must keep.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+uint64_t run_state_hash();
+// Empty when the state keeps every invariant, else a description of the first fault found:
+// HP and MP within their maxima, stats in range, unit_grid and unit_list agreeing with one unit
+// per cell, terrain and map memory in range, objects on the map, the inventory within its pages.
+std::string run_invariant_fault();

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "dungeon/turn_camera.h"  // the step slide that the step tasks run
+
 // Replies of a finished child to its parent, the same for every parent of the game.
 enum ReplyCode {
   REPLY_NO_TURN = 18,     // finished without spending the turn
@@ -56,8 +58,3 @@ enum TurnMsg {
 struct TaskMsg;
 bool turn_chain_step(TaskMsg* msg);
 
-// The step slide: the direction of the player's current step ((0, 0) when the player stays)
-// and the slide still to go, counted down by the step tasks.
-extern int32_t step_offset_x;
-extern int32_t step_offset_y;
-extern int32_t step_counter;

@@ -7,8 +7,6 @@
 
 #include <cstdint>
 
-#include "dungeon/turn_camera.h"  // the step slide that the step tasks run
-
 // Replies of a finished child to its parent, the same for every parent of the game.
 enum ReplyCode {
   REPLY_NO_TURN = 18,     // finished without spending the turn
@@ -58,3 +56,9 @@ enum TurnMsg {
 struct TaskMsg;
 bool turn_chain_step(TaskMsg* msg);
 
+// The step slide: the direction of the player's current step ((0, 0) when the player stays)
+// and the slide still to go, counted down by the step tasks (and by camera glides); the view
+// moves the map by the direction times the count.
+extern int32_t step_offset_x;
+extern int32_t step_offset_y;
+extern int32_t step_counter;

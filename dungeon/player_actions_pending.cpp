@@ -1,12 +1,13 @@
 // Stand-ins for the player's actions until they are built: the plain step without swapping
 // places, a dash that follows corridors and stops at rooms, units and objects, and skills and
-// attacks that spend the turn without acting (no action tasks exist yet). Replies that come
-// "at once" carry no sender.
+// attacks that spend the turn without acting (the action stand-in answers the controller with
+// REPLY_TURN_SPENT). Replies that come "at once" carry no sender.
 #include "core/task.h"
 #include "dungeon/floor_map.h"
 #include "dungeon/floor_objects.h"
 #include "dungeon/player_actions.h"
 #include "dungeon/turn.h"
+#include "dungeon/turn_pending.h"
 
 bool player_step(Direction dir, bool) {
   Unit* p = player_unit;
@@ -52,8 +53,8 @@ bool dash_can_continue() {
 
 void room_entry_check() { player_unit->player->room = room_at(player_unit->x, player_unit->y); }
 
-void use_skill(Task* controller, Unit*, int) {
-  task_send(nullptr, controller, REPLY_TURN_SPENT, nullptr, 0);
+void use_skill(Task* controller, Unit* unit, int) {
+  action_start(controller, unit, nullptr, nullptr);
 }
 
 void player_attack_or_talk(Task* controller, bool) {

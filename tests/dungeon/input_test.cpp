@@ -16,6 +16,7 @@
 #include "files/settings.h"
 #include "platform/headless.h"
 #include "platform/kit.h"
+#include "platform/kit_test_support.h"
 
 namespace {
 
@@ -46,15 +47,10 @@ struct Frame {
 
 int mask(int slot) { return static_cast<int>(key_map.pad_masks[slot]); }
 
-class InputReader : public ::testing::Test {
+class InputReader : public KitTest {
  protected:
   void SetUp() override {
-    kit_select_backend(KitBackend::Headless);
-    HeadlessConfig config;
-    config.draw = false;
-    headless_configure(config);
-    headless_reset();
-    ASSERT_EQ(KitStartup(), 0);
+    KitTest::SetUp();
     task_system_init();
     keymap_defaults(&key_map);
     input_reset();
@@ -64,7 +60,7 @@ class InputReader : public ::testing::Test {
   void TearDown() override {
     headless_set_input(nullptr);
     task_system_free();
-    KitShutdown();
+    KitTest::TearDown();
     replay_free();
     replay_state = 0;
     replay_recording = 0;

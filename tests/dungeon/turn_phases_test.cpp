@@ -12,6 +12,7 @@
 #include "data/course_table.h"
 #include "data/job_table.h"
 #include "data/monster_table.h"
+#include "dungeon/dungeon_run.h"
 #include "dungeon/turn_pending.h"
 #include "dungeon_fixture.h"
 #include "files/replay.h"

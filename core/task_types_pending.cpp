@@ -270,7 +270,6 @@ const TaskType tas_exe_eff_warp = {0, nullptr, nullptr, nullptr, nullptr, "tas_e
 const TaskType tas_exe_etc_wait = {0, nullptr, nullptr, nullptr, nullptr, "tas_exe_etc_wait"};
 const TaskType tas_scr_actiontextput = {4, nullptr, nullptr, nullptr, nullptr, "tas_scr_actiontextput"};
 const TaskType tas_scr_arrowtextput = {4, nullptr, nullptr, nullptr, nullptr, "tas_scr_arrowtextput"};
-const TaskType tas_scr_base_chara_obj = {4, nullptr, nullptr, nullptr, nullptr, "tas_scr_base_chara_obj"};
 const TaskType tas_scr_bigmap = {4, nullptr, nullptr, nullptr, nullptr, "tas_scr_bigmap"};
 const TaskType tas_scr_bigmap_point = {4, nullptr, nullptr, nullptr, nullptr, "tas_scr_bigmap_point"};
 const TaskType tas_scr_chara_put = {4, nullptr, nullptr, nullptr, nullptr, "tas_scr_chara_put"};

@@ -70,23 +70,25 @@ bool corridor_line_clear(int pos, int from, int to, int orientation) {
   return true;
 }
 
-int32_t* neighbour_of(RoomLink& l, int side) {
-  switch (side) {
-    case SIDE_UP: return &l.up;
-    case SIDE_DOWN: return &l.down;
-    case SIDE_LEFT: return &l.left;
-    default: return &l.right;
-  }
-}
+// The fields of one side of a room's link record, and the side it faces.
+struct SideFields {
+  int32_t RoomLink::*neighbour;
+  int32_t RoomLink::*link;
+  int32_t RoomLink::*attach;
+  int opposite;
+  int orientation;
+};
 
-int32_t link_of(const RoomLink& l, int side) {
-  switch (side) {
-    case SIDE_UP: return l.link_up;
-    case SIDE_DOWN: return l.link_down;
-    case SIDE_LEFT: return l.link_left;
-    default: return l.link_right;
-  }
-}
+const SideFields side_fields[4] = {
+    {&RoomLink::up, &RoomLink::link_up, &RoomLink::attach_up, SIDE_DOWN, ORIENT_VERTICAL},
+    {&RoomLink::down, &RoomLink::link_down, &RoomLink::attach_down, SIDE_UP, ORIENT_VERTICAL},
+    {&RoomLink::left, &RoomLink::link_left, &RoomLink::attach_left, SIDE_RIGHT, ORIENT_SIDE_BY_SIDE},
+    {&RoomLink::right, &RoomLink::link_right, &RoomLink::attach_right, SIDE_LEFT, ORIENT_SIDE_BY_SIDE},
+};
+
+int32_t* neighbour_of(RoomLink& l, int side) { return &(l.*side_fields[side].neighbour); }
+
+int32_t link_of(const RoomLink& l, int side) { return l.*side_fields[side].link; }
 
 void init_room_links(int columns) {
   for (int n = 0; n < ROOM_COUNT; n++) {
@@ -117,36 +119,13 @@ void init_room_links(int columns) {
 void join_rooms(int i, int j, int side, int tile) {
   RoomLink& a = links[i];
   RoomLink& b = links[j];
-  switch (side) {
-    case SIDE_UP:
-      connect_rooms(j, &b.attach_down, i, &a.attach_up, ORIENT_VERTICAL, tile);
-      b.link_down = b.down;
-      b.down = -1;
-      a.link_up = j;
-      a.up = -1;
-      break;
-    case SIDE_DOWN:
-      connect_rooms(j, &b.attach_up, i, &a.attach_down, ORIENT_VERTICAL, tile);
-      b.link_up = b.up;
-      b.up = -1;
-      a.link_down = j;
-      a.down = -1;
-      break;
-    case SIDE_LEFT:
-      connect_rooms(j, &b.attach_right, i, &a.attach_left, ORIENT_SIDE_BY_SIDE, tile);
-      b.link_right = b.right;
-      b.right = -1;
-      a.link_left = j;
-      a.left = -1;
-      break;
-    default:
-      connect_rooms(j, &b.attach_left, i, &a.attach_right, ORIENT_SIDE_BY_SIDE, tile);
-      b.link_left = b.left;
-      b.left = -1;
-      a.link_right = j;
-      a.right = -1;
-      break;
-  }
+  const SideFields& mine = side_fields[side];
+  const SideFields& theirs = side_fields[mine.opposite];
+  connect_rooms(j, &(b.*theirs.attach), i, &(a.*mine.attach), mine.orientation, tile);
+  b.*theirs.link = b.*theirs.neighbour;
+  b.*theirs.neighbour = -1;
+  a.*mine.link = j;
+  a.*mine.neighbour = -1;
 }
 
 void add_extra_links(int n, int tile) {

@@ -300,6 +300,18 @@ TEST(FloorMap, GoldenFloors) {
   }
 }
 
+// Many floors pinned at once: every course, floors 1 to 50, including the generator's position
+// after each floor.
+TEST(FloorMap, GoldenFloorSeries) {
+  uint64_t combined = 0;
+  for (int seed = 0; seed < 300; seed++) {
+    generate(seed * 7919, seed % 9, 1 + seed % 50);
+    combined = combined * 1099511628211ull ^ floor_hash();
+    combined = combined * 1099511628211ull ^ random_next();
+  }
+  EXPECT_EQ(combined, 0xc5c6a5e45e120f20ull) << std::hex << "0x" << combined;
+}
+
 TEST(FloorMap, FixedFloorCopiesTheMapAndShowsEverything) {
   static int32_t map[MAP_W * MAP_H];
   for (int32_t& t : map) t = TERRAIN_WALL;

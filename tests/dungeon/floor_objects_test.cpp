@@ -71,6 +71,21 @@ TEST_F(Items, EveryItemDrawsTheCurseButOnlySomeKeepIt) {
   }
 }
 
+TEST_F(Items, EquipmentDrawsASecondCurse) {
+  int by_second = 0;
+  for (int seed = 0; seed < 600; seed++) {
+    SeedRandom(seed);
+    int first = random_between(0, 11);
+    int second = random_between(0, 20);
+    SeedRandom(seed);
+    FloorObject* ring = item_create(RING);
+    EXPECT_EQ(ring->item->cursed, first == 0 || second == 0) << "seed " << seed;
+    by_second += first != 0 && second == 0;
+    floor_object_free(ring);
+  }
+  EXPECT_GT(by_second, 10);
+}
+
 TEST_F(Items, CategoriesStartWithTheirCountsAndIdentification) {
   FloorObject* staff = item_create(STAFF);
   EXPECT_GE(staff->item->count, 3);

@@ -1,0 +1,187 @@
+// Whole screens compared pixel for pixel with the reference pictures in tests/screen/golden/:
+// a fixed floor from a fixed seed with the player, monsters, items, a trap, the stairs and a
+// fire pillar, in the flat and in the pseudo-3D view, and the message window showing markup and
+// waiting for a key. The pictures depend on the generated art; tests/screen/golden/README.md
+// says how to make them again.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/random.h"
+#include "core/task.h"
+#include "core/task_types.h"
+#include "dungeon/floor_map.h"
+#include "dungeon/floor_objects.h"
+#include "dungeon/run_values.h"
+#include "dungeon/shop.h"
+#include "dungeon/units.h"
+#include "files/rules.h"
+#include "files/settings.h"
+#include "platform/compositor.h"
+#include "platform/headless.h"
+#include "platform/kit.h"
+#include "screen/mes_window.h"
+#include "screen/startup.h"
+
+namespace {
+
+constexpr int32_t FLOOR_SEED = 20261216;
+
+std::string golden_path(const std::string& name) {
+  return std::string(ZORVA_SOURCE_DIR) + "/tests/screen/golden/" + name + ".png";
+}
+
+std::vector<uint32_t> frame_copy() {
+  return std::vector<uint32_t>(kit_frame_buffer(), kit_frame_buffer() + 640 * 480);
+}
+
+// Compares the frame with the reference picture (or writes it when asked to).
+void expect_matches_golden(const std::string& name) {
+  const std::string path = golden_path(name);
+  if (std::getenv("ZORVA_REGENERATE_GOLDEN") != nullptr) {
+    ASSERT_EQ(kit_save_screenshot(path.c_str()), 0);
+    return;
+  }
+  std::vector<uint32_t> drawn = frame_copy();
+  const std::string actual = (std::filesystem::temp_directory_path() / (name + ".actual.png")).string();
+  int reference = LoadImageFile(path.c_str());
+  ASSERT_GT(reference, 0) << "missing " << path;
+  comp_reset_state();
+  comp_clear();
+  DrawImage(0, 0, reference, 0);
+  std::vector<uint32_t> expected = frame_copy();
+  DeleteImage(reference, 0);
+  int differing = 0;
+  for (size_t i = 0; i < drawn.size(); ++i) differing += drawn[i] != expected[i];
+  if (differing != 0) {
+    std::memcpy(comp_frame(), drawn.data(), drawn.size() * sizeof(uint32_t));
+    kit_save_screenshot(actual.c_str());
+  }
+  EXPECT_EQ(differing, 0) << name << ": the frame differs from " << path << "; it is in " << actual;
+}
+
+class GoldenScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_dir_ = std::filesystem::current_path();
+    std::filesystem::current_path(ZORVA_GAME_DIR);
+    kit_select_backend(KitBackend::Headless);
+    headless_configure(HeadlessConfig{});
+    headless_reset();
+    kit_set_font_file("");
+    text_antialias = 0;
+    effects_on = 1;
+    frame_step = 1;
+    ASSERT_EQ(KitStartup(), 0);
+    load_base();
+    load_graphics();
+    cosmetic_seed(1);
+    task_system_init();
+    comp_reset_state();
+  }
+  void TearDown() override {
+    task_system_free();
+    floor_object_lists_destroy();
+    unit_lists_destroy();
+    KitShutdown();
+    dungeon_3d = 1;
+    std::filesystem::current_path(previous_dir_);
+  }
+
+  // One scheduler frame of the given task on a black screen.
+  static void draw_frame() {
+    comp_reset_state();
+    comp_clear();
+    task_run_frame();
+  }
+
+  std::filesystem::path previous_dir_;
+};
+
+void place_item(int kind, int x, int y) {
+  FloorObject* item = item_create(kind);
+  item->x = x;
+  item->y = y;
+  plist_append(floor_objects, item);
+}
+
+Unit* place_monster(int row, int x, int y) {
+  Unit* unit = monster_create(row);
+  unit->x = x;
+  unit->y = y;
+  unit_grid_put(unit);
+  unit_list_add(unit);
+  return unit;
+}
+
+// A generated floor; the player stands in its first room with monsters, items,
+// a trap, the stairs and a fire pillar around.
+void build_floor() {
+  course = 0;
+  floor_number = 1;
+  job = 0;
+  second_job = 19;
+  rules_version = 3;
+  replay_state = 0;
+  std::memset(&shop_state, 0, sizeof shop_state);
+  unit_lists_create();
+  floor_object_lists_create();
+  SeedRandom(FLOOR_SEED);
+  generate_random_floor();
+  int room = 0;
+  while (room < ROOM_COUNT && rooms[room].kind == ROOM_NONE) ++room;
+  ASSERT_LT(room, ROOM_COUNT);
+  const Room& r = rooms[room];
+  player_unit = player_create();
+  player_new_game_setup();
+  unit_list_add(player_unit);
+  // Near the room's upper left corner: its walls, the grown view clip and the dark outside show.
+  player_unit->x = r.x1 + 2;
+  player_unit->y = r.y1 + 1;
+  player_unit->dir[0] = {1, 1};
+  unit_grid_put(player_unit);
+  const int px = player_unit->x, py = player_unit->y;
+  Unit* sleeper = place_monster(10, r.x1, r.y1 + 3);
+  sleeper->abilities[153] = 1;
+  Unit* graded = place_monster(40, px + 2, py);
+  graded->abilities[152] = 1;
+  place_monster(70, px - 1, py + 1);
+  place_item(0, px + 1, py - 1);
+  place_item(124, px - 2, py);
+  place_item(ITEM_STAIRS, px + 3, py + 3);
+  FloorObject* trap = trap_create(2);
+  trap->x = px;
+  trap->y = py + 1;
+  trap->noticed = 1;
+  plist_append(floor_objects, trap);
+  fire_pillar_add(px + 1, py + 2);
+}
+
+TEST_F(GoldenScreen, DungeonFlatAndPseudo3D) {
+  build_floor();
+  task_create(nullptr, &tas_scr_base_chara_obj, TASK_RUNNING, nullptr, 0);
+  dungeon_3d = 0;
+  draw_frame();
+  expect_matches_golden("dungeon_flat");
+  dungeon_3d = 1;
+  draw_frame();
+  expect_matches_golden("dungeon_3d");
+}
+
+TEST_F(GoldenScreen, MessageWindowWithMarkupAndKeyPrompt) {
+  build_floor();
+  task_create(nullptr, &tas_scr_textput, TASK_RUNNING, nullptr, 0);
+  mes_add("@1赤い文字@7と白い文字、@4#\x80$0黄色い名前@7を拾った。");
+  mes_add("Lv(12) [+3] = @6水色@9のまま@7?改行のあと");
+  mes_add("0123456789012345678901234567890123456789012345678901234567890");
+  mes_add("@2四行目で待つ");
+  mes_flush(nullptr, 20);
+  draw_frame();
+  expect_matches_golden("message_window");
+}
+
+}  // namespace

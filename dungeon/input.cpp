@@ -16,6 +16,7 @@
 #include "dungeon/player_actions.h"
 #include "dungeon/shop.h"
 #include "dungeon/turn.h"
+#include "dungeon/turn_pending.h"
 #include "dungeon/turn_phases.h"
 #include "files/replay.h"
 #include "files/settings.h"
@@ -355,7 +356,7 @@ int auto_message(TaskMsg* msg) {
 }
 
 bool hostile_acts(const Unit* u) {
-  if (u == player_unit || u->abilities[ABIL_CHARM] != 0 || u->abilities[ABIL_REVIVED] != 0) return false;
+  if (u == player_unit || on_player_side(u)) return false;
   if (u->abilities[ABIL_SLEEP] != 0 || u->abilities[ABIL_PARALYSIS] != 0) return false;
   if (u->abilities[ABIL_INVISIBLE] != 0 && player_unit->abilities[ABIL_SEES_INVISIBLE] == 0) return false;
   const int row = unit_row_index(u);

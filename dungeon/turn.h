@@ -57,7 +57,8 @@ struct TaskMsg;
 bool turn_chain_step(TaskMsg* msg);
 
 // The step slide: the direction of the player's current step ((0, 0) when the player stays)
-// and the slide still to go, counted down by the step tasks.
+// and the slide still to go, counted down by the step tasks (and by camera glides); the view
+// moves the map by the direction times the count.
 extern int32_t step_offset_x;
 extern int32_t step_offset_y;
 extern int32_t step_counter;

@@ -16,6 +16,7 @@
 #include "dungeon/floor_objects.h"
 #include "dungeon/run_values.h"
 #include "dungeon/shop.h"
+#include "dungeon/state_hash.h"
 #include "dungeon/turn_pending.h"
 #include "dungeon/units.h"
 #include "files/replay.h"
@@ -328,6 +329,7 @@ void floor_enter_next(int argument) {
   p->state = 0;
   task_send(nullptr, dungeon_task, STATUS_HIDE_GAIN, nullptr, 0);
   task_send(nullptr, dungeon_task, ENEMY_STATUS_HIDE, nullptr, 0);
+  run_trace(TRACE_FLOOR);
 }
 
 void place_last_floor_monsters(int map) {

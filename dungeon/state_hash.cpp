@@ -15,6 +15,8 @@
 #include "dungeon/units.h"
 #include "files/rules.h"
 
+void (*run_trace_hook)(int event) = nullptr;
+
 namespace {
 
 // Four multiply-rotate lanes over 8-byte words; fast enough to hash every turn of a soak.
@@ -175,7 +177,7 @@ void hash_units(Hasher& h, const PtrList* list) {
 
 void hash_run(Hasher& h) {
   for (int32_t v : {floor_number, last_floor, course, job, second_job, static_cast<int32_t>(rules_version),
-                    bosses_defeated, extra2_seed})
+                    bosses_defeated})
     h.i32(v);
   h.i32(course >= 0 && course < COURSE_COUNT ? course_table[course].final_boss_count : -1);
   h.bytes(&shop_state, sizeof shop_state);

@@ -14,3 +14,11 @@ uint64_t run_state_hash();
 // HP and MP within their maxima, stats in range, unit_grid and unit_list agreeing with one unit
 // per cell, terrain and map memory in range, objects on the map, the inventory within its pages.
 std::string run_invariant_fault();
+
+// Trace points of a run: a turn boundary (the dispatcher starts a new input task) and the end of
+// every floor change. The hook is called, when set, at each of them (tools and tests).
+enum { TRACE_TURN = 0, TRACE_FLOOR = 1 };
+extern void (*run_trace_hook)(int event);
+inline void run_trace(int event) {
+  if (run_trace_hook) run_trace_hook(event);
+}

@@ -7,6 +7,7 @@
 #include "dungeon/experience.h"
 #include "dungeon/floor_entry.h"
 #include "dungeon/player_actions.h"
+#include "dungeon/state_hash.h"
 #include "dungeon/turn_phases.h"
 #include "dungeon/units.h"
 #include "files/replay.h"
@@ -32,7 +33,10 @@ void start_phase(Task* self, const TaskType* type, int state, const void* data, 
   task_create(self, type, state, data, length);
 }
 
-void start_input(Task* self) { task_create(self, &tas_ctr_dninput, TASK_PASSIVE, nullptr, 0); }
+void start_input(Task* self) {
+  run_trace(TRACE_TURN);
+  task_create(self, &tas_ctr_dninput, TASK_PASSIVE, nullptr, 0);
+}
 
 int dnormal_init(Task* self) {
   step_offset_x = 0;

@@ -1,6 +1,7 @@
 // zorva-headless: runs the game's real spine on the headless backend for tests and
 // measurement.  Usage: zorva-headless frames N [--screenshot FILE]
 //                     zorva-headless floor --seed S [--course C] [--floor F] [--bare]
+//                     zorva-headless play | replay | soak ... (harness_commands.cpp)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,16 +11,26 @@
 #include "platform/kit.h"
 
 int floor_command(int argc, char** argv);  // floor_command.cpp
+int harness_command(int argc, char** argv);  // harness_commands.cpp
 
 static int usage() {
   std::fprintf(stderr, "usage: zorva-headless frames N [--screenshot FILE]\n"
-                       "       zorva-headless floor --seed S [--course C] [--floor F] [--bare]\n");
+                       "       zorva-headless floor --seed S [--course C] [--floor F] [--bare]\n"
+                       "       zorva-headless play --seed S --course C --job J [--second-job K] --turns T\n"
+                       "                           --bot B --record FILE [--trace FILE] [--frame-step 1|2|4]\n"
+                       "       zorva-headless replay FILE [--trace FILE] [--frame-step 1|2|4] [--normal-speed]\n"
+                       "       zorva-headless soak --runs N --turns T --seed S [--frame-step 1|2|4] [--keep DIR]\n");
   return 2;
 }
 
 int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "floor") == 0) {
     int status = floor_command(argc - 2, argv + 2);
+    return status == 2 ? usage() : status;
+  }
+  if (argc >= 2 && (!std::strcmp(argv[1], "play") || !std::strcmp(argv[1], "replay") ||
+                    !std::strcmp(argv[1], "soak"))) {
+    int status = harness_command(argc - 1, argv + 1);
     return status == 2 ? usage() : status;
   }
   if (argc < 3 || std::strcmp(argv[1], "frames") != 0) return usage();

@@ -1,0 +1,46 @@
+// Headless playback end to end: a fixed bot run of 20,000 commands is recorded once, then its
+// replay file is played back from the root's start to the end of the log with drawing skipped
+// and no state hashing. Reports turns (commands read at turn boundaries) and frames per second.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+
+#include "tools/headless/harness.h"
+
+namespace {
+
+const std::string& recorded_replay() {
+  static std::string path;
+  if (path.empty()) {
+    path = "/tmp/zorva_replay_bench.dat";
+    PlayOptions o;
+    o.seed = 77;
+    o.course = 1;
+    o.job = 2;
+    o.turns = 20000;
+    o.bot_seed = 5;
+    SessionResult r;
+    if (harness_play(o, path.c_str(), &r) != 0) std::fprintf(stderr, "cannot record %s\n", path.c_str());
+  }
+  return path;
+}
+
+void BM_ReplayEndToEnd(benchmark::State& state) {
+  const std::string& path = recorded_replay();
+  long turns = 0, frames = 0;
+  double seconds = 0;
+  for (auto _ : state) {
+    SessionResult r;
+    harness_replay(path.c_str(), 4, false, false, &r);
+    turns += r.turns;
+    frames += r.frames;
+    seconds += r.seconds;
+  }
+  state.counters["turns/s"] = seconds > 0 ? turns / seconds : 0;
+  state.counters["frames/s"] = seconds > 0 ? frames / seconds : 0;
+  state.counters["turns"] = static_cast<double>(turns) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ReplayEndToEnd)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace

@@ -1,0 +1,55 @@
+// The play/replay harness of zorva-headless: runs the game's real root and dungeon run on the
+// headless kit with drawing off, drives a recorded run with a random-input bot that presses only
+// what a player can press (its own generator, never the game's), plays replay files back, and
+// keeps a trace of state hashes per turn and per floor start so that two sessions can be compared
+// line by line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct TraceLine {
+  char kind;  // 'T' turn boundary, 'F' floor start
+  int32_t turn;
+  int32_t floor;
+  int32_t records;
+  uint64_t hash;
+};
+
+std::string trace_line_text(const TraceLine& line);
+// Writes one line per entry; false when the file cannot be written.
+bool trace_write(const std::vector<TraceLine>& trace, const char* path);
+// The index of the first line where the two traces differ, or -1 when they are equal.
+long trace_first_difference(const std::vector<TraceLine>& a, const std::vector<TraceLine>& b);
+
+struct PlayOptions {
+  int32_t seed = 1;
+  int32_t course = 0;
+  int32_t job = 0;
+  int32_t second_job = 19;
+  int32_t turns = 300;
+  uint64_t bot_seed = 1;
+  int frame_step = 4;
+};
+
+struct SessionResult {
+  std::vector<TraceLine> trace;
+  long frames = 0;
+  long turns = 0;
+  int floors = 0;        // deepest floor reached
+  bool run_over = false; // the run ended (course cleared, death) before the turn limit
+  bool stalled = false;  // no turn boundary for too many frames
+  std::string fault;     // the first invariant failure, empty when none
+  double seconds = 0;
+};
+
+// Seconds on a monotonic clock, for the rates printed.
+double harness_clock();
+
+// A recorded run played by the bot; the replay log is saved to record_path (when not null).
+// Returns 0, or -1 when the replay file could not be written.
+int harness_play(const PlayOptions& options, const char* record_path, SessionResult* result);
+// Plays a replay file back; without `trace` no state is hashed or checked (for timing).
+// Returns 0, or -1 when the file cannot be loaded.
+int harness_replay(const char* path, int frame_step, bool normal_speed, bool trace, SessionResult* result);

@@ -1,0 +1,246 @@
+// zorva-headless play, replay and soak: the harness's command lines.
+//   play --seed S --course C --job J [--second-job K] --turns T --bot B --record FILE
+//        [--trace FILE] [--frame-step 1|2|4]
+//   replay FILE [--trace FILE] [--frame-step 1|2|4] [--normal-speed]
+//   soak --runs N --turns T --seed S [--frame-step 1|2|4] [--keep DIR]
+// soak plays N bot runs, each in its own process, replays each from its file and compares the
+// traces; it exits with 1 on any crash, stall, invariant failure or desync.
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <time.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "data/job_table.h"
+#include "harness.h"
+
+namespace {
+
+bool parse_long(const char* text, long lo, long hi, long* out) {
+  char* end = nullptr;
+  long v = std::strtol(text, &end, 10);
+  if (*text == '\0' || *end != '\0' || v < lo || v > hi) return false;
+  *out = v;
+  return true;
+}
+
+bool frame_step_ok(long v) { return v == 1 || v == 2 || v == 4; }
+
+void print_rates(const char* what, const SessionResult& r) {
+  double s = r.seconds > 0 ? r.seconds : 1e-9;
+  std::printf("%s: turns %ld frames %ld floors %d seconds %.3f turns/s %.0f frames/s %.0f\n", what, r.turns,
+              r.frames, r.floors, r.seconds, r.turns / s, r.frames / s);
+}
+
+// 0 when the session ended well; prints what went wrong otherwise.
+int session_status(const char* what, const SessionResult& r) {
+  if (r.stalled) {
+    std::fprintf(stderr, "%s: stalled (no turn for too many frames) after %ld turns\n", what, r.turns);
+    return 1;
+  }
+  if (!r.fault.empty()) {
+    std::fprintf(stderr, "%s: invariant failure: %s\n", what, r.fault.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+// Results a soak child reports to its parent, besides its exit code.
+struct ChildReport {
+  long turns;
+  long frames;
+  int floors;
+  double seconds;
+};
+
+enum { CHILD_OK = 0, CHILD_FAULT = 3, CHILD_DESYNC = 4 };
+
+int soak_one(const PlayOptions& o, const std::string& file, ChildReport* report) {
+  SessionResult played, replayed;
+  if (harness_play(o, file.c_str(), &played) != 0) {
+    std::fprintf(stderr, "cannot write %s\n", file.c_str());
+    return CHILD_FAULT;
+  }
+  int status = session_status("play", played);
+  report->turns = played.turns;
+  report->frames = played.frames;
+  report->floors = played.floors;
+  report->seconds = played.seconds;
+  if (status != 0) return CHILD_FAULT;
+  if (harness_replay(file.c_str(), o.frame_step, false, true, &replayed) != 0) {
+    std::fprintf(stderr, "cannot play back %s\n", file.c_str());
+    return CHILD_DESYNC;
+  }
+  if (session_status("replay", replayed) != 0) return CHILD_FAULT;
+  report->frames += replayed.frames;
+  report->seconds += replayed.seconds;
+  long at = trace_first_difference(played.trace, replayed.trace);
+  if (at >= 0) {
+    std::string a = at < static_cast<long>(played.trace.size()) ? trace_line_text(played.trace[at]) : "(end)";
+    std::string b = at < static_cast<long>(replayed.trace.size()) ? trace_line_text(replayed.trace[at]) : "(end)";
+    std::fprintf(stderr, "desync at trace line %ld: played %s, replayed %s\n", at, a.c_str(), b.c_str());
+    return CHILD_DESYNC;
+  }
+  return CHILD_OK;
+}
+
+int soak(long runs, long turns, long seed, int frame_step, const char* keep) {
+  std::string dir = keep ? keep : "";
+  if (dir.empty()) {
+    char pattern[] = "/tmp/zorva-soak-XXXXXX";
+    if (!mkdtemp(pattern)) return 2;
+    dir = pattern;
+  } else {
+    mkdir(dir.c_str(), 0755);
+  }
+  std::mt19937_64 pick(static_cast<uint64_t>(seed));
+  long crashes = 0, desyncs = 0, faults = 0, total_turns = 0, total_frames = 0;
+  int deepest = 0;
+  double busy = 0;
+  double start = harness_clock();
+  for (long i = 0; i < runs; i++) {
+    PlayOptions o;
+    o.seed = static_cast<int32_t>(seed + i);
+    o.course = static_cast<int32_t>(pick() % 9);
+    o.job = static_cast<int32_t>(pick() % JOB_COUNT);
+    o.second_job = pick() % 3 == 0 ? static_cast<int32_t>(pick() % JOB_COUNT) : JOB_NONE;
+    if (o.second_job == o.job) o.second_job = JOB_NONE;
+    o.turns = static_cast<int32_t>(turns);
+    o.bot_seed = pick();
+    o.frame_step = frame_step;
+    std::string file = dir + "/run" + std::to_string(i) + ".dat";
+    int fds[2];
+    if (pipe(fds) != 0) return 2;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    pid_t child = fork();
+    if (child == 0) {
+      close(fds[0]);
+      ChildReport report = {};
+      int code = soak_one(o, file, &report);
+      ssize_t written = write(fds[1], &report, sizeof report);
+      (void)written;
+      std::fflush(stderr);
+      _exit(code);
+    }
+    close(fds[1]);
+    ChildReport report = {};
+    bool reported = read(fds[0], &report, sizeof report) == static_cast<ssize_t>(sizeof report);
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    const char* verdict = nullptr;
+    if (!WIFEXITED(status) || !reported) {
+      crashes++;
+      verdict = "crash";
+    } else if (WEXITSTATUS(status) == CHILD_DESYNC) {
+      desyncs++;
+      verdict = "desync";
+    } else if (WEXITSTATUS(status) != CHILD_OK) {
+      faults++;
+      verdict = "fault";
+    }
+    if (verdict) {
+      std::fprintf(stderr, "run %ld (seed %d course %d job %d second job %d bot %llu): %s; replay kept in %s\n", i,
+                   o.seed, o.course, o.job, o.second_job, static_cast<unsigned long long>(o.bot_seed), verdict,
+                   file.c_str());
+    } else if (!keep) {
+      std::remove(file.c_str());
+    }
+    total_turns += report.turns;
+    total_frames += report.frames;
+    busy += report.seconds;
+    if (report.floors > deepest) deepest = report.floors;
+  }
+  if (!keep && crashes + desyncs + faults == 0) rmdir(dir.c_str());
+  double wall = harness_clock() - start;
+  double s = busy > 0 ? busy : 1e-9;
+  std::printf("soak: runs %ld turns %ld crashes %ld desyncs %ld faults %ld deepest floor %d seconds %.2f "
+              "turns/s %.0f frames/s %.0f\n",
+              runs, total_turns, crashes, desyncs, faults, deepest, wall, total_turns / s, total_frames / s);
+  return crashes + desyncs + faults == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+// Returns the exit status, or 2 for a usage error.
+int harness_command(int argc, char** argv) {
+  if (argc < 1) return 2;
+  std::string command = argv[0];
+  long seed = 1, course = 0, job = 0, second_job = JOB_NONE, turns = 300, bot = 1, frame_step = 4, runs = 20;
+  const char* record = nullptr;
+  const char* trace = nullptr;
+  const char* file = nullptr;
+  const char* keep = nullptr;
+  bool normal_speed = false;
+  for (int i = 1; i < argc; i++) {
+    const char* a = argv[i];
+    bool has = i + 1 < argc;
+    auto number = [&](long lo, long hi, long* out) { return has && parse_long(argv[++i], lo, hi, out); };
+    bool ok = true;
+    if (!std::strcmp(a, "--seed")) ok = number(0, 2147483647L, &seed);
+    else if (!std::strcmp(a, "--course")) ok = number(0, 8, &course);
+    else if (!std::strcmp(a, "--job")) ok = number(0, JOB_COUNT - 1, &job);
+    else if (!std::strcmp(a, "--second-job")) ok = number(0, JOB_NONE, &second_job);
+    else if (!std::strcmp(a, "--turns")) ok = number(1, 100000000L, &turns);
+    else if (!std::strcmp(a, "--bot")) ok = number(0, 2147483647L, &bot);
+    else if (!std::strcmp(a, "--runs")) ok = number(1, 100000000L, &runs);
+    else if (!std::strcmp(a, "--frame-step")) ok = number(1, 4, &frame_step) && frame_step_ok(frame_step);
+    else if (!std::strcmp(a, "--record") && has) record = argv[++i];
+    else if (!std::strcmp(a, "--trace") && has) trace = argv[++i];
+    else if (!std::strcmp(a, "--keep") && has) keep = argv[++i];
+    else if (!std::strcmp(a, "--normal-speed")) normal_speed = true;
+    else if (a[0] != '-' && !file) file = a;
+    else ok = false;
+    if (!ok) return 2;
+  }
+
+  if (command == "play") {
+    if (file || !record) return 2;
+    PlayOptions o;
+    o.seed = static_cast<int32_t>(seed);
+    o.course = static_cast<int32_t>(course);
+    o.job = static_cast<int32_t>(job);
+    o.second_job = static_cast<int32_t>(second_job);
+    o.turns = static_cast<int32_t>(turns);
+    o.bot_seed = static_cast<uint64_t>(bot);
+    o.frame_step = static_cast<int>(frame_step);
+    SessionResult r;
+    if (harness_play(o, record, &r) != 0) {
+      std::fprintf(stderr, "zorva-headless: cannot write %s\n", record);
+      return 1;
+    }
+    if (trace && !trace_write(r.trace, trace)) {
+      std::fprintf(stderr, "zorva-headless: cannot write %s\n", trace);
+      return 1;
+    }
+    print_rates("play", r);
+    if (!r.trace.empty()) std::printf("final %s\n", trace_line_text(r.trace.back()).c_str());
+    return session_status("play", r);
+  }
+  if (command == "replay") {
+    if (!file) return 2;
+    SessionResult r;
+    if (harness_replay(file, static_cast<int>(frame_step), normal_speed, trace != nullptr, &r) != 0) {
+      std::fprintf(stderr, "zorva-headless: cannot play back %s\n", file);
+      return 1;
+    }
+    if (trace && !trace_write(r.trace, trace)) {
+      std::fprintf(stderr, "zorva-headless: cannot write %s\n", trace);
+      return 1;
+    }
+    print_rates("replay", r);
+    if (!r.trace.empty()) std::printf("final %s\n", trace_line_text(r.trace.back()).c_str());
+    return session_status("replay", r);
+  }
+  if (command == "soak") {
+    if (file) return 2;
+    return soak(runs, turns, seed, static_cast<int>(frame_step), keep);
+  }
+  return 2;
+}

@@ -5,6 +5,7 @@
 #include "core/root.h"
 #include "data/course_table.h"
 #include "data/monster_table.h"
+#include "dungeon/menu.h"
 #include "dungeon/run_values.h"
 #include "files/replay.h"
 #include "files/rules.h"
@@ -114,6 +115,7 @@ void settings_load() {
   rules_version = 3;
   replay_recording = 0;
   replay_state = 0;
+  help_line_on = 1;
 
   keymap_read(&key_map, KEYMAP_FILE);
 }

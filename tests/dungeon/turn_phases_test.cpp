@@ -245,13 +245,14 @@ TEST_F(TurnPhases, RunEventsOfANewFloorAResumeAndADeath) {
     replay_state = c.replay;
     replay_recording = 1;
     player_unit->player->state = c.state;
-    int answer = run_phase(&tas_ctr_divent);
+    // The fades take their time: up to 161 frames at frame step 1.
+    int answer = run_phase(&tas_ctr_divent, nullptr, 0, 400);
     if (c.asks) {
       EXPECT_EQ(answer, -1) << "the question waits for the player";
       Task* box = find_task(probe, &tas_ctr_yesnoselect);
       ASSERT_NE(box, nullptr);
       task_send(nullptr, box, MENU_CANCEL, nullptr, 0);
-      for (int i = 0; i < 20 && answers.empty(); i++) task_run_frame();
+      for (int i = 0; i < 400 && answers.empty(); i++) task_run_frame();
       answer = answers.empty() ? -1 : answers.front();
     }
     EXPECT_EQ(answer, c.answer) << "state " << c.state;

@@ -11,3 +11,10 @@ void suspend_load() {
 
 // Stand-in until the mid-game save exists: nothing is written.
 void suspend_save() {}
+
+// Stand-in until the mid-game save exists: no save can be summarised, so none is offered.
+int suspend_summary(char* line1, char* line2) {
+  line1[0] = '\0';
+  line2[0] = '\0';
+  return 1;
+}

@@ -128,7 +128,7 @@ TEST_F(RootTask, EachSceneCodeKillsTheSenderAndStartsItsScene) {
     EXPECT_EQ(skill_table[108].mp_cost != cost_v3, c.applies_rules);
     EXPECT_EQ(replay_log == nullptr, c.frees_replay);
     task_run_frame();  // the old scene is freed; the new one sends the next code
-    sender = scene;
+    sender = last_child(root);  // the scene now running (a stand-in may have moved on)
   }
   replay_free();
   rules_version = saved_version;

@@ -29,43 +29,11 @@
 #include "screen/hud.h"
 #include "screen/mes_window.h"
 #include "screen/startup.h"
+#include "screen/golden_compare.h"
 
 namespace {
 
 constexpr int32_t FLOOR_SEED = 20261216;
-
-std::string golden_path(const std::string& name) {
-  return std::string(ZORVA_SOURCE_DIR) + "/tests/screen/golden/" + name + ".png";
-}
-
-std::vector<uint32_t> frame_copy() {
-  return std::vector<uint32_t>(kit_frame_buffer(), kit_frame_buffer() + 640 * 480);
-}
-
-// Compares the frame with the reference picture (or writes it when asked to).
-void expect_matches_golden(const std::string& name) {
-  const std::string path = golden_path(name);
-  if (std::getenv("ZORVA_REGENERATE_GOLDEN") != nullptr) {
-    ASSERT_EQ(kit_save_screenshot(path.c_str()), 0);
-    return;
-  }
-  std::vector<uint32_t> drawn = frame_copy();
-  const std::string actual = (std::filesystem::temp_directory_path() / (name + ".actual.png")).string();
-  int reference = LoadImageFile(path.c_str());
-  ASSERT_GT(reference, 0) << "missing " << path;
-  comp_reset_state();
-  comp_clear();
-  DrawImage(0, 0, reference, 0);
-  std::vector<uint32_t> expected = frame_copy();
-  DeleteImage(reference, 0);
-  int differing = 0;
-  for (size_t i = 0; i < drawn.size(); ++i) differing += drawn[i] != expected[i];
-  if (differing != 0) {
-    std::memcpy(comp_frame(), drawn.data(), drawn.size() * sizeof(uint32_t));
-    kit_save_screenshot(actual.c_str());
-  }
-  EXPECT_EQ(differing, 0) << name << ": the frame differs from " << path << "; it is in " << actual;
-}
 
 class GoldenScreen : public ::testing::Test {
  protected:

@@ -1,9 +1,0 @@
-// Effect emitters the rules call with a cell, until the emitter module exists: they only draw,
-// so standing in for them with nothing changes no rule.
-#pragma once
-
-#include <cstdint>
-
-void fx_barrier_flash(int x, int y, uint32_t colour);
-void fx_shrink_rings(int x, int y);
-void fx_magic_circles(int x, int y, uint32_t colour);

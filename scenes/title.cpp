@@ -9,6 +9,7 @@
 #include "core/task_types.h"
 #include "data/course_table.h"
 #include "dungeon/menu.h"
+#include "dungeon/turn.h"
 #include "files/replay.h"
 #include "files/rules.h"
 #include "files/settings.h"

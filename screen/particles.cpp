@@ -122,33 +122,12 @@ int particle_update(Task* task) {
   const int step = frame_step;
   for (int i = 0; i < n; ++i) {
     Particle* p = static_cast<Particle*>(list->items[i]);
-    p->x += p->vx * step;
-    p->y += p->vy * step;
-    if ((p->y >> 10) >= p->floor_y) {
-      // A lossless bounce off the floor line.
-      p->y = p->floor_y * 1024;
-      p->vy = -p->vy;
-    }
-    p->vx += p->ax * step;
-    p->vy += p->ay * step;
-    p->alpha -= p->alpha_step * step;
-    fx_set_blend(p->blend, p->alpha);
-    p->life -= p->life_step * step;
+    particle_advance(p, step);
     if (p->life >= 1 && p->draw != nullptr) p->draw(p);
   }
   view_clip_full();
   fx_set_blend(BLEND_NONE, 0);
-  // Drop the spent ones among those updated; later arrivals stay untouched.
-  int kept = 0;
-  for (int i = 0; i < list->count; ++i) {
-    Particle* p = static_cast<Particle*>(list->items[i]);
-    if (i < n && p->life < 1) {
-      std::free(p);
-      continue;
-    }
-    list->items[kept++] = p;
-  }
-  list->count = kept;
+  particle_list_drop_spent(list, n);
   return 0;
 }
 
@@ -180,6 +159,35 @@ int particle_message(TaskMsg* msg) {
 }
 
 PtrList* particle_layer_list(Task* layer) { return particles_of(layer); }
+
+void particle_advance(Particle* p, int step) {
+  p->x += p->vx * step;
+  p->y += p->vy * step;
+  if ((p->y >> 10) >= p->floor_y) {
+    // A lossless bounce off the floor line.
+    p->y = p->floor_y * 1024;
+    p->vy = -p->vy;
+  }
+  p->vx += p->ax * step;
+  p->vy += p->ay * step;
+  p->alpha -= p->alpha_step * step;
+  fx_set_blend(p->blend, p->alpha);
+  p->life -= p->life_step * step;
+}
+
+void particle_list_drop_spent(PtrList* list, int updated) {
+  // Later arrivals stay untouched.
+  int kept = 0;
+  for (int i = 0; i < list->count; ++i) {
+    Particle* p = static_cast<Particle*>(list->items[i]);
+    if (i < updated && p->life < 1) {
+      std::free(p);
+      continue;
+    }
+    list->items[kept++] = p;
+  }
+  list->count = kept;
+}
 
 void particle_post(Task* layer, const Particle& particle, int code) {
   if (layer == nullptr) return;

@@ -52,6 +52,12 @@ int particle_message(TaskMsg* msg);
 // The particles a layer holds, in drawing order.
 PtrList* particle_layer_list(Task* layer);
 
+// One update of a particle by `step` frame steps: motion, bounce off its floor line,
+// acceleration, fade (the blend is set for its draw) and life. Every layer shares it.
+void particle_advance(Particle* particle, int step);
+// Frees the spent particles (life below 1) among the first `updated` of the list.
+void particle_list_drop_spent(PtrList* list, int updated);
+
 // Where a particle stands on the screen now: its offset from the anchor cell's position
 // under the camera slide, in whole pixels.
 void particle_screen_point(const Particle* particle, int* sx, int* sy);

@@ -120,7 +120,10 @@ TEST_F(RootTask, EachSceneCodeKillsTheSenderAndStartsItsScene) {
     EXPECT_EQ(scene->parent, root);
     EXPECT_EQ(scene->state, c.state);
     if (c.run_kind < 0) {
-      EXPECT_EQ(scene->work, nullptr);
+      // Created without data; the title's init makes its own work block.
+      if (c.scene != &tas_ctr_title) {
+        EXPECT_EQ(scene->work, nullptr);
+      }
     } else {
       ASSERT_NE(scene->work, nullptr);
       EXPECT_EQ(*static_cast<uint8_t*>(scene->work), c.run_kind);

@@ -2,3 +2,4 @@
 
 void fx_barrier_flash(int, int, uint32_t) {}
 void fx_shrink_rings(int, int) {}
+void fx_magic_circles(int, int, uint32_t) {}

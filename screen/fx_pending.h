@@ -6,3 +6,4 @@
 
 void fx_barrier_flash(int x, int y, uint32_t colour);
 void fx_shrink_rings(int x, int y);
+void fx_magic_circles(int x, int y, uint32_t colour);

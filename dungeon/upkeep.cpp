@@ -16,7 +16,7 @@
 #include "dungeon/run_values.h"
 #include "dungeon/turn_phases.h"
 #include "dungeon/units.h"
-#include "screen/fx_pending.h"
+#include "screen/fx.h"
 #include "screen/mes_window.h"
 
 namespace {

@@ -7,3 +7,6 @@
 void fx_barrier_flash(int x, int y, uint32_t colour);
 void fx_shrink_rings(int x, int y);
 void fx_magic_circles(int x, int y, uint32_t colour);
+struct Unit;
+void fx_unit_fade(const Unit* unit);
+void fx_bar_loss(const Unit* attacker, const Unit* target, int amount, bool is_mp);

@@ -21,4 +21,3 @@ Task* effect_apply(Task* parent, const TaskType*, Unit*, Unit*, FloorObject*, in
   task_send(nullptr, parent, done_code, nullptr, 0);
   return nullptr;
 }
-void fx_spark_burst(int, int, uint32_t) {}

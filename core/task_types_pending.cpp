@@ -267,7 +267,6 @@ const TaskType tas_exe_eff_undead_charm = {0, nullptr, nullptr, nullptr, nullptr
 const TaskType tas_exe_eff_uniqcome_sc = {0, nullptr, nullptr, nullptr, nullptr, "tas_exe_eff_uniqcome_sc"};
 const TaskType tas_exe_eff_wanamie = {0, nullptr, nullptr, nullptr, nullptr, "tas_exe_eff_wanamie"};
 const TaskType tas_exe_eff_warp = {0, nullptr, nullptr, nullptr, nullptr, "tas_exe_eff_warp"};
-const TaskType tas_exe_etc_wait = {0, nullptr, nullptr, nullptr, nullptr, "tas_exe_etc_wait"};
 const TaskType tas_scr_actiontextput = {4, nullptr, nullptr, nullptr, nullptr, "tas_scr_actiontextput"};
 const TaskType tas_scr_arrowtextput = {4, nullptr, nullptr, nullptr, nullptr, "tas_scr_arrowtextput"};
 const TaskType tas_scr_bigmap = {4, nullptr, nullptr, nullptr, nullptr, "tas_scr_bigmap"};

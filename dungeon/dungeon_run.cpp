@@ -81,7 +81,9 @@ void resume_if_present(Task* self, const TaskType* type) {
 
 int dungeon_message(TaskMsg* msg) {
   Task* self = msg->target;
+  // The data is the gain (a 4-byte integer) or a pointer (the unit, the text).
   const int length = msg->data ? 4 : 0;
+  const int pointer_length = msg->data ? static_cast<int>(sizeof(void*)) : 0;
   switch (msg->code) {
     case RUN_OVER:
       if (msg->sender != self) task_kill(msg->sender);
@@ -92,13 +94,13 @@ int dungeon_message(TaskMsg* msg) {
       relay(self, &tas_scr_screenred, true, msg->code, nullptr, 0);
       break;
     case ENEMY_STATUS_SHOW:
-      relay(self, &tas_scr_enemy_status, true, msg->code, msg->data, length);
+      relay(self, &tas_scr_enemy_status, true, msg->code, msg->data, pointer_length);
       break;
     case ENEMY_STATUS_HIDE:
       relay(self, &tas_scr_enemy_status, true, msg->code, nullptr, 0);
       break;
     case MES_SHOW_TEXT:
-      relay(self, &tas_scr_textput, false, msg->code, msg->data, length);
+      relay(self, &tas_scr_textput, false, msg->code, msg->data, pointer_length);
       break;
     case MES_CLEAR_TEXT:
       relay(self, &tas_scr_textput, false, msg->code, nullptr, 0);

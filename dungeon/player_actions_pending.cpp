@@ -7,6 +7,7 @@
 #include "dungeon/floor_objects.h"
 #include "dungeon/player_actions.h"
 #include "dungeon/turn.h"
+#include "actions/action.h"
 #include "dungeon/turn_pending.h"
 
 bool player_step(Direction dir, bool) {

@@ -22,11 +22,3 @@ bool on_player_side(const Unit* unit) {
   return unit->kind == UNIT_PLAYER || unit->abilities[138] != 0 || unit->abilities[157] != 0 ||
          unit->abilities[158] != 0;
 }
-Task* action_start(Task* parent, Unit*, const TaskType*, const TaskType*) {
-  return reply_task_start(parent, REPLY_TURN_SPENT);
-}
-Task* effect_apply(Task* parent, const TaskType*, Unit*, Unit*, FloorObject*, int done_code, int, int) {
-  task_send(nullptr, parent, done_code, nullptr, 0);
-  return nullptr;
-}
-void fx_spark_burst(int, int, uint32_t) {}

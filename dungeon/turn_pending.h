@@ -1,24 +1,14 @@
 // Rules that the turn phases and the floor change call but whose own modules are not built yet:
-// monster population and spawning, the end-of-turn upkeep, the feasibility of a monster's plan,
-// the action and effect starters and one effect emitter. Each stand-in keeps the turn moving the
-// way its real counterpart would when it has nothing to do (answers come on the next frame
-// through a reply task, as a real task's would). A module that builds one of these moves its
+// monster population and spawning, the end-of-turn upkeep and the feasibility of a monster's
+// plan. Each stand-in keeps the turn moving the way its real counterpart would when it has
+// nothing to do. A module that builds one of these moves its
 // declaration into its own header and deletes the stand-in from turn_pending.cpp.
 #pragma once
 
-#include <cstdint>
-
-struct Task;
-struct TaskType;
 struct Unit;
-struct FloorObject;
 
 void floor_populate();
 void monster_random_spawn();
 void turn_end_upkeep();
 bool plan_feasible(Unit* unit);
 bool on_player_side(const Unit* unit);
-Task* action_start(Task* parent, Unit* actor, const TaskType* action, const TaskType* effect);
-Task* effect_apply(Task* parent, const TaskType* effect, Unit* user, Unit* target, FloorObject* item,
-                   int done_code, int dx, int dy);
-void fx_spark_burst(int x, int y, uint32_t colour);

@@ -25,6 +25,7 @@
 #include "dungeon/units.h"
 #include "files/replay.h"
 #include "files/settings.h"
+#include "screen/fx_pending.h"
 #include "screen/mes_window.h"
 
 namespace {

@@ -42,10 +42,10 @@ int entry_loop(int max_frames) {
   return frames;
 }
 
-void entry_finish() {
+void entry_finish(bool save_settings) {
   // The settings are written while every task still lives; the root's kill then ends
   // every scene and screen task and finally the kit.
-  settings_save();
+  if (save_settings) settings_save();
   Task* dying = root;
   root = nullptr;
   task_kill(dying);

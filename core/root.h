@@ -26,7 +26,9 @@ int entry_main();
 // The same in pieces, for drivers that stop after a number of frames.
 void entry_start();                // scheduler reset and the root (its init loads everything)
 int entry_loop(int max_frames);    // frames run; stops at -1 from ProcessMessage or max (< 0: none)
-void entry_finish();               // settings_save, then the root's kill ends the kit
+// settings_save (unless told not to: test drivers leave the settings file as it was), then the
+// root's kill ends the kit.
+void entry_finish(bool save_settings = true);
 
 void frame_pace();
 void flip_measure();

@@ -81,9 +81,9 @@ void resume_if_present(Task* self, const TaskType* type) {
 
 int dungeon_message(TaskMsg* msg) {
   Task* self = msg->target;
-  // The data is the gain (a 4-byte integer) or a pointer (the unit, the text).
-  const int length = msg->data ? 4 : 0;
+  // The data of a request is passed on whole: a pointer (unit, text) or an int32 (gain).
   const int pointer_length = msg->data ? static_cast<int>(sizeof(void*)) : 0;
+  const int int_length = msg->data ? static_cast<int>(sizeof(int32_t)) : 0;
   switch (msg->code) {
     case RUN_OVER:
       if (msg->sender != self) task_kill(msg->sender);
@@ -125,7 +125,7 @@ int dungeon_message(TaskMsg* msg) {
       resume_if_present(self, &tas_scr_base_chara_obj);
       break;
     case STATUS_SHOW_GAIN:
-      relay(self, &tas_scr_status, false, msg->code, msg->data, length);
+      relay(self, &tas_scr_status, false, msg->code, msg->data, int_length);
       break;
     case STATUS_HIDE_GAIN:
       relay(self, &tas_scr_status, false, msg->code, nullptr, 0);

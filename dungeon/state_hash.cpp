@@ -19,50 +19,90 @@ void (*run_trace_hook)(int event) = nullptr;
 
 namespace {
 
-// Four multiply-rotate lanes over 8-byte words; fast enough to hash every turn of a soak.
+// Four multiply-rotate lanes over the 8-byte words of one byte stream (lane i takes words
+// i, i + 4, ...); small values are gathered in a buffer first, so hashing every turn of a soak
+// stays cheap. The result depends only on the stream, not on how it was cut into calls.
 struct Hasher {
+  static constexpr size_t CAPACITY = 4096;  // a multiple of 8
   uint64_t lane[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
                       0x27D4EB2F165667C5ull};
   uint64_t total = 0;
-  uint8_t tail[8] = {};
-  int tail_size = 0;
   int next_lane = 0;
+  size_t used = 0;
+  alignas(8) uint8_t buffer[CAPACITY];
 
   static uint64_t rotl(uint64_t v, int r) { return (v << r) | (v >> (64 - r)); }
+  static uint64_t mix(uint64_t l, uint64_t w) { return rotl(l ^ (w * 0xC2B2AE3D27D4EB4Full), 31) * 0x9E3779B97F4A7C15ull; }
+  static uint64_t load(const uint8_t* p) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+  }
 
   void word(uint64_t w) {
-    uint64_t& l = lane[next_lane];
-    l = rotl(l ^ (w * 0xC2B2AE3D27D4EB4Full), 31) * 0x9E3779B97F4A7C15ull;
+    lane[next_lane] = mix(lane[next_lane], w);
     next_lane = (next_lane + 1) & 3;
+  }
+
+  void words(const uint8_t* p, size_t count) {
+    for (; count > 0 && next_lane != 0; count--, p += 8) word(load(p));
+    uint64_t l0 = lane[0], l1 = lane[1], l2 = lane[2], l3 = lane[3];
+    for (; count >= 4; count -= 4, p += 32) {
+      l0 = mix(l0, load(p));
+      l1 = mix(l1, load(p + 8));
+      l2 = mix(l2, load(p + 16));
+      l3 = mix(l3, load(p + 24));
+    }
+    lane[0] = l0, lane[1] = l1, lane[2] = l2, lane[3] = l3;
+    for (; count > 0; count--, p += 8) word(load(p));
+  }
+
+  // Hashes the buffer's whole words; at most 7 bytes stay.
+  void flush() {
+    size_t whole = used / 8;
+    words(buffer, whole);
+    size_t rest = used - whole * 8;
+    std::memmove(buffer, buffer + whole * 8, rest);
+    used = rest;
   }
 
   void bytes(const void* data, size_t size) {
     const uint8_t* p = static_cast<const uint8_t*>(data);
     total += size;
-    while (size > 0 && tail_size > 0) {
-      tail[tail_size++] = *p++;
-      size--;
-      if (tail_size == 8) {
-        uint64_t w;
-        std::memcpy(&w, tail, 8);
-        word(w);
-        tail_size = 0;
-      }
+    if (used % 8 != 0) {  // complete the partial word first
+      size_t k = 8 - used % 8 < size ? 8 - used % 8 : size;
+      std::memcpy(buffer + used, p, k);
+      used += k;
+      p += k;
+      size -= k;
     }
-    while (size >= 8) {
-      uint64_t w;
-      std::memcpy(&w, p, 8);
-      word(w);
-      p += 8;
-      size -= 8;
+    if (size >= 64) {  // large blocks go straight through
+      flush();
+      size_t whole = size / 8;
+      words(p, whole);
+      p += whole * 8;
+      size -= whole * 8;
     }
     while (size > 0) {
-      tail[tail_size++] = *p++;
-      size--;
+      size_t k = CAPACITY - used < size ? CAPACITY - used : size;
+      std::memcpy(buffer + used, p, k);
+      used += k;
+      p += k;
+      size -= k;
+      if (used == CAPACITY) flush();
     }
   }
 
-  void i32(int32_t v) { bytes(&v, 4); }
+  void i32(int32_t v) {
+    if (CAPACITY - used >= 4) {
+      std::memcpy(buffer + used, &v, 4);
+      used += 4;
+      total += 4;
+      if (used == CAPACITY) flush();
+      return;
+    }
+    bytes(&v, 4);
+  }
 
   void text(const char* s, size_t capacity) {
     size_t n = strnlen(s, capacity);
@@ -71,8 +111,9 @@ struct Hasher {
   }
 
   uint64_t finish() {
+    flush();
     uint64_t w = 0;
-    std::memcpy(&w, tail, static_cast<size_t>(tail_size));
+    std::memcpy(&w, buffer, used);
     word(w ^ total);
     uint64_t h = total;
     for (int i = 0; i < 4; i++) h = rotl(h ^ lane[i], 27) * 0x9E3779B97F4A7C15ull + 0x85EBCA77C2B2AE63ull;
@@ -157,11 +198,17 @@ void hash_unit(Hasher& h, const Unit* unit) {
   }
   if (unit->kind == UNIT_PLAYER && unit->player) {
     const PlayerData* p = unit->player;
-    static PlayerData copy_p;  // 46 KB: kept off the stack
-    std::memcpy(&copy_p, p, PLAYER_DATA_STORED_SIZE);
-    copy_p.defeated_slot = 0;
-    for (uint32_t& slot : copy_p.arrow_stack_slots) slot = 0;
-    h.bytes(&copy_p, PLAYER_DATA_STORED_SIZE);
+    // The stored record with its pointer slots as zeros, hashed in place (46 KB).
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(p);
+    const size_t defeated_at = offsetof(PlayerData, defeated_slot);
+    const size_t stacks_at = offsetof(PlayerData, arrow_stack_slots);
+    const size_t stacks_end = stacks_at + sizeof p->arrow_stack_slots;
+    static const uint8_t zeros[sizeof p->arrow_stack_slots] = {};
+    h.bytes(bytes, defeated_at);
+    h.bytes(zeros, sizeof p->defeated_slot);
+    h.bytes(bytes + defeated_at + sizeof p->defeated_slot, stacks_at - defeated_at - sizeof p->defeated_slot);
+    h.bytes(zeros, sizeof p->arrow_stack_slots);
+    h.bytes(bytes + stacks_end, PLAYER_DATA_STORED_SIZE - stacks_end);
     int defeated = p->defeated ? p->defeated->count : -1;
     h.i32(defeated);
     for (int i = 0; i < defeated; i++) h.i32(unit_ref(static_cast<const Unit*>(p->defeated->items[i])));
@@ -188,7 +235,9 @@ void hash_run(Hasher& h) {
 }
 
 void hash_map(Hasher& h) {
-  for (const MapCell& cell : floor_map) h.i32(cell.terrain);
+  static int32_t terrain[MAP_W * MAP_H];
+  for (int c = 0; c < MAP_W * MAP_H; c++) terrain[c] = floor_map[c].terrain;
+  h.bytes(terrain, sizeof terrain);
   // A room that is not on this floor keeps whatever an earlier floor left in it; only its kind
   // counts.
   for (const Room& room : rooms) {
@@ -252,13 +301,12 @@ uint64_t run_state_hash() {
 }
 
 std::string run_invariant_fault() {
-  for (int x = 0; x < MAP_W; x++)
-    for (int y = 0; y < MAP_H; y++) {
-      int t = map_terrain(x, y);
-      if (t < TERRAIN_WALL || t > TERRAIN_CORRIDOR) return "terrain out of range";
-    }
-  for (int32_t seen : map_seen)
-    if (seen < -1 || seen > 1) return "map memory out of range";
+  // Whole-array scans without early exits: cheap enough for every turn.
+  bool bad = false;
+  for (const MapCell& cell : floor_map) bad |= cell.terrain < TERRAIN_WALL || cell.terrain > TERRAIN_CORRIDOR;
+  if (bad) return "terrain out of range";
+  for (int32_t seen : map_seen) bad |= static_cast<uint32_t>(seen + 1) > 2u;
+  if (bad) return "map memory out of range";
   if (!unit_list) return "";
   int entered = 0;
   for (int i = 0; i < unit_list->count; i++) {

@@ -157,6 +157,7 @@ static bool snapshot_fits(const ReplayRecord& r, int32_t at) {
 }
 
 int replay_peek() {
+  if (replay_ended) return REPLAY_END;
   for (int32_t i = replay_count; replay_log && i < replay_readable; ++i) {
     RecordUse use = record_use(replay_log[i]);
     if (replay_log[i].code == REPLAY_SNAPSHOT && !snapshot_fits(replay_log[i], i))

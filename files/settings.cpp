@@ -5,6 +5,8 @@
 #include "core/root.h"
 #include "data/course_table.h"
 #include "data/monster_table.h"
+#include "dungeon/dungeon_run.h"
+#include "dungeon/input.h"
 #include "dungeon/run_values.h"
 #include "files/replay.h"
 #include "files/rules.h"
@@ -111,6 +113,8 @@ void settings_load() {
   pending_vblank_waits = 0;
   last_flip_tick = 0;
   program_start_tick = GetTickCountMs();
+  in_dungeon = 0;
+  input_lock = 0;
   rules_version = 3;
   replay_recording = 0;
   replay_state = 0;

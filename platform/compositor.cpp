@@ -46,6 +46,12 @@ const Image* image_get(int handle) {
   return im.live ? &im : nullptr;
 }
 
+// An image that can be drawn: live and with pixels (size-only images have none).
+const Image* image_drawable(int handle) {
+  const Image* im = image_get(handle);
+  return im != nullptr && im->pixels ? im : nullptr;
+}
+
 const uint32_t* image_row(const Image& im, int v) {
   return im.pixels->data() + static_cast<size_t>(im.y0 + v) * static_cast<size_t>(im.pitch) +
          static_cast<size_t>(im.x0);
@@ -313,6 +319,15 @@ int comp_image_create(int w, int h, const uint32_t* pixels, int pitch_pixels, ui
   return image_store(std::move(im));
 }
 
+int comp_image_create_size_only(int w, int h) {
+  if (w <= 0 || h <= 0) return -1;
+  Image im;
+  im.pitch = w;
+  im.w = w;
+  im.h = h;
+  return image_store(std::move(im));
+}
+
 int comp_image_view(int source, int x, int y, int w, int h) {
   const Image* src = image_get(source);
   if (src == nullptr) return -1;
@@ -355,7 +370,7 @@ int comp_image_count() {
 // ---- drawing ----
 
 void comp_draw_image(int x, int y, int handle, int transparent) {
-  const Image* im = image_get(handle);
+  const Image* im = image_drawable(handle);
   if (im == nullptr) return;
   int x1 = std::max(x, state.clip_x1), y1 = std::max(y, state.clip_y1);
   int x2 = std::min(x + im->w, state.clip_x2), y2 = std::min(y + im->h, state.clip_y2);
@@ -372,7 +387,7 @@ void comp_draw_image(int x, int y, int handle, int transparent) {
 }
 
 void comp_draw_stretched(int x1, int y1, int x2, int y2, int handle, int transparent) {
-  const Image* im = image_get(handle);
+  const Image* im = image_drawable(handle);
   if (im == nullptr || x1 == x2 || y1 == y2) return;
   // A target given right to left (or bottom to top) shows the image mirrored.
   bool mirror_x = x2 < x1, mirror_y = y2 < y1;
@@ -406,7 +421,7 @@ void comp_draw_stretched(int x1, int y1, int x2, int y2, int handle, int transpa
 
 void comp_draw_rotated(int x, int y, double px, double py, double scale, double angle,
                        int handle, int transparent, int flip) {
-  const Image* im = image_get(handle);
+  const Image* im = image_drawable(handle);
   if (im == nullptr || !std::isfinite(angle) || !std::isfinite(scale) || !std::isfinite(px) ||
       !std::isfinite(py) || !(std::fabs(scale) >= 1.0 / 65536) || std::fabs(scale) > 65536.0)
     return;
@@ -452,7 +467,7 @@ void comp_draw_rotated(int x, int y, double px, double py, double scale, double 
 }
 
 void comp_draw_quad(const int xs[4], const int ys[4], int handle, int transparent) {
-  const Image* im = image_get(handle);
+  const Image* im = image_drawable(handle);
   if (im == nullptr || clip_empty()) return;
   for (int k = 0; k < 4; ++k)
     if (std::abs(xs[k]) > FAR_COORDINATE || std::abs(ys[k]) > FAR_COORDINATE) return;

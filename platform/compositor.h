@@ -41,6 +41,9 @@ void comp_set_state(const CompState& s);
 // Creates an image from 0x??RRGGBB pixels (the top byte is ignored); pixels equal to
 // key_rgb are remembered as key pixels, which transparent draws skip. Returns a handle >= 1.
 int comp_image_create(int w, int h, const uint32_t* pixels, int pitch_pixels, uint32_t key_rgb);
+// An image of that size without pixels: it has a size and views, and draws skip it. For runs
+// that never draw (headless without drawing), so start-up decodes no picture.
+int comp_image_create_size_only(int w, int h);
 // A view of part of an image (clamped to it): shares its pixels. -1 when empty or invalid.
 int comp_image_view(int source, int x, int y, int w, int h);
 int comp_image_delete(int handle);

@@ -3,6 +3,10 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <cstdio>
+#include <cstring>
+
+#include "platform/backend.h"
 #include "platform/compositor.h"
 #include "platform/kit.h"
 
@@ -10,8 +14,37 @@ namespace {
 
 uint32_t key_colour = 0;  // 0x00RRGGBB
 
-// Decodes a file into a whole-sheet image handle, or -1 (logged).
+uint32_t le(const uint8_t* b, int bytes) {
+  uint32_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = v << 8 | b[i];
+  return v;
+}
+
+// The size a BMP or TGA file declares in its header; false for other files or short headers.
+bool header_size(const char* path, int* w, int* h) {
+  std::FILE* f = std::fopen(path, "rb");
+  if (f == nullptr) return false;
+  uint8_t b[26] = {};
+  size_t got = std::fread(b, 1, sizeof b, f);
+  std::fclose(f);
+  if (got >= 26 && b[0] == 'B' && b[1] == 'M') {
+    *w = static_cast<int32_t>(le(b + 18, 4));
+    int32_t height = static_cast<int32_t>(le(b + 22, 4));
+    *h = height < 0 ? -height : height;  // negative: stored top-down
+  } else if (got >= 18 && (std::strstr(path, ".tga") || std::strstr(path, ".TGA"))) {
+    *w = static_cast<int>(le(b + 12, 2));
+    *h = static_cast<int>(le(b + 14, 2));
+  } else {
+    return false;
+  }
+  return *w > 0 && *h > 0 && *w <= 1 << 15 && *h <= 1 << 15;
+}
+
+// Decodes a file into a whole-sheet image handle, or -1 (logged). When nothing is ever drawn
+// only the size is taken from the header: start-up then costs no decoding.
 int load_sheet(const char* path) {
+  int w = 0, h = 0;
+  if (!kit_drawing_enabled() && header_size(path, &w, &h)) return comp_image_create_size_only(w, h);
   SDL_Surface* loaded = IMG_Load(path);
   if (loaded == nullptr) {
     kit_log("cannot load image %s: %s", path, IMG_GetError());

@@ -36,6 +36,8 @@ int KitIsRunning();                            // 1 between KitStartup and KitSh
 uint32_t GetMilliseconds(int unused);          // the kit's millisecond clock
 uint32_t GetTickCountMs();                     // the system tick count in milliseconds
 void SleepMs(uint32_t ms);                     // the headless backend never sleeps
+// False while nothing is drawn (headless without drawing): frames that only draw may return.
+bool kit_drawing_enabled();
 int64_t CalendarTimeSeconds();                 // time(); fixed in the headless backend
 void kit_log(const char* format, ...);         // one line to "AppLog.txt" (and stderr)
 [[noreturn]] void kit_exit(int code);          // ends the program with the given code

@@ -358,7 +358,8 @@ int chara_obj_end(Task* task) {
 int chara_obj_frame(Task* task) {
   CharaObjWork* w = static_cast<CharaObjWork*>(task->work);
   Unit* p = player_unit;
-  if (p == nullptr) return 0;
+  // Only draws (and moves animation frames, which nothing else reads).
+  if (p == nullptr || !kit_drawing_enabled()) return 0;
   rebuild_lists(w);
   int ox, oy;
   view_camera_slide(&ox, &oy);

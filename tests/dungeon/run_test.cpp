@@ -24,6 +24,7 @@
 #include "files/settings.h"
 #include "platform/headless.h"
 #include "platform/kit.h"
+#include "screen/mes_window.h"
 #include "scratch_dir.h"
 
 namespace {
@@ -424,4 +425,10 @@ TEST_F(DungeonRun, RelaysPauseAndResumeTheScreenTasks) {
   EXPECT_EQ(state(&tas_scr_bigmap), TASK_PAUSED);  // left as it was
   task_send(nullptr, dungeon_task, 55, nullptr, 0);  // not a request: ignored
   EXPECT_NE(dungeon_task, nullptr);
+
+  // A text handed to the dungeon reaches the message window whole, pointer and all.
+  const char* text = "relayed line";
+  task_send(nullptr, dungeon_task, MES_SHOW_TEXT, &text, sizeof text);
+  const MesWindow* window = static_cast<const MesWindow*>(task_find_child(dungeon_task, &tas_scr_textput)->work);
+  EXPECT_STREQ(window->shown_text, "relayed line");
 }

@@ -8,6 +8,8 @@
 
 #include "core/root.h"
 #include "data/course_table.h"
+#include "dungeon/dungeon_run.h"
+#include "dungeon/input.h"
 #include "dungeon/run_values.h"
 #include "files/replay.h"
 #include "files/rules.h"
@@ -30,6 +32,8 @@ TEST(Settings, NoFilesGiveTheDefaults) {
   replay_state = 2;
   replay_recording = 1;
   pending_vblank_waits = 3;
+  in_dungeon = 1;
+  input_lock = 12;
   settings_load();
   EXPECT_EQ(frame_step, 1);
   EXPECT_EQ(window_mode, 1);
@@ -47,6 +51,8 @@ TEST(Settings, NoFilesGiveTheDefaults) {
   EXPECT_EQ(replay_state, 0);
   EXPECT_EQ(replay_recording, 0);
   EXPECT_EQ(pending_vblank_waits, 0);
+  EXPECT_EQ(in_dungeon, 0);
+  EXPECT_EQ(input_lock, 0);
 }
 
 TEST(Settings, ProgressSurvivesARestart) {

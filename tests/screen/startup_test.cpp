@@ -10,8 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "core/root.h"
 #include "core/sound.h"
+#include "core/task.h"
+#include "core/task_types.h"
 #include "files/settings.h"
+#include "platform/backend.h"
 #include "platform/headless.h"
 #include "platform/kit.h"
 #include "scratch_dir.h"
@@ -217,4 +221,76 @@ TEST_F(Startup, FilesTakeTheirKeyColours) {
     EXPECT_GT(key_pixels(0), 0);
     EXPECT_EQ(key_pixels(1), 0);
   }
+}
+
+// The window is set up before the kit starts: caption, screen mode from the settings, icon,
+// message hook, no mouse cursor, and the kit's log.
+TEST_F(Startup, WindowIsSetUpFromTheSettings) {
+  link_assets({});
+  for (uint8_t mode : {uint8_t{0}, uint8_t{1}}) {
+    SCOPED_TRACE(int{mode});
+    if (KitIsRunning()) KitShutdown();
+    kit_settings() = KitSettings{};
+    window_mode = mode;
+    start();
+    const KitSettings& kit = kit_settings();
+    EXPECT_EQ(kit.caption, "ZODOD Ver1.20");
+    EXPECT_EQ(kit.window_mode, mode);
+    EXPECT_EQ(kit.icon_id, 101);
+    EXPECT_EQ(kit.hook, &wnd_hook);
+    EXPECT_EQ(kit.cursor_shown, 0);
+    EXPECT_TRUE(kit.log_to_file);
+    EXPECT_TRUE(std::filesystem::exists("AppLog.txt"));
+  }
+}
+
+// Only the 24- and 40-pixel fonts and the kit's default font follow the anti-aliasing
+// setting; drawn white on black, an anti-aliased glyph has grey edge pixels.
+TEST_F(Startup, OnlyTheLargeFontsFollowAntialiasing) {
+  link_assets({});
+  HeadlessConfig config;
+  config.draw = true;
+  headless_configure(config);
+  auto greys = [](int font) {
+    SetBlendMode(BLEND_NONE, 0);
+    DrawRect(0, 0, 640, 480, 0, 1);
+    DrawTextWithFont(0, 0, "\x88\xa4", PackColor(255, 255, 255), font, 0, 0);  // a kanji
+    const uint32_t* frame = kit_frame_buffer();
+    int count = 0;
+    for (int i = 0; i < 640 * 480; ++i) count += frame[i] != 0 && frame[i] != 0xFFFFFF;
+    return count;
+  };
+  for (uint8_t antialias : {uint8_t{0}, uint8_t{1}}) {
+    SCOPED_TRACE(int{antialias});
+    if (KitIsRunning()) KitShutdown();
+    text_antialias = antialias;
+    start();
+    for (int font : {font_16, font_16_thin, font_8, font_10}) EXPECT_EQ(greys(font), 0) << font;
+    for (int font : {font_24, font_40, fonts_default_handle()}) {
+      if (antialias) EXPECT_GT(greys(font), 0) << font;
+      else EXPECT_EQ(greys(font), 0) << font;
+    }
+  }
+  text_antialias = 0;
+}
+
+// The whole program start: the progress screen, the flip measurement, then the title scene in
+// the first frame, with every asset in place.
+TEST_F(Startup, TheProgramReachesItsFirstSceneWithEverythingLoaded) {
+  link_assets({});
+  headless_reset();
+  entry_start();
+  EXPECT_EQ(headless_frame_count(), STARTUP_FRAMES + 100);  // 100 flips measure the interval
+  EXPECT_EQ(entry_loop(3), 3);
+  ASSERT_NE(root_task(), nullptr);
+  EXPECT_NE(task_find_child(root_task(), &tas_ctr_title), nullptr);
+  for (int i = 0; i < IMAGE_COUNT; ++i) {
+    if (!unfilled(i)) {
+      ASSERT_TRUE(valid(image_handles[i])) << "index " << i;
+    }
+  }
+  for (int n = 0; n < SOUND_EFFECT_COUNT; ++n) EXPECT_NE(sound_effect_handles[n], -1) << n;
+  for (const MusicTrack& track : music_tracks) EXPECT_NE(track.handle, -1) << track.stem;
+  entry_finish();
+  EXPECT_FALSE(KitIsRunning());
 }

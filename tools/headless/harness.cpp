@@ -78,7 +78,8 @@ void shut_down() {
   headless_set_input(nullptr);
   run_trace_hook = nullptr;
   current = nullptr;
-  if (root_task()) entry_finish();
+  // The settings file stays as it was: every session of a soak starts from the same one.
+  if (root_task()) entry_finish(false);
   replay_free();
   replay_state = 0;
   replay_recording = 0;

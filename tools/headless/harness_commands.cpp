@@ -92,8 +92,11 @@ int soak_one(const PlayOptions& o, const std::string& file, ChildReport* report)
 int soak(long runs, long turns, long seed, int frame_step, const char* keep) {
   std::string dir = keep ? keep : "";
   if (dir.empty()) {
-    char pattern[] = "/tmp/zorva-soak-XXXXXX";
-    if (!mkdtemp(pattern)) return 2;
+    // In memory where there is such a place: the replay files are written and synced per run.
+    struct stat shm;
+    std::string pattern = stat("/dev/shm", &shm) == 0 && S_ISDIR(shm.st_mode) ? "/dev/shm/zorva-soak-XXXXXX"
+                                                                             : "/tmp/zorva-soak-XXXXXX";
+    if (!mkdtemp(pattern.data())) return 2;
     dir = pattern;
   } else {
     mkdir(dir.c_str(), 0755);

@@ -99,8 +99,9 @@ void divent_show_floor(Task* task) {
   if (task_type_built(&tas_scr_floor_move)) {
     task_create(task, &tas_scr_floor_move, TASK_RUNNING, nullptr, 0);
   } else {
-    // Without the fade the floor is shown at once: normal play resumes and the fade's answer
-    // comes on the next frame.
+    // Without the fade the floor is shown at once, at full brightness as the fade would leave
+    // it: normal play resumes and the fade's answer comes on the next frame.
+    fx_set_bright(255, 255, 255);
     player_unit->player->state = RUN_STATE_PLAYING;
     reply_task_start(task, REPLY_NO_TURN);
   }

@@ -1,7 +1,8 @@
 // Whole screens compared pixel for pixel with the reference pictures in tests/screen/golden/:
 // a fixed floor from a fixed seed with the player, monsters, items, a trap, the stairs and a
 // fire pillar, in the flat and in the pseudo-3D view, and the message window showing markup and
-// waiting for a key. The pictures depend on the generated art; tests/screen/golden/README.md
+// waiting for a key, and the head-up display (status bar, enemy popup, minimap overlay and
+// whole-floor map) over that floor. The pictures depend on the generated art; tests/screen/golden/README.md
 // says how to make them again.
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "core/random.h"
 #include "core/task.h"
 #include "core/task_types.h"
+#include "dungeon/dungeon_run.h"
 #include "dungeon/floor_map.h"
 #include "dungeon/floor_objects.h"
 #include "dungeon/run_values.h"
@@ -24,6 +26,7 @@
 #include "platform/compositor.h"
 #include "platform/headless.h"
 #include "platform/kit.h"
+#include "screen/hud.h"
 #include "screen/mes_window.h"
 #include "screen/startup.h"
 
@@ -182,6 +185,53 @@ TEST_F(GoldenScreen, MessageWindowWithMarkupAndKeyPrompt) {
   mes_flush(nullptr, 20);
   draw_frame();
   expect_matches_golden("message_window");
+}
+
+TEST_F(GoldenScreen, HeadUpDisplayOverTheDungeon) {
+  build_floor();
+  // The whole floor seen, as on the last floor.
+  for (int y = 0; y < MAP_H; ++y)
+    for (int x = 0; x < MAP_W; ++x) {
+      const int t = map_terrain(x, y);
+      const bool water = t == TERRAIN_WATER || t == TERRAIN_WATER_EDGE;
+      const bool open = t == TERRAIN_ROOM_FLOOR || t == TERRAIN_CORRIDOR;
+      map_seen[y * MAP_W + x] = water ? 1 : open ? 0 : -1;
+    }
+  for (int i = 0; i < floor_objects->count; ++i)
+    static_cast<FloorObject*>(floor_objects->items[i])->noticed = 1;
+  Unit* p = player_unit;
+  p->player->level = 23;
+  p->player->exp = 1234567;
+  p->player->gold = 40960;
+  p->player->fullness = 65;
+  p->max_hp = 180;
+  p->hp = 97;
+  p->shield = 20;
+  p->max_mp = 60;
+  p->mp = 41;
+  p->abilities[210] = 1;  // the LED, steadily lit
+  Unit* monster = static_cast<Unit*>(unit_list->items[2]);
+  monster->max_hp = 40;
+  monster->hp = 29;
+  monster->max_mp = 12;
+  monster->mp = 12;
+
+  Task* chara = task_create(nullptr, &tas_scr_base_chara_obj, TASK_RUNNING, nullptr, 0);
+  Task* bigmap = task_create(nullptr, &tas_scr_bigmap, TASK_RUNNING, nullptr, 0);
+  task_create(nullptr, &tas_scr_bigmap_point, TASK_RUNNING, nullptr, 0);
+  Task* status = task_create(nullptr, &tas_scr_status, TASK_RUNNING, nullptr, 0);
+  Task* popup = task_create(nullptr, &tas_scr_enemy_status, TASK_RUNNING, nullptr, 0);
+  const int32_t gain = -25;
+  task_send(nullptr, status, STATUS_SHOW_GAIN, &gain, sizeof gain);
+  task_send(nullptr, popup, ENEMY_STATUS_SHOW, &monster, sizeof monster);
+  draw_frame();
+  expect_matches_golden("hud_overlay");
+
+  task_pause(chara);  // the dungeon run does the same for the whole-floor map
+  task_send(nullptr, popup, ENEMY_STATUS_HIDE, nullptr, 0);
+  task_send(nullptr, bigmap, BIGMAP_FULL, nullptr, 0);
+  draw_frame();
+  expect_matches_golden("hud_whole_floor");
 }
 
 }  // namespace

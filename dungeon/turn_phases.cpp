@@ -96,15 +96,7 @@ void count_clear() {
 void divent_show_floor(Task* task) {
   fx_set_bright(0, 0, 0);
   task_resume(dungeon_task);
-  if (task_type_built(&tas_scr_floor_move)) {
-    task_create(task, &tas_scr_floor_move, TASK_RUNNING, nullptr, 0);
-  } else {
-    // Without the fade the floor is shown at once, at full brightness as the fade would leave
-    // it: normal play resumes and the fade's answer comes on the next frame.
-    fx_set_bright(255, 255, 255);
-    player_unit->player->state = RUN_STATE_PLAYING;
-    reply_task_start(task, REPLY_NO_TURN);
-  }
+  task_create(task, &tas_scr_floor_move, TASK_RUNNING, nullptr, 0);
 }
 
 int divent_init(Task* task) {
@@ -149,10 +141,7 @@ int divent_message(TaskMsg* msg) {
       break;
     case GAMEOVER_ITEMS_DONE:
       task_kill(msg->sender);
-      if (task_type_built(&tas_scr_gameover))
-        task_create(task, &tas_scr_gameover, TASK_RUNNING, nullptr, 0);
-      else
-        reply_task_start(task, RUN_OVER);
+      task_create(task, &tas_scr_gameover, TASK_RUNNING, nullptr, 0);
       break;
     case RUN_OVER:
       task_kill(msg->sender);

@@ -236,7 +236,8 @@ TEST_F(TurnPhases, RunEventsOfANewFloorAResumeAndADeath) {
     replay_state = c.replay;
     replay_recording = 1;
     player_unit->player->state = c.state;
-    EXPECT_EQ(run_phase(&tas_ctr_divent), c.answer) << "state " << c.state;
+    // The fades take their time: up to 161 frames at frame step 1.
+    EXPECT_EQ(run_phase(&tas_ctr_divent, nullptr, 0, 400), c.answer) << "state " << c.state;
     EXPECT_EQ(player_unit->player->state, c.state_after);
     // After a death nothing more is recorded.
     EXPECT_EQ(replay_recording, c.state == RUN_STATE_DIED ? 0 : 1);

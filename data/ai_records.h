@@ -36,6 +36,6 @@ enum {
   AI_RECORD_SMELL = 22,          // drawn by a smelly item
 };
 
-// The behaviour callbacks are attached by the monster behaviour module; a null callback plans
+// The behaviour callbacks are those of dungeon/monster_behaviours.h; a null callback plans
 // nothing (records 29..32, 35 and 36 keep none).
 extern const AiRecord ai_records[AI_RECORD_COUNT];

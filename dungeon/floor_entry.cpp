@@ -14,6 +14,7 @@
 #include "dungeon/dungeon_run.h"
 #include "dungeon/floor_map.h"
 #include "dungeon/floor_objects.h"
+#include "dungeon/monster_plans.h"
 #include "dungeon/run_values.h"
 #include "dungeon/shop.h"
 #include "dungeon/state_hash.h"

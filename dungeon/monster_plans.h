@@ -1,8 +1,46 @@
-// Monster planning: every monster decides its turn and takes its steps, and the decision of one
-// unit by its behaviour record (also used for the player while charmed, berserk or revived).
+// Monster planning: every monster picks a target, takes its behaviour record and plans its two
+// action slots right after the player has moved (steps are taken at once, attacks wait for the
+// monsters' action phase), impossible attack plans are replanned; also the decision of one unit
+// (used for the player while it acts on its own), the side a unit is on, the monsters of a new
+// floor with its dens, monster houses and unique lairs, and the monsters spawned during play.
 #pragma once
 
-struct Unit;
+#include "dungeon/player_actions.h"
+#include "dungeon/units.h"
 
-void monsters_plan_turn();
+struct AiRecord;
+
+// Plan codes beyond those the player's actions name (PLAN_NONE and PLAN_UNDECIDED are in units.h).
+enum {
+  PLAN_BURROW = 5,   // moved two cells on past its target, paying skill 14's MP
+  PLAN_PICK_UP = 6,  // picks up the item underfoot (skill 67)
+  PLAN_EAT = 7,      // eats the meat or smelly item underfoot (skill 68)
+};
+
+// True for the player, dolls, charmed and revived units.
+bool on_player_side(const Unit* unit);
+// The behaviour record the unit follows now; none for the player acting under its own control.
+const AiRecord* unit_ai_record(const Unit* unit);
+// Sets the unit's `target` by its record's targeting rule (none when nobody qualifies).
+void monster_pick_target(Unit* unit);
+// Plans the unit's current `slot`.
 void monster_decide(Unit* unit);
+// Plans both slots of every monster, replanning impossible attacks (at most ten passes).
+void monsters_plan_turn();
+// Whether the attack plan of the unit's current slot can be carried out now.
+bool plan_feasible(Unit* unit);
+// Monsters in the player's room (in a corridor: on the player's cell) forget the cell they head for.
+void monsters_forget_target_cell();
+// A possible new monster during play (every turn end).
+void monster_random_spawn();
+// The monsters of a new random floor, with its themed rooms' dens, monster houses and lairs.
+void floor_populate();
+
+// The unit's room rectangle grown by one cell, or the 3 x 3 cells around it in a corridor.
+struct CellRect {
+  int x1, y1, x2, y2;
+  bool holds(int x, int y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
+};
+CellRect unit_area(const Unit* unit);
+// The target of `unit` is visible to it: no invisibility, or the unit sees invisible.
+bool unit_sees(const Unit* unit, const Unit* other);

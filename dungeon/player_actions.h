@@ -18,3 +18,7 @@ void player_attack_or_talk(Task* controller, bool may_talk);
 void player_use_skill(Task* controller, int skill);
 void use_skill(Task* controller, Unit* unit, int skill);
 bool ally_adjacent(const Unit* unit);
+// The unit can act into the cell (walls stop it unless it passes or strikes through them).
+bool unit_cell_open(const Unit* unit, int x, int y);
+// 2 x max(|dx|, |dy|), one less along a straight line: the measure targeting compares.
+int unit_distance(const Unit* a, const Unit* b);

@@ -2,6 +2,8 @@
 // places, a dash that follows corridors and stops at rooms, units and objects, and skills and
 // attacks that spend the turn without acting (the action stand-in answers the controller with
 // REPLY_TURN_SPENT). Replies that come "at once" carry no sender.
+#include <cstdlib>
+
 #include "core/task.h"
 #include "dungeon/floor_map.h"
 #include "dungeon/floor_objects.h"
@@ -72,3 +74,15 @@ void player_use_skill(Task* controller, int skill) {
 }
 
 bool ally_adjacent(const Unit*) { return false; }
+
+bool unit_cell_open(const Unit* unit, int x, int y) {
+  if (x < PLAYFIELD_X1 || x > PLAYFIELD_X2 || y < PLAYFIELD_Y1 || y > PLAYFIELD_Y2) return false;
+  int t = map_terrain(x, y);
+  return (t != TERRAIN_WALL && t != TERRAIN_WALL_FACE) || unit->abilities[150] != 0 || unit->abilities[99] != 0;
+}
+
+int unit_distance(const Unit* a, const Unit* b) {
+  int dx = std::abs(a->x - b->x), dy = std::abs(a->y - b->y);
+  int d = 2 * (dx > dy ? dx : dy);
+  return dx == 0 || dy == 0 ? d - 1 : d;
+}

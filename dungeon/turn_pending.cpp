@@ -6,19 +6,11 @@
 #include "dungeon/turn_phases.h"
 #include "dungeon/units.h"
 
-// A few monsters of the first rows in the floor's rooms, so that runs meet someone.
-void floor_populate() {
-  for (int i = 0; i < 4; ++i) {
-    int row = random_between(1, 20);
-    Unit* monster = monster_create(row);
-    unit_list_add(monster);
-    unit_random_warp(monster);
+// Only the part of the upkeep that planning relies on: every unit plans afresh next turn.
+void turn_end_upkeep() {
+  for (int i = 0; i < unit_list->count; i++) {
+    Unit* unit = static_cast<Unit*>(unit_list->items[i]);
+    unit->burnt = unit->exploded = unit->woken = unit->slept_now = 0;
+    unit->plan[0] = unit->plan[1] = PLAN_UNDECIDED;
   }
-}
-void monster_random_spawn() {}
-void turn_end_upkeep() {}
-bool plan_feasible(Unit*) { return false; }
-bool on_player_side(const Unit* unit) {
-  return unit->kind == UNIT_PLAYER || unit->abilities[138] != 0 || unit->abilities[157] != 0 ||
-         unit->abilities[158] != 0;
 }

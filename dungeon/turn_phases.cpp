@@ -18,6 +18,7 @@
 #include "dungeon/dungeon_run.h"
 #include "dungeon/experience.h"
 #include "dungeon/floor_objects.h"
+#include "dungeon/monster_plans.h"
 #include "dungeon/player_actions.h"
 #include "dungeon/run_values.h"
 #include "dungeon/shop.h"
@@ -690,6 +691,8 @@ Task* start_pending_check(Task* parent, const TaskType* type, int code) {
 }
 
 }  // namespace
+
+bool monster_trap_will_trigger(const Unit* unit) { return trap_triggered_by(unit) != nullptr; }
 
 const TaskType tas_ctr_divent = {1, divent_init, nullptr, nullptr, divent_message, "tas_ctr_divent"};
 const TaskType tas_ctr_gameover_itemcheck = {1, gameover_itemcheck_init, nullptr, nullptr,

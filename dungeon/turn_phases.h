@@ -28,5 +28,8 @@ Task* start_levelup_check(Task* parent, int reply_code);
 // A task that answers its parent with `code` (the reply task as sender) on its first frame and
 // then ends.
 Task* reply_task_start(Task* parent, int code);
+// The trap phase's test: the monster stands on a revealed trap that will catch it this turn.
+struct Unit;
+bool monster_trap_will_trigger(const Unit* unit);
 // True when a task type has behaviour; the placeholder records of types not built yet have none.
 bool task_type_built(const TaskType* type);

@@ -12,6 +12,7 @@
 #include "dungeon/conditions.h"
 #include "dungeon/floor_map.h"
 #include "dungeon/floor_objects.h"
+#include "dungeon/monster_plans.h"
 #include "dungeon/run_values.h"
 #include "platform/kit.h"
 #include "screen/anim_table.h"
@@ -54,17 +55,6 @@ void stats_from_row(Unit* unit, const MonsterRow& row) {
   unit->defence = row.stats[STAT_DEFENCE];
   unit->magic_defence = row.stats[STAT_MAGIC_DEFENCE];
   unit->ranged_defence = row.stats[STAT_RANGED_DEFENCE];
-}
-
-// The behaviour record a monster follows now (the player is placed first by unit_list_add and
-// never needs it there).
-const AiRecord* monster_ai_record(const Unit* unit) {
-  const MonsterRow* row = unit_row(unit);
-  if (unit->abilities[ABIL_BERSERK] != 0) return &ai_records[AI_RECORD_BERSERK];
-  if (unit->abilities[ABIL_CONFUSION] != 0) return &ai_records[AI_RECORD_CONFUSED];
-  if (unit->abilities[ABIL_CHARM] != 0 || unit->abilities[ABIL_REVIVED] != 0) return row ? row->ai_ally : nullptr;
-  if (unit->abilities[149] == 0 && nearest_floor_object(unit, 2)) return &ai_records[AI_RECORD_SMELL];
-  return row ? row->ai_normal : nullptr;
 }
 
 int first_empty_skill(const PlayerData* p) {
@@ -483,7 +473,7 @@ void unit_list_add(Unit* unit) {
     return;
   }
   const MonsterRow* row = unit_row(unit);
-  const AiRecord* record = monster_ai_record(unit);
+  const AiRecord* record = unit_ai_record(unit);
   int rule = record ? record->targeting_rule : -1;
   if (unit->abilities[ABIL_BERSERK] != 0 || (row && row->ai_normal == &ai_records[AI_RECORD_BERSERK]) ||
       (rule >= 7 && rule <= 11)) {
@@ -494,7 +484,7 @@ void unit_list_add(Unit* unit) {
   for (int i = 0; i < unit_list->count; i++) {
     const Unit* other = static_cast<const Unit*>(unit_list->items[i]);
     if (other->kind == UNIT_PLAYER) continue;
-    if (monster_ai_record(other) == &ai_records[AI_RECORD_EARLY]) continue;
+    if (unit_ai_record(other) == &ai_records[AI_RECORD_EARLY]) continue;
     if (other->abilities[138] != 0) continue;
     plist_insert(unit_list, unit, i);
     return;

@@ -3,7 +3,9 @@
 // and a recorded walk played back from its replay file to the same position.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -210,7 +212,8 @@ TEST_F(DungeonRun, RefusedStepSkipsTheMonsters) {
   tap({0, {VK_DOWN}});
   ASSERT_TRUE(run_until([&] { return turn() == start + 1 && waiting(); }));
   EXPECT_EQ(player_unit->y, 21);
-  EXPECT_EQ(monster->y, 25);
+  // Out of the player's sight in the open corridor field, it wanders one cell.
+  EXPECT_EQ(std::max(std::abs(monster->x - 20), std::abs(monster->y - 26)), 1);
 }
 
 TEST_F(DungeonRun, DashRestAndFace) {

@@ -1,0 +1,495 @@
+#include "dungeon/monster_plans.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
+
+#include "core/random.h"
+#include "data/ai_records.h"
+#include "data/appearance_table.h"
+#include "data/course_table.h"
+#include "data/monster_table.h"
+#include "dungeon/conditions.h"
+#include "dungeon/floor_map.h"
+#include "dungeon/floor_objects.h"
+#include "dungeon/run_values.h"
+#include "dungeon/shop.h"
+#include "dungeon/turn_phases.h"
+
+namespace {
+
+enum {
+  ABIL_DOLL = 138,
+  ABIL_SEES_INVISIBLE = 105,
+  ABIL_SMELL_IMMUNE = 149,
+  ABIL_ATTACKS_ALLIES = 192,
+  ABIL_STEALTH = 194,
+  ABIL_MONSTER_LURE = 195,
+  SPAWN_TURN_LIMIT = 500,
+  PLAN_PASSES = 10,
+  PLACE_TRIES = 1001,
+};
+
+Unit* unit_at(int i) { return static_cast<Unit*>(unit_list->items[i]); }
+
+const AiRecord* record(int index) { return &ai_records[index]; }
+
+bool within_one(const Unit* a, const Unit* b) {
+  return std::abs(a->x - b->x) <= 1 && std::abs(a->y - b->y) <= 1;
+}
+
+// The unit's room rectangle grown by one; false in a corridor.
+bool grown_room(const Unit* unit, CellRect* out) {
+  int room = room_at(unit->x, unit->y);
+  if (room == -1) return false;
+  *out = {rooms[room].x1 - 1, rooms[room].y1 - 1, rooms[room].x2 + 1, rooms[room].y2 + 1};
+  return true;
+}
+
+bool peaceful_keeper(const Unit* unit) {
+  int row = unit_row_index(unit);
+  if (!shop_state.active) return false;
+  return (row == MONSTER_SHOPKEEPER && !shop_state.shopkeeper_hostile) ||
+         (row == MONSTER_SHOP_SISTER && !shop_state.shop_sister_hostile);
+}
+
+// The buff and barrier ids a support monster of each colour gives (0 none for colour 0).
+int colour_buff(int colour) {
+  static const int ids[4] = {0, ABIL_POWER_RISE, ABIL_MAGIC_RISE, ABIL_STORED_POWER};
+  return colour >= 0 && colour <= 3 ? ids[colour] : 0;
+}
+int colour_barrier(int colour) {
+  static const int ids[4] = {0, ABIL_PHYS_BARRIER, ABIL_MAGIC_BARRIER, ABIL_LIGHT_WALL};
+  return colour >= 0 && colour <= 3 ? ids[colour] : 0;
+}
+bool unit_target_is(const Unit* unit, const Unit* other) { return other != nullptr && other == unit->target; }
+
+bool has(const Unit* unit, int id) { return id != 0 && unit->abilities[id] != 0; }
+
+// Step 1 of the target search: someone the unit may consider at all.
+bool may_consider(const Unit* unit, const Unit* other, const CellRect& area) {
+  if (other == unit || other->defeated || !area.holds(other->x, other->y)) return false;
+  if (!unit_sees(unit, other)) return false;
+  if (unit->kind == UNIT_MONSTER && peaceful_keeper(other)) return false;
+  int row = unit_row_index(other);
+  return row != MONSTER_BOMB && row != MONSTER_SEALING_STONE;
+}
+
+bool rule_admits(int rule, const Unit* unit, const Unit* other) {
+  switch (rule) {
+    case 0: return on_player_side(other);
+    case 1: return on_player_side(other) && other->abilities[ABIL_DOLL] == 0;
+    case 2: case 12: case 13: case 14: case 15: return other == player_unit;
+    case 4: return true;
+    default: return !on_player_side(other);
+  }
+}
+
+// The support rules' filters: whom a buff, a barrier or a heal would be wasted on.
+bool support_admits(int rule, const Unit* unit, const Unit* other) {
+  switch (rule) {
+    case 7: case 13: return !has(other, colour_buff(unit->colour));
+    case 8: case 14: return other->abilities[ABIL_TWO_ACTIONS] == 0;
+    case 9: case 15: return !has(other, colour_barrier(unit->colour));
+    case 10: case 12: return other->hp < other->max_hp;
+    case 11: return unit_row_index(other) != MONSTER_DARK_STALKER;
+    default: return true;
+  }
+}
+
+template <typename Admits>
+Unit* nearest_in_area(const Unit* unit, const CellRect& area, Admits admits) {
+  Unit* best = nullptr;
+  int best_distance = 0;
+  for (int i = 0; i < unit_list->count; i++) {
+    Unit* other = unit_at(i);
+    if (!admits(other)) continue;
+    int d = unit_distance(unit, other);
+    if (!best || d < best_distance) {
+      best = other;
+      best_distance = d;
+    }
+  }
+  return best;
+}
+
+bool fast(const Unit* unit) {
+  return unit->abilities[ABIL_TWO_MOVES_ONE_ATTACK] != 0 || unit->abilities[ABIL_TWO_ACTIONS] != 0;
+}
+
+// Exactly one of the two is on the player's side.
+bool opposed(const Unit* a, const Unit* b) { return on_player_side(a) != on_player_side(b); }
+
+bool record_is(const AiRecord* r, std::initializer_list<int> indices) {
+  for (int i : indices)
+    if (r == record(i)) return true;
+  return false;
+}
+
+bool line_feasible(const Unit* unit, const AiRecord* r) {
+  Direction d = unit->dir[unit->slot];
+  if (d.dx == 0 && d.dy == 0) return false;
+  CellRect room = {unit->x, unit->y, unit->x, unit->y};
+  int index = room_at(unit->x, unit->y);
+  if (index != -1) room = {rooms[index].x1, rooms[index].y1, rooms[index].x2, rooms[index].y2};
+  const MonsterRow* row = unit_row(unit);
+  const AiRecord* normal = row ? row->ai_normal : nullptr;
+  bool reaches_any = record_is(normal, {12, 13, 14}) || r == record(AI_RECORD_BERSERK) ||
+                     unit->abilities[ABIL_BERSERK] != 0;
+  // Another unit in the way stops the shot; the target itself only when the shot may hit it.
+  for (int x = unit->x + d.dx, y = unit->y + d.dy; map_inside(x, y); x += d.dx, y += d.dy) {
+    const Unit* there = unit_at_cell(x, y, nullptr);
+    if (there && !unit_target_is(unit, there)) return false;
+    if (there && (reaches_any || opposed(unit, unit->target))) return true;
+    int t = map_terrain(x, y);
+    if (t == TERRAIN_WALL || t == TERRAIN_WALL_FACE || !room.holds(x, y)) return false;
+  }
+  return false;
+}
+
+// Places a new den or lair monster near random cells of the room until it stands in a room.
+void place_in_room(Unit* unit, const Room& room) {
+  for (int tries = 0; tries < PLACE_TRIES; tries++) {
+    int y = random_between(room.y1, room.y2);
+    int x = random_between(room.x1, room.x2);
+    unit_place_near(unit, x, y);
+    if (room_at(unit->x, unit->y) != -1) return;
+  }
+}
+
+void settle_asleep(Unit* unit) {
+  unit_list_add(unit);
+  unit->abilities[ABIL_SLEEP] = 1;
+  unit->plan[0] = unit->plan[1] = PLAN_NONE;
+}
+
+int random_floor_kind() {
+  if (course == 5) return random_between(1, 115);
+  if (floor_number < 0 || floor_number >= APPEARANCE_FLOORS) return MONSTER_NONE;
+  int r = random_between(0, APPEARANCE_DRAWS - 1);
+  return appearance_table[course][floor_number][r];
+}
+
+// A themed room may become the lair of a unique not yet defeated whose floors include this one.
+void make_lair(Room& room) {
+  room.name[0] = '\0';
+  int lair = random_between(0, 1);
+  if (lair != 0 || floor_number > 50) return;
+  int candidates[MONSTER_UNIQUE_COUNT];
+  int count = 0;
+  for (int i = 0; i < MONSTER_UNIQUE_COUNT; i++) {
+    const UniqueFloorRange& range = unique_floor_ranges[course][i];
+    int row = MONSTER_FIRST_UNIQUE + i;
+    if (range.first <= floor_number && floor_number <= range.last && monster_table[row].defeated == 0)
+      candidates[count++] = row;
+  }
+  if (count == 0) return;
+  int pick = random_between(0, count - 1);
+  Unit* unique = monster_create(candidates[pick]);
+  if (room.colour != 0) monster_set_colour(unique, room.colour);
+  place_in_room(unique, room);
+  settle_asleep(unique);
+  std::snprintf(room.name, sizeof room.name, "%s", unit_name(unique));
+}
+
+void populate_themed_room(Room& room) {
+  int coloured = random_between(0, 2);
+  room.colour = 0;
+  if (coloured == 0) {
+    int colour = random_between(1, 3);
+    room.colour = colour;
+  }
+  room.den = 6;
+  make_lair(room);
+  if (room.name[0] == '\0' && percent_chance(course_table[course].den_percent) && floor_number <= 50) {
+    int den = random_between(0, 5);
+    room.den = den;
+  }
+  int members = random_between(10, 18);
+  for (int i = 0; i < members; i++) {
+    int kind;
+    if (room.den == 6) {
+      kind = random_floor_kind();
+    } else {
+      do {
+        int r = random_between(0, DEN_MEMBERS - 1);
+        kind = den_member_lists[room.den][r];
+      } while (kind == MONSTER_NONE);
+    }
+    if (kind == 255 || kind == MONSTER_NONE) continue;
+    Unit* member = monster_create(kind);
+    if (room.colour != 0) monster_set_colour(member, room.colour);
+    place_in_room(member, room);
+    settle_asleep(member);
+  }
+}
+
+}  // namespace
+
+bool on_player_side(const Unit* unit) {
+  return unit->kind == UNIT_PLAYER || unit->abilities[ABIL_DOLL] != 0 || unit->abilities[ABIL_CHARM] != 0 ||
+         unit->abilities[ABIL_REVIVED] != 0;
+}
+
+const AiRecord* unit_ai_record(const Unit* unit) {
+  bool berserk = unit->abilities[ABIL_BERSERK] != 0;
+  bool ally = unit->abilities[ABIL_CHARM] != 0 || unit->abilities[ABIL_REVIVED] != 0;
+  if (unit->kind == UNIT_PLAYER) {
+    if (berserk) return record(AI_RECORD_BERSERK);
+    if (ally) return record(AI_RECORD_CHARMED_PLAYER);
+    if (unit->abilities[ABIL_ATTACKS_ALLIES] != 0 && ally_adjacent(unit)) return record(AI_RECORD_ALLY_KILLER);
+    return nullptr;
+  }
+  const MonsterRow* row = unit_row(unit);
+  if (berserk) return record(AI_RECORD_BERSERK);
+  if (unit->abilities[ABIL_CONFUSION] != 0) return record(AI_RECORD_CONFUSED);
+  if (ally) return row ? row->ai_ally : nullptr;
+  if (unit->abilities[ABIL_SMELL_IMMUNE] == 0 && nearest_floor_object(unit, 2)) return record(AI_RECORD_SMELL);
+  return row ? row->ai_normal : nullptr;
+}
+
+CellRect unit_area(const Unit* unit) {
+  CellRect area = {unit->x - 1, unit->y - 1, unit->x + 1, unit->y + 1};
+  grown_room(unit, &area);
+  return area;
+}
+
+bool unit_sees(const Unit* unit, const Unit* other) {
+  return other->abilities[ABIL_INVISIBLE] == 0 || unit->abilities[ABIL_SEES_INVISIBLE] != 0;
+}
+
+void monster_pick_target(Unit* unit) {
+  const AiRecord* r = unit_ai_record(unit);
+  int rule = r ? r->targeting_rule : 0;
+  const CellRect area = unit_area(unit);
+  Unit* player = player_unit;
+  Unit* target = nearest_in_area(unit, area, [&](const Unit* other) {
+    return may_consider(unit, other, area) && rule_admits(rule, unit, other) && support_admits(rule, unit, other);
+  });
+  bool player_visible = player && unit_sees(unit, player);
+  switch (rule) {
+    case 6: {
+      bool keep = target && unit_distance(unit, target) < 3 && player && unit_distance(unit, player) < 3;
+      bool player_hidden = player && !player_visible;
+      if (!keep && !player_hidden) target = player;
+      break;
+    }
+    case 7: case 8: case 9: case 10:
+      if (!target)
+        target = nearest_in_area(unit, area, [&](const Unit* other) {
+          return other != unit && area.holds(other->x, other->y) && on_player_side(other) && !other->defeated &&
+                 unit_sees(unit, other);
+        });
+      break;
+    case 12: case 13: case 14: case 15:
+      if (!target)
+        target = nearest_in_area(unit, area, [&](const Unit* other) {
+          return may_consider(unit, other, area) && !on_player_side(other);
+        });
+      if (!target && player_visible) target = player;
+      break;
+    case 5:
+      if (!target && player_visible) target = player;
+      break;
+    default: break;
+  }
+  const MonsterRow* row = unit_row(unit);
+  if (!target && row && row->grade == GRADE_BOSS_CORE) target = player;
+  unit->target = target;
+}
+
+void monster_decide(Unit* unit) {
+  const int s = unit->slot;
+  Unit* player = player_unit;
+  if (unit->abilities[ABIL_SLEEP] != 0) {
+    if (player && within_one(unit, player) && unit->slept_now == 0) {
+      bool wakes;
+      if (player->abilities[ABIL_STEALTH] != 0) {
+        int r = random_between(0, 4);
+        wakes = r == 0;
+      } else {
+        int r = random_between(0, 2);
+        wakes = r <= 1;
+      }
+      if (wakes) monster_wake(unit);
+    }
+    unit->plan[s] = PLAN_IDLE;
+    return;
+  }
+
+  monster_pick_target(unit);
+  const AiRecord* r = unit_ai_record(unit);
+  CellRect room;
+  bool in_room = grown_room(unit, &room);
+  AiCallback callback = nullptr;
+  if (r) {
+    const Unit* t = unit->target;
+    if (t && within_one(unit, t))
+      callback = r->adjacent;
+    else if (t && in_room && room.holds(t->x, t->y))
+      callback = r->approach;
+    else
+      callback = r->fallback;
+  }
+  if (callback) callback(unit);
+
+  if (!unit->target) monster_pick_target(unit);
+  if (const Unit* t = unit->target) {
+    in_room = grown_room(unit, &room);
+    if (within_one(unit, t)) {
+      unit->dir[s] = {t->x - unit->x, t->y - unit->y};
+      unit->target_x = t->x;
+      unit->target_y = t->y;
+    } else if (in_room && room.holds(t->x, t->y)) {
+      unit->target_x = t->x;
+      unit->target_y = t->y;
+    }
+  }
+  int plan = unit->plan[s];
+  if (plan == PLAN_NORMAL_SKILL || plan == PLAN_SPECIAL_SKILL || plan == PLAN_STEPPED || plan == PLAN_BURROW)
+    unit->last_plan_slot = s;
+}
+
+void monsters_plan_turn() {
+  Unit* player = player_unit;
+  const bool player_fast = player && player->abilities[ABIL_TWO_ACTIONS] != 0;
+  const bool half_turn = player && player->player->monster_half_turn == 1;
+  const int n = unit_list->count;
+  for (int pass = 0; pass < PLAN_PASSES; pass++) {
+    for (int i = 0; i < n; i++) {
+      Unit* unit = unit_at(i);
+      if (unit == player || unit->defeated) continue;
+      unit->slot = 0;
+      if (!fast(unit) || player_fast) {
+        if (unit->plan[0] == PLAN_UNDECIDED) unit->plan[0] = PLAN_NONE;
+      } else if (unit->plan[0] == PLAN_UNDECIDED) {
+        monster_decide(unit);
+      }
+      bool on_trap = monster_trap_will_trigger(unit);
+      bool on_pillar = fire_pillar_at(unit->x, unit->y);
+      unit->slot = 1;
+      bool two_moves = unit->abilities[ABIL_TWO_MOVES_ONE_ATTACK] != 0;
+      bool two_actions = unit->abilities[ABIL_TWO_ACTIONS] != 0;
+      bool clean_step = unit->plan[0] == PLAN_STEPPED && !on_trap && !on_pillar;
+      bool cut = !player_fast && ((two_moves && !two_actions && !clean_step) || (two_actions && (on_trap || on_pillar)));
+      if (half_turn && !fast(unit)) cut = true;
+      if (cut) {
+        unit->plan[1] = PLAN_NONE;
+      } else if (unit->plan[1] == PLAN_UNDECIDED) {
+        monster_decide(unit);
+        if (two_actions && unit->plan[0] != PLAN_STEPPED && unit->plan[1] == PLAN_STEPPED) unit->plan[0] = PLAN_NONE;
+      }
+    }
+    bool clean = true;
+    for (int i = 0; i < n; i++) {
+      Unit* unit = unit_at(i);
+      if (unit == player || unit->defeated) continue;
+      for (int s = 0; s < 2; s++) {
+        unit->slot = s;
+        int plan = unit->plan[s];
+        if ((plan == PLAN_NORMAL_SKILL || plan == PLAN_SPECIAL_SKILL) && !plan_feasible(unit)) {
+          unit->plan[s] = PLAN_UNDECIDED;
+          clean = false;
+        }
+      }
+    }
+    if (clean) break;
+  }
+  if (player) {
+    uint8_t& half = player->player->monster_half_turn;
+    if (half == 1)
+      half = 0;
+    else if (player_fast)
+      half = 1;
+  }
+}
+
+bool plan_feasible(Unit* unit) {
+  const int p = unit->plan[unit->slot];
+  const AiRecord* r = unit_ai_record(unit);
+  if (unit->kind == UNIT_PLAYER || p == PLAN_PICK_UP || p == PLAN_EAT) return true;
+  if (p == PLAN_SPECIAL_SKILL && record_is(r, {21, 43})) return true;
+  if (!r) return false;
+  const Unit* target = unit->target;
+  if (!target && r->range != AI_RANGE_ANY) return false;
+  const bool berserk = unit->abilities[ABIL_BERSERK] != 0;
+  if (p == PLAN_NORMAL_SKILL || r->range == AI_RANGE_MELEE) {
+    Direction d = unit->dir[unit->slot];
+    if (!unit_target_is(unit, unit_at_cell(unit->x + d.dx, unit->y + d.dy, nullptr))) return false;
+    if (record_is(r, {12, 13, 14, 15, 49, 2, 23}) || berserk) return true;
+    return opposed(unit, target);
+  }
+  switch (r->range) {
+    case AI_RANGE_LINE: return line_feasible(unit, r);
+    case AI_RANGE_ROOM:
+      return unit_area(unit).holds(target->x, target->y) && !(on_player_side(unit) && on_player_side(target));
+    case AI_RANGE_ANY: return !target || opposed(unit, target);
+    default: return false;
+  }
+}
+
+void monsters_forget_target_cell() {
+  const Unit* player = player_unit;
+  CellRect area = {player->x, player->y, player->x, player->y};
+  int room = room_at(player->x, player->y);
+  if (room != -1) area = {rooms[room].x1, rooms[room].y1, rooms[room].x2, rooms[room].y2};
+  for (int i = 0; i < unit_list->count; i++) {
+    Unit* unit = unit_at(i);
+    if (unit == player || !area.holds(unit->x, unit->y)) continue;
+    unit->target_x = unit->target_y = -1;
+  }
+}
+
+void monster_random_spawn() {
+  if (course == 5) return;
+  Unit* player = player_unit;
+  int chance = player->abilities[ABIL_MONSTER_LURE] != 0 ? 30 : 50;
+  int r = random_between(0, chance);
+  if (r != 0) return;
+  if (player->player->turn - player->player->floor_turn >= SPAWN_TURN_LIMIT) return;
+  if (floor_number < 0 || floor_number >= APPEARANCE_FLOORS) return;
+  int draw = random_between(0, APPEARANCE_DRAWS - 1);
+  int kind = appearance_table[course][floor_number][draw];
+  if (kind == MONSTER_NONE || floor_number == last_floor) return;
+  Unit* monster = monster_create(kind);
+  const int player_room = room_at(player->x, player->y);
+  for (int tries = 0; tries < 102; tries++) {
+    unit_random_warp(monster);
+    bool other_room = room_at(monster->x, monster->y) != player_room;
+    bool far = std::abs(monster->x - player->x) > 10 || std::abs(monster->y - player->y) > 10;
+    if (other_room || far) {
+      unit_list_add(monster);
+      int sleeps = random_between(0, 2);
+      if (sleeps == 0) monster->abilities[ABIL_SLEEP] = 1;
+      return;
+    }
+  }
+  unit_grid_remove(monster);
+  unit_free(monster);
+}
+
+void floor_populate() {
+  // Dens, colours and lair names are this module's; no room keeps those of an earlier floor.
+  for (Room& room : rooms) {
+    room.den = 0;
+    room.colour = 0;
+    room.name[0] = '\0';
+  }
+  int n = random_between(6, 12);
+  if (course == 5) n = n * 3 / 2;
+  for (int i = 0; i < n; i++) {
+    int kind = random_floor_kind();
+    if (kind == MONSTER_NONE) continue;
+    Unit* monster = monster_create(kind);
+    for (int tries = 0; tries < PLACE_TRIES; tries++) {
+      unit_random_warp(monster);
+      if (room_at(monster->x, monster->y) != -1) break;
+    }
+    unit_list_add(monster);
+    int sleeps = random_between(0, 2);
+    if (sleeps == 0) monster->abilities[ABIL_SLEEP] = 1;
+    monster->plan[0] = monster->plan[1] = PLAN_NONE;
+  }
+  for (Room& room : rooms)
+    if (room.kind == ROOM_THEMED) populate_themed_room(room);
+}

@@ -113,24 +113,7 @@ bool in_player_box(int x, int y, int room_margin, int corridor_margin) {
   return x >= x1 && x <= x2 && y >= y1 && y <= y2;
 }
 
-// ---- tas_exe_etc_wait -----------------------------------------------------------------------
-
-int wait_init(Task* task) {
-  WaitParams* w = work_as<WaitParams>(task);
-  if (w->frames <= 0) task_send(task, task->parent, w->reply, nullptr, 0);
-  return 0;
-}
-
-int wait_frame(Task* task) {
-  WaitParams* w = work_as<WaitParams>(task);
-  w->frames -= frame_step;
-  if (w->frames <= 0) task_send(task, task->parent, w->reply, nullptr, 0);
-  return 0;
-}
-
 }  // namespace
-
-const TaskType tas_exe_etc_wait = {0, wait_init, wait_frame, nullptr, nullptr, "tas_exe_etc_wait"};
 
 Task* action_start(Task* parent, Unit* actor, const TaskType* action, const TaskType* effect) {
   ActionParams block{};
@@ -219,11 +202,6 @@ Task* effect_apply(Task* parent, const TaskType* effect, Unit* user, Unit* targe
   block.dy = dy;
   block.done_code = done_code;
   return task_create(parent, effect, TASK_RUNNING, &block, sizeof block);
-}
-
-Task* wait_start(Task* task, int frames, int reply) {
-  WaitParams block = {frames, reply};
-  return task_create(task, &tas_exe_etc_wait, TASK_RUNNING, &block, sizeof block);
 }
 
 int view_wait_frames(int n, const Unit* unit, int x, int y) {

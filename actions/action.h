@@ -1,13 +1,14 @@
 // The action and effect protocol. An action task animates what a unit does and starts, for each
 // unit it reaches, an effect task that changes that unit in its init and answers with its done
 // code; when its animation and its effects are over the action answers its parent with
-// REPLY_TURN_SPENT (20) and the parent kills it. Here: the work blocks of actions, effects and
-// the wait task, the starters, the view-dependent shortening of animations far from the player,
+// REPLY_TURN_SPENT (20) and the parent kills it. Here: the work blocks of actions and effects,
+// the starters, the view-dependent shortening of animations far from the player,
 // and the message codes the action and effect types exchange.
 #pragma once
 
 #include <cstdint>
 
+#include "actions/wait.h"
 #include "core/task.h"
 
 struct Unit;
@@ -60,12 +61,6 @@ struct EffectParams {
   int32_t scratch4, scratch5, scratch6, scratch7, scratch8;
 };
 
-// The work block of tas_exe_etc_wait.
-struct WaitParams {
-  int32_t frames;  // frames left, counted down by frame_step
-  int32_t reply;   // sent to the parent once they have run out, every frame until killed
-};
-
 // Codes of the protocol. 20 (REPLY_TURN_SPENT) ends every action.
 enum ActMsg {
   ACT_NEXT_ROUND = 21,
@@ -104,8 +99,6 @@ const TaskType* arrow_shot_type(int kind, bool pierces);
 // parent has received the done code by the time the call returns.
 Task* effect_apply(Task* parent, const TaskType* effect, Unit* user, Unit* target, FloorObject* item,
                    int done_code, int dx, int dy);
-// A wait child of the task that sends it `reply` once `frames` have run out.
-Task* wait_start(Task* task, int frames, int reply);
 
 // n when the cell (the unit's cell when a unit is given) lies in the player's view box, else 1.
 int view_wait_frames(int n, const Unit* unit, int x, int y);

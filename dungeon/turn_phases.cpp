@@ -18,6 +18,7 @@
 #include "dungeon/dungeon_run.h"
 #include "dungeon/experience.h"
 #include "dungeon/floor_objects.h"
+#include "dungeon/menu.h"
 #include "dungeon/monster_plans.h"
 #include "dungeon/player_actions.h"
 #include "dungeon/run_values.h"
@@ -42,9 +43,6 @@ enum {
   LEVELUP_NEXT = 61,
   MONSTERS_NEXT = 21,
   TRAPS_NEXT = 48,
-  MENU_ITEM_CANCELLED = 81,
-  MENU_YES = 85,
-  MENU_NO = 86,
 };
 
 constexpr int SKILL_PLAN_NORMAL = 1, SKILL_PLAN_SPECIAL = 2, SKILL_PLAN_67 = 6, SKILL_PLAN_68 = 7;
@@ -168,8 +166,7 @@ int gameover_itemcheck_init(Task* task) {
     object->item->identified = 1;
   }
   if (task_type_built(&tas_ctr_yesnoselect))
-    task_create(task, &tas_ctr_yesnoselect, TASK_RUNNING, GAMEOVER_QUESTION,
-                static_cast<int>(std::strlen(GAMEOVER_QUESTION)) + 1);
+    task_create(task, &tas_ctr_yesnoselect, TASK_RUNNING, &GAMEOVER_QUESTION, sizeof GAMEOVER_QUESTION);
   else
     reply_task_start(task, MENU_NO);  // no box yet: the items are not looked at
   return 0;

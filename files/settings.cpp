@@ -7,6 +7,7 @@
 #include "data/monster_table.h"
 #include "dungeon/dungeon_run.h"
 #include "dungeon/input.h"
+#include "dungeon/menu.h"
 #include "dungeon/run_values.h"
 #include "files/replay.h"
 #include "files/rules.h"
@@ -118,6 +119,7 @@ void settings_load() {
   rules_version = 3;
   replay_recording = 0;
   replay_state = 0;
+  help_line_on = 1;
 
   keymap_read(&key_map, KEYMAP_FILE);
 }

@@ -2,3 +2,5 @@
 #pragma once
 
 void suspend_load();
+// Writes the run in progress to "nowdata.dat".
+void suspend_save();

@@ -8,3 +8,6 @@ void suspend_load() {
   init_new_game();
   floor_enter_next(0);
 }
+
+// Stand-in until the mid-game save exists: nothing is written.
+void suspend_save() {}

@@ -13,6 +13,7 @@
 #include "data/job_table.h"
 #include "data/monster_table.h"
 #include "dungeon/dungeon_run.h"
+#include "dungeon/menu.h"
 #include "dungeon/turn_pending.h"
 #include "dungeon_fixture.h"
 #include "files/replay.h"
@@ -67,6 +68,13 @@ class TurnPhases : public DungeonFixture {
   Task* probe = nullptr;
   CourseRow saved_courses[COURSE_COUNT];
 };
+
+Task* find_task(Task* task, const TaskType* type) {
+  if (task->type == type && task->state != TASK_DEAD) return task;
+  for (int i = 0; i < plist_count(task->children); i++)
+    if (Task* found = find_task(static_cast<Task*>(plist_get(task->children, i)), type)) return found;
+  return nullptr;
+}
 
 int first_kind_of(int category) {
   for (const ItemRow& row : item_table)
@@ -223,12 +231,13 @@ TEST_F(TurnPhases, RunEventsOfANewFloorAResumeAndADeath) {
   struct Case {
     int state, replay, answer;
     int state_after;
+    bool asks;  // a recorded run's death offers a look at the items first
   };
   const Case cases[] = {
-      {RUN_STATE_NEW_FLOOR, REPLAY_RECORDING, REPLY_TURN_SPENT, RUN_STATE_PLAYING},
-      {RUN_STATE_RESUMED, REPLAY_RECORDING, REPLY_NO_TURN, RUN_STATE_PLAYING},
-      {RUN_STATE_DIED, REPLAY_PLAYING, RUN_OVER, RUN_STATE_DIED},
-      {RUN_STATE_DIED, REPLAY_RECORDING, RUN_OVER, RUN_STATE_DIED},
+      {RUN_STATE_NEW_FLOOR, REPLAY_RECORDING, REPLY_TURN_SPENT, RUN_STATE_PLAYING, false},
+      {RUN_STATE_RESUMED, REPLAY_RECORDING, REPLY_NO_TURN, RUN_STATE_PLAYING, false},
+      {RUN_STATE_DIED, REPLAY_PLAYING, RUN_OVER, RUN_STATE_DIED, false},
+      {RUN_STATE_DIED, REPLAY_RECORDING, RUN_OVER, RUN_STATE_DIED, true},
   };
   for (const Case& c : cases) {
     last_floor = 10;
@@ -237,7 +246,16 @@ TEST_F(TurnPhases, RunEventsOfANewFloorAResumeAndADeath) {
     replay_recording = 1;
     player_unit->player->state = c.state;
     // The fades take their time: up to 161 frames at frame step 1.
-    EXPECT_EQ(run_phase(&tas_ctr_divent, nullptr, 0, 400), c.answer) << "state " << c.state;
+    int answer = run_phase(&tas_ctr_divent, nullptr, 0, 400);
+    if (c.asks) {
+      EXPECT_EQ(answer, -1) << "the question waits for the player";
+      Task* box = find_task(probe, &tas_ctr_yesnoselect);
+      ASSERT_NE(box, nullptr);
+      task_send(nullptr, box, MENU_CANCEL, nullptr, 0);
+      for (int i = 0; i < 400 && answers.empty(); i++) task_run_frame();
+      answer = answers.empty() ? -1 : answers.front();
+    }
+    EXPECT_EQ(answer, c.answer) << "state " << c.state;
     EXPECT_EQ(player_unit->player->state, c.state_after);
     // After a death nothing more is recorded.
     EXPECT_EQ(replay_recording, c.state == RUN_STATE_DIED ? 0 : 1);

@@ -1,0 +1,237 @@
+#include "dungeon/menu.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "actions/wait.h"
+#include "core/sound.h"
+#include "core/task.h"
+#include "core/task_types.h"
+#include "dungeon/dungeon_run.h"
+#include "dungeon/floor_map.h"
+#include "dungeon/floor_objects.h"
+#include "dungeon/input.h"
+#include "dungeon/turn.h"
+#include "dungeon/turn_phases.h"
+#include "dungeon/units.h"
+#include "files/replay.h"
+#include "files/settings.h"
+#include "files/suspend.h"
+#include "platform/kit.h"
+#include "screen/fx_pending.h"
+#include "screen/mes_window.h"
+
+uint8_t help_line_on = 1;
+
+const char* const menu_help_lines[MENU_ENTRIES] = {
+    "満腹度を10％消費して視界内の罠を見えるようにする。",
+    "足元にあるアイテム・罠を使用する。",
+    "現在の状態を記録して終了する。",
+    "所持している矢を撃つ。",
+    "所持している道具を使用する。",
+    "スキルツリーを表示させてキャラクターを成長させる。",
+    "カーソルの位置をよく見る。",
+    "スキルを使用する。",
+    "システム設定を変更する。",
+};
+
+namespace {
+
+const TaskType* const MENU_ENTRY_TYPES[MENU_ENTRIES] = {
+    &tas_ctr_trapmode,     &tas_ctr_under,     &tas_ctr_middle_saveend,
+    &tas_ctr_arrowselect,  &tas_ctr_itemselectexe, &tas_ctr_skilltree,
+    &tas_ctr_look,         &tas_ctr_skillselect,   &tas_ctr_systemsetting,
+};
+
+constexpr int SE_REFUSED = 4;
+constexpr int SE_OPEN = 5;
+constexpr int SE_SEARCH = 3;
+constexpr int DECIDE_DELAY = 50;  // frame steps a recorded decide waits at normal playback speed
+
+void to_parent(Task* task, int code, const void* data = nullptr, int length = 0) {
+  task_send(task, task->parent, code, data, length);
+}
+
+// ---- tas_ctr_selectinput --------------------------------------------------------------------
+
+int selectinput_init(Task* task) {
+  task_create(task, &tas_exe_keyinput, TASK_RUNNING, nullptr, 0);
+  return 0;
+}
+
+int selectinput_message(TaskMsg* msg) {
+  Task* task = msg->target;
+  switch (msg->code) {
+    case CMD_ATTACK:
+      if (replay_state == 1 && replay_fast_forward == 0) {
+        // A viewer sees the cursor for a moment before the recorded choice is carried out.
+        task_pause(task_find_child(task, &tas_exe_keyinput));
+        wait_start(task, DECIDE_DELAY, MENU_DECIDE_DELAYED);
+      } else {
+        to_parent(task, MENU_DECIDE);
+      }
+      break;
+    case MENU_DECIDE_DELAYED:
+      task_kill(msg->sender);
+      task_resume(task_find_child(task, &tas_exe_keyinput));
+      to_parent(task, MENU_DECIDE);
+      break;
+    case CMD_CANCEL: to_parent(task, MENU_CANCEL); break;
+    case CMD_MENU: to_parent(task, MENU_DETAIL); break;
+    case CMD_MOVE: to_parent(task, MENU_MOVE, msg->data, msg->data ? 8 : 0); break;
+    case CMD_MOVE + 2: to_parent(task, MENU_MOVE_REPEAT, msg->data, msg->data ? 8 : 0); break;
+    case CMD_SKILL1: to_parent(task, MENU_PAGE_LEFT); break;
+    case CMD_SKILL2: to_parent(task, MENU_PAGE_RIGHT); break;
+    default: break;
+  }
+  return 0;
+}
+
+// ---- tas_ctr_menu ---------------------------------------------------------------------------
+
+int menu_init(Task* task) {
+  std::free(task->work);
+  int32_t* cursor = static_cast<int32_t*>(std::malloc(sizeof(int32_t)));
+  *cursor = MENU_START_CURSOR;
+  task->work = cursor;
+  play_sound_effect(SE_OPEN);
+  task_send(task, dungeon_task, OVERLAYS_HIDE, nullptr, 0);
+  task_create(task, &tas_scr_menuput, TASK_RUNNING, &cursor, sizeof cursor);
+  task_create(task, &tas_ctr_selectinput, TASK_PASSIVE, nullptr, 0);
+  return 0;
+}
+
+int menu_frame(Task* task) {
+  if (help_line_on == 1) mes_show(menu_help_lines[*static_cast<int32_t*>(task->work)]);
+  return 0;
+}
+
+int menu_end(Task* task) {
+  // An attack button still held after the menu must not count as a repeated attack.
+  if (player_unit) player_unit->player->last_attack_turn = 0;
+  task_send(task, dungeon_task, OVERLAYS_SHOW, nullptr, 0);
+  return 0;
+}
+
+int menu_message(TaskMsg* msg) {
+  Task* task = msg->target;
+  int32_t* cursor = static_cast<int32_t*>(task->work);
+  switch (msg->code) {
+    case MENU_MOVE:
+    case MENU_MOVE_REPEAT: {
+      int32_t d[2] = {0, 0};
+      if (msg->data) std::memcpy(d, msg->data, sizeof d);
+      *cursor = menu_cursor_move(*cursor, d[0], d[1]);
+      break;
+    }
+    case MENU_DECIDE: {
+      const TaskType* entry = MENU_ENTRY_TYPES[*cursor];
+      // An entry whose command does not exist yet is refused like an empty slot.
+      if (!task_type_built(entry)) {
+        play_sound_effect(SE_REFUSED);
+        break;
+      }
+      if (help_line_on == 1) mes_clear();
+      task_pause(task);
+      task_create(task, entry, TASK_RUNNING, nullptr, 0);
+      break;
+    }
+    case MENU_CANCEL:
+      if (help_line_on == 1) mes_clear();
+      to_parent(task, REPLY_NO_TURN);
+      break;
+    case REPLY_NO_TURN:
+    case REPLY_TURN_SPENT:
+      to_parent(task, msg->code);
+      break;
+    default: break;
+  }
+  return 0;
+}
+
+// ---- save and end ---------------------------------------------------------------------------
+
+const char* const SAVE_QUESTION =
+    "@7ゲームを保存して終了します。?よろしいですか？?　　　　 は　い　　　　　　　　　　いいえ";
+
+int saveend_init(Task* task) {
+  play_sound_effect(SE_OPEN);
+  if (replay_state == 1) {  // a replay cannot be saved
+    to_parent(task, MENU_CANCEL);
+    return 0;
+  }
+  // The answer to the question is not part of the recorded run.
+  if (replay_state == REPLAY_RECORDING) replay_recording = 0;
+  const char* question = SAVE_QUESTION;
+  task_create(task, &tas_ctr_yesnoselect, TASK_RUNNING, &question, sizeof question);
+  return 0;
+}
+
+int saveend_message(TaskMsg* msg) {
+  Task* task = msg->target;
+  switch (msg->code) {
+    case MENU_YES:
+      task_kill(msg->sender);
+      suspend_save();
+      settings_save();
+      bgm_play(BGM_NONE);
+      KitShutdown();
+      kit_exit(1);
+    case MENU_NO:
+      task_kill(msg->sender);
+      // Only a recorded run had its recording paused; turning it on elsewhere would append to
+      // a log that does not exist.
+      if (replay_state == REPLAY_RECORDING) replay_recording = 1;
+      to_parent(task, MENU_CANCEL);
+      break;
+    default: break;
+  }
+  return 0;
+}
+
+// ---- trap search ----------------------------------------------------------------------------
+
+int trapmode_init(Task* task) {
+  Unit* player = player_unit;
+  PlayerData* p = player->player;
+  if (p->fullness <= 9) {
+    play_sound_effect(SE_REFUSED);
+    to_parent(task, MENU_CANCEL);
+    return 0;
+  }
+  p->fullness -= 10;
+  play_sound_effect(SE_SEARCH);
+  fx_magic_circles(player->x, player->y, 0xffffff);
+  int x1 = player->x - 1, y1 = player->y - 1, x2 = player->x + 1, y2 = player->y + 1;
+  const int room = room_at(player->x, player->y);
+  if (room != -1) {
+    x1 = rooms[room].x1 - 1;
+    y1 = rooms[room].y1 - 1;
+    x2 = rooms[room].x2 + 1;
+    y2 = rooms[room].y2 + 1;
+  }
+  for (int i = 0; i < floor_objects->count; ++i) {
+    FloorObject* o = static_cast<FloorObject*>(floor_objects->items[i]);
+    if (o->class_ == OBJECT_TRAP && o->x >= x1 && o->x <= x2 && o->y >= y1 && o->y <= y2)
+      o->noticed = 1;
+  }
+  to_parent(task, REPLY_TURN_SPENT);
+  return 0;
+}
+
+}  // namespace
+
+int32_t menu_cursor_move(int32_t cursor, int32_t dx, int32_t dy) {
+  const int32_t b = cursor + dx;
+  if (b / 3 == cursor / 3 && b >= 0) cursor = b;
+  const int32_t n = cursor + 3 * dy;
+  if (n >= 0 && n <= 8) cursor = n;
+  return cursor;
+}
+
+const TaskType tas_ctr_selectinput = {1, selectinput_init, nullptr, nullptr, selectinput_message,
+                                      "tas_ctr_selectinput"};
+const TaskType tas_ctr_menu = {1, menu_init, menu_frame, menu_end, menu_message, "tas_ctr_menu"};
+const TaskType tas_ctr_middle_saveend = {1, saveend_init, nullptr, nullptr, saveend_message,
+                                         "tas_ctr_middle_saveend"};
+const TaskType tas_ctr_trapmode = {1, trapmode_init, nullptr, nullptr, nullptr, "tas_ctr_trapmode"};

@@ -1,0 +1,85 @@
+// Menus in the dungeon: the state record MenuState that a menu controller shares with its window,
+// the menu messages, the input task tas_ctr_selectinput that turns the reader's commands into
+// them, and the command menu tas_ctr_menu (the 3 x 3 grid the dispatcher opens on TURN_MENU)
+// with its two small entries, save-and-end and trap search. The lists, the look cursor and the
+// underfoot and item commands are in dungeon/menu_lists.cpp; the windows in screen/.
+#pragma once
+
+#include <cstdint>
+
+#include "screen/anim.h"
+
+struct FloorObject;
+struct Unit;
+
+// Messages of the menus: from the input task to its controller, between controllers, and the
+// window's rebuild request.
+enum MenuMsg {
+  MENU_PAGE_LEFT = 6,
+  MENU_PAGE_RIGHT = 7,
+  INFO_PAGE_CLOSED = 39,    // information page to its opener
+  MENU_DECIDE = 77,
+  MENU_ITEM_CHOSEN = 78,    // item list to its parent, data: FloorObject*
+  MENU_ACTION_CHOSEN = 79,  // action list to its parent (which reads the cursor)
+  MENU_CANCEL = 80,
+  MENU_ITEM_CANCELLED = 81,
+  MENU_ACTION_BACK = 82,
+  MENU_MOVE = 83,           // data: {dx, dy}
+  MENU_MOVE_REPEAT = 84,    // data: {dx, dy}
+  MENU_YES = 85,
+  MENU_NO = 86,
+  MENU_ITEM_NONE = 87,      // item list to its parent, from its init: the first page is empty
+  MENU_LIST_HIDE = 88,      // the item list gives up the input focus
+  MENU_LIST_SHOW = 89,      // and takes it back
+  MENU_DETAIL = 90,
+  MENU_ITEM_DETAILS = 92,   // action list to its parent: the menu button was pressed
+  WINDOW_REBUILD = 93,      // controller to its window
+  MENU_DECIDE_DELAYED = 131,
+};
+
+constexpr int MENU_TEXT_SIZE = 4096;
+constexpr int MENU_LABEL_SIZE = 64;
+constexpr int MENU_PAGE_ROWS = 11;
+constexpr int MENU_ACTIONS_MAX = 18;
+constexpr int MENU_NAME_SIZE = 256;
+
+// The state of a dungeon menu controller, its work block; the window gets a pointer to it.
+struct MenuState {
+  int32_t mode;        // item list mode
+  int32_t page;        // from 0
+  int32_t page_count;  // item-kind name list: pages; skill list: its last page
+  int32_t cursor;      // list row 0..10, tree node, yes/no choice (0 yes, 1 no)
+  // Look cursor: offset (dx, dy) from the player; skill list: held page and row; skill tree:
+  // last learned node and flash counter; settings: column and row.
+  int32_t aux_a, aux_b;
+  int32_t scroll_x, scroll_y;
+  int32_t target_x, target_y;
+  uint8_t active;      // item list: has the focus; skill list: an entry is held
+  char text[MENU_TEXT_SIZE];  // built by the window; the yes/no box's question
+  char label[MENU_LABEL_SIZE];
+  int32_t action_count;
+  int32_t actions[MENU_ACTIONS_MAX];
+  FloorObject* object;  // what a page, the action list, underfoot or the look cursor show
+  Unit* unit;
+  AnimState arrow_left, arrow_right;  // page arrows
+  FloorObject* page_objects[MENU_PAGE_ROWS];  // item list: the visible page, null past the end
+  uint8_t carried;      // action list: the object is in the inventory
+  uint8_t price_row;
+  char kind_names[MENU_PAGE_ROWS][MENU_NAME_SIZE];
+  int32_t preview[4];   // attack, hit, defence, evasion after the swap; -1 each: none
+  int32_t shortcut_rows[3];
+  int32_t skill_mode;
+  int32_t frame_count;
+};
+
+// 1: menus write help lines into the message window.
+extern uint8_t help_line_on;
+
+// The command menu's nine entries and their help lines, in cursor order.
+constexpr int MENU_ENTRIES = 9;
+constexpr int MENU_START_CURSOR = 4;
+extern const char* const menu_help_lines[MENU_ENTRIES];
+
+// Moves the command menu's cursor (0..8, row-major 3 x 3) by {dx, dy}: the column first, then the
+// row; a move off the grid leaves that axis unchanged.
+int32_t menu_cursor_move(int32_t cursor, int32_t dx, int32_t dy);

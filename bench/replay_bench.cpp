@@ -32,7 +32,9 @@ void BM_ReplayEndToEnd(benchmark::State& state) {
   double seconds = 0;
   for (auto _ : state) {
     SessionResult r;
-    harness_replay(path.c_str(), 4, false, false, &r);
+    ReplayOptions replay;
+    replay.trace = false;
+    harness_replay(path.c_str(), replay, &r);
     turns += r.turns;
     frames += r.frames;
     seconds += r.seconds;

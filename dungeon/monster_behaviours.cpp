@@ -137,6 +137,19 @@ void attack_normal_only(Unit* unit) {
   if (plan_of(unit) == PLAN_SPECIAL_SKILL) plan_of(unit) = PLAN_NORMAL_SKILL;
 }
 
+// Item pickers: with something in the bag the usual move; with an empty bag to the nearest item
+// in reach and pick it up, or the move for when there is none.
+void pick_up_or(Unit* unit, void (*with_bag)(Unit*), void (*no_item)(Unit*)) {
+  if (!bag_empty(unit)) {
+    with_bag(unit);
+    return;
+  }
+  if (const FloorObject* item = nearest_floor_object(unit, 0))
+    go_for(unit, item, PLAN_PICK_UP);
+  else
+    no_item(unit);
+}
+
 bool one_in_two() {
   int r = random_between(0, 1);
   return r == 0;
@@ -207,6 +220,37 @@ DragonView dragon_view(const Unit* unit) {
 }
 
 bool below_half(const Unit* unit) { return unit->hp * 2 < unit->max_hp; }
+
+// Eaters of what lies on the floor (mode 1 meat, mode 2 smelly items): to it and eat it, or the
+// usual move when there is none.
+void eat_or(Unit* unit, int mode, void (*otherwise)(Unit*)) {
+  if (const FloorObject* item = nearest_floor_object(unit, mode))
+    go_for(unit, item, PLAN_EAT);
+  else
+    otherwise(unit);
+}
+
+void enchant_or(Unit* unit, void (*otherwise)(Unit*)) {
+  int r = random_between(0, 99);
+  if (r < 31 && unit->abilities[ABIL_ENCHANT] == 0)
+    plan_of(unit) = PLAN_SPECIAL_SKILL;
+  else
+    otherwise(unit);
+}
+
+void ranged_or(Unit* unit, void (*otherwise)(Unit*)) {
+  if (ai_ranged_chance(unit))
+    plan_of(unit) = PLAN_SPECIAL_SKILL;
+  else
+    otherwise(unit);
+}
+
+void keeper_or(Unit* unit, int who, void (*roused)(Unit*)) {
+  if (shop_roused(who))
+    roused(unit);
+  else
+    shopkeeper_guard(unit, who);
+}
 
 }  // namespace
 
@@ -670,89 +714,11 @@ void ai_thief_approach(Unit* unit) {
     ai_line_shot(unit);
 }
 
-void ai_picker_adjacent(Unit* unit) {
-  if (!bag_empty(unit)) {
-    ai_attack_target(unit);
-    return;
-  }
-  if (const FloorObject* item = nearest_floor_object(unit, 0))
-    go_for(unit, item, PLAN_PICK_UP);
-  else
-    attack_normal_only(unit);
-}
-
-void ai_picker_approach(Unit* unit) {
-  if (!bag_empty(unit)) {
-    ai_line_shot(unit);
-    return;
-  }
-  if (const FloorObject* item = nearest_floor_object(unit, 0))
-    go_for(unit, item, PLAN_PICK_UP);
-  else
-    ai_approach(unit);
-}
-
-void ai_picker_fallback(Unit* unit) {
-  const FloorObject* item = bag_empty(unit) ? nearest_floor_object(unit, 0) : nullptr;
-  if (item)
-    go_for(unit, item, PLAN_PICK_UP);
-  else
-    ai_wander(unit);
-}
-
-void ai_thrower_adjacent(Unit* unit) {
-  const FloorObject* item = bag_empty(unit) ? nearest_floor_object(unit, 0) : nullptr;
-  if (item)
-    go_for(unit, item, PLAN_PICK_UP);
-  else
-    ai_attack_target(unit);
-}
-
-void ai_thrower_approach(Unit* unit) {
-  if (!bag_empty(unit)) {
-    ai_special_or_approach(unit);
-    return;
-  }
-  if (const FloorObject* item = nearest_floor_object(unit, 0))
-    go_for(unit, item, PLAN_PICK_UP);
-  else
-    ai_approach(unit);
-}
-
-namespace {
-
-// Eaters of what lies on the floor (mode 1 meat, mode 2 smelly items): to it and eat it, or the
-// usual move when there is none.
-void eat_or(Unit* unit, int mode, void (*otherwise)(Unit*)) {
-  if (const FloorObject* item = nearest_floor_object(unit, mode))
-    go_for(unit, item, PLAN_EAT);
-  else
-    otherwise(unit);
-}
-
-void enchant_or(Unit* unit, void (*otherwise)(Unit*)) {
-  int r = random_between(0, 99);
-  if (r < 31 && unit->abilities[ABIL_ENCHANT] == 0)
-    plan_of(unit) = PLAN_SPECIAL_SKILL;
-  else
-    otherwise(unit);
-}
-
-void ranged_or(Unit* unit, void (*otherwise)(Unit*)) {
-  if (ai_ranged_chance(unit))
-    plan_of(unit) = PLAN_SPECIAL_SKILL;
-  else
-    otherwise(unit);
-}
-
-void keeper_or(Unit* unit, int who, void (*roused)(Unit*)) {
-  if (shop_roused(who))
-    roused(unit);
-  else
-    shopkeeper_guard(unit, who);
-}
-
-}  // namespace
+void ai_picker_adjacent(Unit* unit) { pick_up_or(unit, ai_attack_target, attack_normal_only); }
+void ai_picker_approach(Unit* unit) { pick_up_or(unit, ai_line_shot, ai_approach); }
+void ai_picker_fallback(Unit* unit) { pick_up_or(unit, ai_wander, ai_wander); }
+void ai_thrower_adjacent(Unit* unit) { pick_up_or(unit, ai_attack_target, ai_attack_target); }
+void ai_thrower_approach(Unit* unit) { pick_up_or(unit, ai_special_or_approach, ai_approach); }
 
 void ai_meat_adjacent(Unit* unit) { eat_or(unit, 1, ai_attack_target); }
 void ai_meat_approach(Unit* unit) { eat_or(unit, 1, ai_approach); }

@@ -34,6 +34,7 @@ constexpr int VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27, VK_DOWN = 0x28;
 SessionResult* current = nullptr;
 long frames_since_turn = 0;
 bool hashing = true;  // off: turns are counted but no trace is kept (timing playback)
+bool windowed = false;  // the session runs in a window on the SDL backend
 
 void on_trace(int event) {
   if (!current || !player_unit) return;
@@ -63,12 +64,17 @@ void on_trace(int event) {
   }
 }
 
-void boot(int frame_step_value) {
-  kit_select_backend(KitBackend::Headless);
-  HeadlessConfig config;
-  config.draw = false;
-  headless_configure(config);
-  headless_reset();
+void boot(int frame_step_value, bool window = false) {
+  windowed = window;
+  if (window) {
+    kit_select_backend(KitBackend::Sdl);
+  } else {
+    kit_select_backend(KitBackend::Headless);
+    HeadlessConfig config;
+    config.draw = false;
+    headless_configure(config);
+    headless_reset();
+  }
   input_reset();
   entry_start();
   frame_step = frame_step_value;
@@ -116,16 +122,23 @@ bool other_reader(Task* task, const Task* dispatcher_input) {
 template <typename Done>
 bool run_frames(SessionResult* r, Done done) {
   frames_since_turn = 0;
+  double start = harness_clock();
+  bool ok = true;
   while (!done()) {
-    if (entry_loop(1) == 0) return false;
+    if (entry_loop(1) == 0 || (windowed && ProcessMessage() == -1)) {  // the window was closed
+      ok = false;
+      break;
+    }
     r->frames += 1;
     frames_since_turn += 1;
     if (frames_since_turn > STALL_FRAMES) {
       r->stalled = true;
-      return false;
+      ok = false;
+      break;
     }
   }
-  return true;
+  r->play_seconds += harness_clock() - start;
+  return ok;
 }
 
 // ---- the bot ------------------------------------------------------------------------------
@@ -317,12 +330,12 @@ int harness_play(const PlayOptions& o, const char* record_path, SessionResult* r
   return status;
 }
 
-int harness_replay(const char* path, int frame_step_value, bool normal_speed, bool trace, SessionResult* r) {
+int harness_replay(const char* path, const ReplayOptions& o, SessionResult* r) {
   double start = harness_clock();
-  hashing = trace;
-  boot(frame_step_value);
+  hashing = o.trace;
+  boot(o.frame_step, o.window);
   // Holding the dash button keeps playback at normal speed; nothing else is pressed.
-  if (normal_speed)
+  if (o.normal_speed && !o.window)
     headless_set_input([](uint64_t, HeadlessInput& in) { in.pad = static_cast<int>(key_map.pad_masks[KEYMAP_DASH]); });
   current = r;
   run_trace_hook = on_trace;
@@ -332,7 +345,10 @@ int harness_replay(const char* path, int frame_step_value, bool normal_speed, bo
   int status = -1;
   if (replay_begin(REPLAY_PLAYING, path) == 0 && start_scene()) {
     status = 0;
-    run_frames(r, [&] { return !dungeon_task || replay_ended || !r->fault.empty(); });
+    // The log is used up once a reader waits with nothing left to read; the run stops there
+    // rather than at the game's notice of a log that ends (a message box in a window).
+    auto log_used_up = [] { return replay_peek() == REPLAY_END && other_reader(root_task(), nullptr); };
+    run_frames(r, [&] { return !dungeon_task || replay_ended || log_used_up() || !r->fault.empty(); });
   }
   shut_down();
   hashing = true;

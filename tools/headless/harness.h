@@ -41,7 +41,8 @@ struct SessionResult {
   bool run_over = false; // the run ended (course cleared, death) before the turn limit
   bool stalled = false;  // no turn boundary for too many frames
   std::string fault;     // the first invariant failure, empty when none
-  double seconds = 0;
+  double seconds = 0;       // the whole session, start-up and shut-down included
+  double play_seconds = 0;  // the frames of the run only
 };
 
 // Seconds on a monotonic clock, for the rates printed.
@@ -50,6 +51,12 @@ double harness_clock();
 // A recorded run played by the bot; the replay log is saved to record_path (when not null).
 // Returns 0, or -1 when the replay file could not be written.
 int harness_play(const PlayOptions& options, const char* record_path, SessionResult* result);
-// Plays a replay file back; without `trace` no state is hashed or checked (for timing).
-// Returns 0, or -1 when the file cannot be loaded.
-int harness_replay(const char* path, int frame_step, bool normal_speed, bool trace, SessionResult* result);
+struct ReplayOptions {
+  int frame_step = 4;
+  bool normal_speed = false;  // the dash button held: playback at the speed it was played
+  bool trace = true;          // false: no state is hashed or checked (for timing)
+  bool window = false;        // the SDL backend: a real window, drawing and the real clock
+};
+
+// Plays a replay file back. Returns 0, or -1 when the file cannot be loaded.
+int harness_replay(const char* path, const ReplayOptions& options, SessionResult* result);

@@ -1,7 +1,7 @@
 // zorva-headless play, replay and soak: the harness's command lines.
 //   play --seed S --course C --job J [--second-job K] --turns T --bot B --record FILE
 //        [--trace FILE] [--frame-step 1|2|4]
-//   replay FILE [--trace FILE] [--frame-step 1|2|4] [--normal-speed]
+//   replay FILE [--trace FILE] [--frame-step 1|2|4] [--normal-speed | --window]
 //   soak --runs N --turns T --seed S [--frame-step 1|2|4] [--keep DIR]
 // soak plays N bot runs, each in its own process, replays each from its file and compares the
 // traces; it exits with 1 on any crash, stall, invariant failure or desync.
@@ -31,10 +31,14 @@ bool parse_long(const char* text, long lo, long hi, long* out) {
 
 bool frame_step_ok(long v) { return v == 1 || v == 2 || v == 4; }
 
+// Rates end to end (start-up and shut-down included) and over the run's frames alone.
 void print_rates(const char* what, const SessionResult& r) {
   double s = r.seconds > 0 ? r.seconds : 1e-9;
-  std::printf("%s: turns %ld frames %ld floors %d seconds %.3f turns/s %.0f frames/s %.0f\n", what, r.turns,
-              r.frames, r.floors, r.seconds, r.turns / s, r.frames / s);
+  double p = r.play_seconds > 0 ? r.play_seconds : 1e-9;
+  std::printf("%s: turns %ld frames %ld floors %d seconds %.3f turns/s %.0f frames/s %.0f; "
+              "frames alone: seconds %.3f turns/s %.0f frames/s %.0f\n",
+              what, r.turns, r.frames, r.floors, r.seconds, r.turns / s, r.frames / s, r.play_seconds, r.turns / p,
+              r.frames / p);
 }
 
 // 0 when the session ended well; prints what went wrong otherwise.
@@ -72,7 +76,9 @@ int soak_one(const PlayOptions& o, const std::string& file, ChildReport* report)
   report->floors = played.floors;
   report->seconds = played.seconds;
   if (status != 0) return CHILD_FAULT;
-  if (harness_replay(file.c_str(), o.frame_step, false, true, &replayed) != 0) {
+  ReplayOptions replay;
+  replay.frame_step = o.frame_step;
+  if (harness_replay(file.c_str(), replay, &replayed) != 0) {
     std::fprintf(stderr, "cannot play back %s\n", file.c_str());
     return CHILD_DESYNC;
   }
@@ -181,6 +187,7 @@ int harness_command(int argc, char** argv) {
   const char* file = nullptr;
   const char* keep = nullptr;
   bool normal_speed = false;
+  bool window = false;
   for (int i = 1; i < argc; i++) {
     const char* a = argv[i];
     bool has = i + 1 < argc;
@@ -198,6 +205,7 @@ int harness_command(int argc, char** argv) {
     else if (!std::strcmp(a, "--trace") && has) trace = argv[++i];
     else if (!std::strcmp(a, "--keep") && has) keep = argv[++i];
     else if (!std::strcmp(a, "--normal-speed")) normal_speed = true;
+    else if (!std::strcmp(a, "--window")) window = true;
     else if (a[0] != '-' && !file) file = a;
     else ok = false;
     if (!ok) return 2;
@@ -229,7 +237,13 @@ int harness_command(int argc, char** argv) {
   if (command == "replay") {
     if (!file) return 2;
     SessionResult r;
-    if (harness_replay(file, static_cast<int>(frame_step), normal_speed, trace != nullptr, &r) != 0) {
+    if (window && normal_speed) return 2;  // in a window the keyboard is the player's
+    ReplayOptions replay;
+    replay.frame_step = static_cast<int>(frame_step);
+    replay.normal_speed = normal_speed;
+    replay.trace = trace != nullptr;
+    replay.window = window;
+    if (harness_replay(file, replay, &r) != 0) {
       std::fprintf(stderr, "zorva-headless: cannot play back %s\n", file);
       return 1;
     }

@@ -18,7 +18,7 @@ static int usage() {
                        "       zorva-headless floor --seed S [--course C] [--floor F] [--bare]\n"
                        "       zorva-headless play --seed S --course C --job J [--second-job K] --turns T\n"
                        "                           --bot B --record FILE [--trace FILE] [--frame-step 1|2|4]\n"
-                       "       zorva-headless replay FILE [--trace FILE] [--frame-step 1|2|4] [--normal-speed]\n"
+                       "       zorva-headless replay FILE [--trace FILE] [--frame-step 1|2|4] [--normal-speed | --window]\n"
                        "       zorva-headless soak --runs N --turns T --seed S [--frame-step 1|2|4] [--keep DIR]\n");
   return 2;
 }

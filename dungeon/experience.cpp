@@ -236,7 +236,7 @@ void player_defeated(Unit* unit) {
 
 void unit_mp_damage(Unit* user, Unit* target, int32_t amount) {
   fx_damage_number(target->x, target->y, amount);
-  fx_bar_loss(user, target, amount, 1);
+  fx_bar_loss(user, target, amount, true);
   if (amount != DAMAGE_MISS) target->mp -= amount;
   if (target->mp < 1 && target->abilities[ABIL_MP_BARRIER] != 0) unit_break_mp_barrier(target);
   unit_clamp_stats(target);
@@ -252,7 +252,7 @@ void unit_apply_damage(Unit* user, Unit* target, int32_t amount, bool quiet, boo
     unit_mp_damage(user, target, amount);
   } else {
     fx_damage_number(target->x, target->y, amount);
-    fx_bar_loss(user, target, amount, 0);
+    fx_bar_loss(user, target, amount, false);
     if (amount != DAMAGE_MISS) {
       if (amount < 0) {
         // The part of the heal above the maximum goes into the shield; a heal that stays

@@ -34,3 +34,6 @@ extern ShopState shop_state;
 
 // The shop's room and its entrances on the four sides (-1 for none; at most two are given).
 void shop_setup(int room, int top_x, int bottom_x, int left_y, int right_y);
+
+// Every turn after the player's move: the welcome, the thanks, and the alarm on theft.
+void shop_watch();

@@ -10,7 +10,7 @@ void fx_barrier_flash(int x, int y, uint32_t colour);
 void fx_shrink_rings(int x, int y);
 void fx_spark_burst(int x, int y, uint32_t colour);
 void fx_damage_number(int x, int y, int value);
-void fx_bar_loss(const Unit* attacker, const Unit* target, int amount, int is_mp);
+void fx_bar_loss(const Unit* attacker, const Unit* target, int amount, bool is_mp);
 void fx_unit_fade(const Unit* unit);
 void fx_level_up(int x, int y);
 void fx_chain_number(int x, int y, int count, int colour);

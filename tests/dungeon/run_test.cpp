@@ -223,8 +223,12 @@ TEST_F(DungeonRun, DashRestAndFace) {
   const Press rest = {0, {key_map.key_codes[KEYMAP_REST]}};
   const Press turn_key = {static_cast<int>(key_map.pad_masks[KEYMAP_TURN]), {}};
 
-  // The dash runs to the wall: one turn per cell, one command.
+  // The dash runs along a corridor to its end: one turn per cell, one command.
   open_field();
+  for (int x = PLAYFIELD_X1; x <= PLAYFIELD_X2; ++x) {
+    map_set_tile(x, 19, TERRAIN_WALL);
+    map_set_tile(x, 21, TERRAIN_WALL);
+  }
   int32_t start = turn();
   tap(dash);
   ASSERT_TRUE(run_until([&] { return player_unit->x == PLAYFIELD_X2 && waiting(); }));

@@ -148,27 +148,38 @@ TEST_F(MonsterPlans, SlotsPlannedAgainstFastAndSlowPlayers) {
     int ability;      // of the monster: 0, 146 two moves, 147 two actions
     bool fast_player; // the player has 147
     int half_turn;    // monster_half_turn before
-    bool pillar;      // a fire pillar on the cell of its first step
+    int under;        // on the cell of its first step: 1 a fire pillar, 2 a revealed trap that
+                      // will catch it (the player lays traps for monsters), 3 one that will not
     int plan0, plan1, half_after;
   };
   const Case cases[] = {
-      {0, false, 0, false, PLAN_NONE, PLAN_STEPPED, 0},
-      {ABIL_TWO_ACTIONS, false, 0, false, PLAN_STEPPED, PLAN_STEPPED, 0},
-      {ABIL_TWO_MOVES_ONE_ATTACK, false, 0, false, PLAN_STEPPED, PLAN_STEPPED, 0},
-      {ABIL_TWO_MOVES_ONE_ATTACK, false, 0, true, PLAN_STEPPED, PLAN_NONE, 0},
-      {ABIL_TWO_ACTIONS, false, 0, true, PLAN_STEPPED, PLAN_NONE, 0},
-      {ABIL_TWO_ACTIONS, true, 0, false, PLAN_NONE, PLAN_STEPPED, 1},
-      {0, true, 0, false, PLAN_NONE, PLAN_STEPPED, 1},
-      {0, true, 1, false, PLAN_NONE, PLAN_NONE, 0},
+      {0, false, 0, 0, PLAN_NONE, PLAN_STEPPED, 0},
+      {ABIL_TWO_ACTIONS, false, 0, 0, PLAN_STEPPED, PLAN_STEPPED, 0},
+      {ABIL_TWO_MOVES_ONE_ATTACK, false, 0, 0, PLAN_STEPPED, PLAN_STEPPED, 0},
+      {ABIL_TWO_MOVES_ONE_ATTACK, false, 0, 1, PLAN_STEPPED, PLAN_NONE, 0},
+      {ABIL_TWO_MOVES_ONE_ATTACK, false, 0, 2, PLAN_STEPPED, PLAN_NONE, 0},
+      {ABIL_TWO_MOVES_ONE_ATTACK, false, 0, 3, PLAN_STEPPED, PLAN_STEPPED, 0},
+      {ABIL_TWO_ACTIONS, false, 0, 1, PLAN_STEPPED, PLAN_NONE, 0},
+      {ABIL_TWO_ACTIONS, true, 0, 0, PLAN_NONE, PLAN_STEPPED, 1},
+      {0, true, 0, 0, PLAN_NONE, PLAN_STEPPED, 1},
+      {0, true, 1, 0, PLAN_NONE, PLAN_NONE, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "ability " << c.ability << " fast " << c.fast_player << " half "
-                                    << c.half_turn << " pillar " << c.pillar);
+                                    << c.half_turn << " under " << c.under);
     Unit* slime = make_monster(1, 30, 21);
     slime->abilities[c.ability] = c.ability ? 1 : 0;
     player_unit->abilities[ABIL_TWO_ACTIONS] = c.fast_player ? 1 : 0;
     player_unit->player->monster_half_turn = static_cast<uint8_t>(c.half_turn);
-    if (c.pillar) fire_pillar_add(29, 21);
+    if (c.under == 1) fire_pillar_add(29, 21);
+    player_unit->abilities[104] = c.under == 2 ? 1 : 0;
+    if (c.under >= 2) {
+      FloorObject* trap = trap_create(0);
+      trap->x = 29;
+      trap->y = 21;
+      trap->noticed = 1;
+      plist_append(floor_objects, trap);
+    }
     monsters_plan_turn();
     EXPECT_EQ(slime->plan[0], c.plan0);
     EXPECT_EQ(slime->plan[1], c.plan1);
@@ -179,6 +190,7 @@ TEST_F(MonsterPlans, SlotsPlannedAgainstFastAndSlowPlayers) {
     plist_remove(unit_list, slime);
     unit_free(slime);
     while (fire_pillars->count) unit_free(static_cast<Unit*>(plist_pop(fire_pillars)));
+    while (floor_objects->count) floor_object_free(static_cast<FloorObject*>(plist_pop(floor_objects)));
   }
 }
 

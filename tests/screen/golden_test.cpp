@@ -17,6 +17,7 @@
 #include "core/task_types.h"
 #include "dungeon/dungeon_run.h"
 #include "dungeon/floor_map.h"
+#include "dungeon/dungeon_run.h"
 #include "dungeon/floor_objects.h"
 #include "dungeon/run_values.h"
 #include "dungeon/shop.h"
@@ -232,6 +233,36 @@ TEST_F(GoldenScreen, HeadUpDisplayOverTheDungeon) {
   task_send(nullptr, bigmap, BIGMAP_FULL, nullptr, 0);
   draw_frame();
   expect_matches_golden("hud_whole_floor");
+}
+
+// The command menu with its information box and help line; the underfoot command's one-item box
+// with the action list of a sword lying there; the item list with the focus.
+TEST_F(GoldenScreen, MenuWindows) {
+  build_floor();
+  task_create(nullptr, &tas_scr_textput, TASK_RUNNING, nullptr, 0);
+  run_start_tick = static_cast<int32_t>(GetTickCountMs());
+  run_play_ms = ((1 * 60 + 2) * 60 + 3) * 1000;
+  Task* menu = task_create(nullptr, &tas_ctr_menu, TASK_RUNNING, nullptr, 0);
+  draw_frame();
+  expect_matches_golden("menu_command");
+  task_kill(menu);
+
+  mes_clear();
+  FloorObject* sword = item_create(120);
+  sword->x = player_unit->x;
+  sword->y = player_unit->y;
+  plist_insert(floor_objects, sword, 0);
+  Task* under = task_create(nullptr, &tas_ctr_under, TASK_RUNNING, nullptr, 0);
+  draw_frame();
+  expect_matches_golden("menu_underfoot");
+  task_kill(under);
+
+  mes_clear();
+  for (int kind : {0, 80, 120, 124, 160}) plist_append(inventory, item_create(kind));
+  Task* items = task_create(nullptr, &tas_ctr_itemselectexe, TASK_RUNNING, nullptr, 0);
+  draw_frame();
+  expect_matches_golden("menu_item_list");
+  task_kill(items);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "dungeon/dungeon_run.h"
 #include "dungeon/experience.h"
 #include "dungeon/units.h"
-#include "screen/fx_pending.h"
+#include "screen/fx.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "dungeon/run_values.h"
 #include "dungeon/units.h"
 #include "files/settings.h"
-#include "screen/fx_pending.h"
+#include "screen/fx.h"
 #include "screen/mes_window.h"
 
 const UniqueDrop unique_drop_map[13] = {

@@ -18,7 +18,7 @@
 #include "files/settings.h"
 #include "files/suspend.h"
 #include "platform/kit.h"
-#include "screen/fx_pending.h"
+#include "screen/fx.h"
 #include "screen/mes_window.h"
 
 uint8_t help_line_on = 1;

@@ -10,7 +10,6 @@
 #include "dungeon/player_actions.h"
 #include "dungeon/turn.h"
 #include "actions/action.h"
-#include "dungeon/turn_pending.h"
 
 bool player_step(Direction dir, bool) {
   Unit* p = player_unit;

@@ -1,7 +1,6 @@
 #include "screen/info_pages.h"
 
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -28,16 +27,6 @@ enum {
 
 MenuState* state_of(Task* window) { return *static_cast<MenuState**>(window->work); }
 
-// Appends to the state's text.
-void add(MenuState* m, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void add(MenuState* m, const char* format, ...) {
-  const size_t used = std::strlen(m->text);
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(m->text + used, sizeof m->text - used, format, args);
-  va_end(args);
-}
-
 // A resistance as the sheet shows it: "☆" from 100 on, "－" for none, else the player's tens
 // digit; a monster's resistance shows only whether it has one.
 const char* resistance(const Unit* u, int id) {
@@ -49,8 +38,8 @@ const char* resistance(const Unit* u, int id) {
 }
 
 void add_resistances(MenuState* m, const Unit* u, const char* a, int id_a, const char* b, int id_b) {
-  add(m, "%s%s", a, resistance(u, id_a));
-  add(m, "%s%s?", b, resistance(u, id_b));
+  menu_text_add(m, "%s%s", a, resistance(u, id_a));
+  menu_text_add(m, "%s%s?", b, resistance(u, id_b));
 }
 
 int charainfoput_init(Task* task) {
@@ -106,46 +95,46 @@ void chara_sheet_text(MenuState* m) {
     if (p->second_job != JOB_NONE && p->second_job >= 0 && p->second_job < JOB_COUNT)
       std::snprintf(jobs + std::strlen(jobs), sizeof jobs - std::strlen(jobs), "　＋　%s",
                     job_table[p->second_job].name);
-    add(m, "%s?Level %2d      ＢＰ    %2d?", jobs, p->level, p->skill_points);
+    menu_text_add(m, "%s?Level %2d      ＢＰ    %2d?", jobs, p->level, p->skill_points);
   } else {
-    add(m, "%s?", unit_name(u));
+    menu_text_add(m, "%s?", unit_name(u));
   }
   const char* blank = "　　　　　　　";
-  add(m, "ＨＰ %3d/%3d　", u->hp + u->shield, u->max_hp);
-  add(m, "攻撃力 %3d　", u->attack);
+  menu_text_add(m, "ＨＰ %3d/%3d　", u->hp + u->shield, u->max_hp);
+  menu_text_add(m, "攻撃力 %3d　", u->attack);
   add_resistances(m, u, "毒", 55, "痺", 56);
-  add(m, "ＭＰ %3d/%3d　", u->mp, u->max_mp);
-  add(m, "命中率 %3d　", u->hit);
+  menu_text_add(m, "ＭＰ %3d/%3d　", u->mp, u->max_mp);
+  menu_text_add(m, "命中率 %3d　", u->hit);
   add_resistances(m, u, "眠", 57, "混", 58);
-  if (player) add(m, "腕　力　　%2d　", p->str);
-  else add(m, "%s", blank);
-  add(m, "回避率 %3d　", u->evasion);
+  if (player) menu_text_add(m, "腕　力　　%2d　", p->str);
+  else menu_text_add(m, "%s", blank);
+  menu_text_add(m, "回避率 %3d　", u->evasion);
   add_resistances(m, u, "魅", 59, "狂", 60);
-  if (player) add(m, "魔　力　　%2d　", p->mag);
-  else add(m, "%s", blank);
-  add(m, "防御率 %3d　", u->defence);
+  if (player) menu_text_add(m, "魔　力　　%2d　", p->mag);
+  else menu_text_add(m, "%s", blank);
+  menu_text_add(m, "防御率 %3d　", u->defence);
   add_resistances(m, u, "ス", 61, "能", 62);
-  if (player) add(m, "器用さ　　%2d　", p->dex);
-  else add(m, "%s", blank);
-  add(m, "魔防率 %3d　", u->magic_defence);
+  if (player) menu_text_add(m, "器用さ　　%2d　", p->dex);
+  else menu_text_add(m, "%s", blank);
+  menu_text_add(m, "魔防率 %3d　", u->magic_defence);
   add_resistances(m, u, "ダ", 63, "ア", 64);
   const MonsterRow* row = unit_row(u);
-  if (player) add(m, "満腹度 %3d％　", p->fullness);
-  else add(m, "ＥＸＰ%6d　", row ? row->exp : 0);
-  add(m, "矢防率 %3d?", u->ranged_defence);
+  if (player) menu_text_add(m, "満腹度 %3d％　", p->fullness);
+  else menu_text_add(m, "ＥＸＰ%6d　", row ? row->exp : 0);
+  menu_text_add(m, "矢防率 %3d?", u->ranged_defence);
   if (!player) {
-    add(m, "?%s", row ? row->description : "");
+    menu_text_add(m, "?%s", row ? row->description : "");
   } else {
     const int32_t next = 13 * (p->level + 1) * (p->level + 1) * (p->level + 1) - p->exp;
-    add(m, "EXP%9d　Next%6d?", p->exp, next);
+    menu_text_add(m, "EXP%9d　Next%6d?", p->exp, next);
   }
   const int32_t chain = player_unit ? player_unit->player->chain : 0;
   if (chain > 1 && u->colour != 0) {
     static const char* const COLOUR_WORDS[4] = {"", "@1赤", "@3青", "@4黄"};
-    add(m, "@7     現在%s@7で", u->colour >= 1 && u->colour <= 3 ? COLOUR_WORDS[u->colour] : "");
-    if (chain < 10) add(m, "%s", fullwidth_digit(chain));
-    else add(m, "%d", chain);
-    add(m, "連鎖中(%1.2f倍)", std::sqrt(static_cast<double>(chain)));
+    menu_text_add(m, "@7     現在%s@7で", u->colour >= 1 && u->colour <= 3 ? COLOUR_WORDS[u->colour] : "");
+    if (chain < 10) menu_text_add(m, "%s", fullwidth_digit(chain));
+    else menu_text_add(m, "%d", chain);
+    menu_text_add(m, "連鎖中(%1.2f倍)", std::sqrt(static_cast<double>(chain)));
   }
 }
 
@@ -153,9 +142,9 @@ void object_description_text(MenuState* m) {
   m->text[0] = 0;
   const FloorObject* o = m->object;
   if (!o) return;
-  add(m, "%s?", item_name(o));
+  menu_text_add(m, "%s?", item_name(o));
   if (o->class_ == OBJECT_TRAP) {
-    if (o->trap) add(m, "%s", o->trap->description);
+    if (o->trap) menu_text_add(m, "%s", o->trap->description);
     return;
   }
   if (o->class_ != OBJECT_ITEM || !o->item || !o->item->kind_row) return;
@@ -164,9 +153,9 @@ void object_description_text(MenuState* m) {
       item->unique_index < UNIQUE_ITEM_SLOTS) {
     std::snprintf(m->text, sizeof m->text, "%s", unique_item_table[item->unique_index].description);
   } else if (item->kind_row->kind_identified == 1) {
-    add(m, "%s", item->kind_row->description);
+    menu_text_add(m, "%s", item->kind_row->description);
   } else {
-    add(m, "識別されていない。");
+    menu_text_add(m, "識別されていない。");
   }
 }
 
@@ -174,15 +163,15 @@ void item_detail_text(MenuState* m) {
   m->text[0] = 0;
   const FloorObject* o = m->object;
   if (!o || o->class_ != OBJECT_ITEM || !o->item) return;
-  add(m, "%s?@7", item_name(o));
+  menu_text_add(m, "%s?@7", item_name(o));
   const ItemData* item = o->item;
   switch (item_category(o)) {
-    case CAT_RING: add(m, " ?"); break;
+    case CAT_RING: menu_text_add(m, " ?"); break;
     case CAT_WEAPON:
-      add(m, "　攻撃：%d　　命中：%d? ?", static_cast<int>(item->main_value), static_cast<int>(item->sub_value));
+      menu_text_add(m, "　攻撃：%d　　命中：%d? ?", static_cast<int>(item->main_value), static_cast<int>(item->sub_value));
       break;
     case CAT_SHIELD:
-      add(m, "　防御：%d　　回避：%d? ?", static_cast<int>(item->main_value), static_cast<int>(item->sub_value));
+      menu_text_add(m, "　防御：%d　　回避：%d? ?", static_cast<int>(item->main_value), static_cast<int>(item->sub_value));
       break;
     default: break;
   }
@@ -191,18 +180,18 @@ void item_detail_text(MenuState* m) {
     char help[512];
     std::snprintf(help, sizeof help, "%s", ability_help(slot.id, slot.value));
     // Pieces of 42 columns, each continuation indented by a full-width space.
-    add(m, "・");
+    menu_text_add(m, "・");
     const char* piece = help;
     for (;;) {
       const char* next = text_locate(0, 0, 42, 1, piece, nullptr, nullptr);
       if (!next || *next == 0) {
-        add(m, "%s", piece);
+        menu_text_add(m, "%s", piece);
         break;
       }
-      add(m, "%.*s?　", static_cast<int>(next - piece), piece);
+      menu_text_add(m, "%.*s?　", static_cast<int>(next - piece), piece);
       piece = next;
     }
-    add(m, "?");
+    menu_text_add(m, "?");
   }
 }
 

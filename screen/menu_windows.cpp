@@ -69,15 +69,6 @@ const char* const MENU_TEXT = "罠探索　足　元　セーブ　矢　　道�
 
 MenuState* state_of(Task* window) { return *static_cast<MenuState**>(window->work); }
 
-void add_text(MenuState* m, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void add_text(MenuState* m, const char* format, ...) {
-  const size_t used = std::strlen(m->text);
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(m->text + used, sizeof m->text - used, format, args);
-  va_end(args);
-}
-
 void draw_cell(int image, int x, int y) { DrawImage(x, y, image_handles[image], 1); }
 
 // The page label and the two arrows of a paged list; still arrows while the list has no focus.
@@ -336,7 +327,7 @@ void arrow_list_build(MenuState* m) {
     char digits[16];
     const int width = std::snprintf(digits, sizeof digits, "%d", count);
     // The name padded with half-width spaces to 18 bytes less the digits of the count.
-    add_text(m, "%s%-*s(%d)?", count > 0 ? "@6" : "@0", 18 - width,
+    menu_text_add(m, "%s%-*s(%d)?", count > 0 ? "@6" : "@0", 18 - width,
              item_table[ITEM_ARROW_FIRST + k].kind_name, count);
   }
 }
@@ -360,10 +351,10 @@ void skill_list_build(MenuState* m) {
     const char* name = skill_table[skill].name;
     const int length = static_cast<int>(std::strlen(name));
     const int pad = (cost < 100 ? 19 - length + 1 : 19 - length);
-    add_text(m, "%s%s%*s：", red ? "@1" : "@7", name, pad > 0 ? pad : 0, "");
-    if (cost < 10) add_text(m, " %1d?", cost);
-    else if (cost < 100) add_text(m, "%2d?", cost);
-    else add_text(m, "%3d?", cost);
+    menu_text_add(m, "%s%s%*s：", red ? "@1" : "@7", name, pad > 0 ? pad : 0, "");
+    if (cost < 10) menu_text_add(m, " %1d?", cost);
+    else if (cost < 100) menu_text_add(m, "%2d?", cost);
+    else menu_text_add(m, "%3d?", cost);
   }
 }
 
@@ -384,14 +375,22 @@ void item_kind_list_build(MenuState* m) {
     const size_t at = static_cast<size_t>(MENU_PAGE_ROWS * m->page + row);
     if (at >= rows.size()) break;
     if (rows[at] < 0) {
-      add_text(m, "@4￥値段を付ける￥?");
+      menu_text_add(m, "@4￥値段を付ける￥?");
       std::snprintf(m->kind_names[row], MENU_NAME_SIZE, "値段を付ける");
     } else {
-      add_text(m, "@2%s?", item_table[rows[at]].kind_name);
+      menu_text_add(m, "@2%s?", item_table[rows[at]].kind_name);
       std::snprintf(m->kind_names[row], MENU_NAME_SIZE, "%s", item_table[rows[at]].kind_name);
     }
   }
   std::snprintf(m->label, sizeof m->label, "Page(%d/%d)", m->page + 1, m->page_count);
+}
+
+void menu_text_add(MenuState* m, const char* format, ...) {
+  const size_t used = std::strlen(m->text);
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(m->text + used, sizeof m->text - used, format, args);
+  va_end(args);
 }
 
 void window_draw(int image, int x, int y) {

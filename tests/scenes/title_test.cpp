@@ -319,13 +319,10 @@ TEST_F(TitleFlow, NewGameThroughCourseAndJobToTheRunAndBack) {
   EXPECT_EQ(replay_state, REPLAY_RECORDING);
   EXPECT_FALSE(std::filesystem::exists("nowdata.dat"));
 
-  // The end of the run comes back to a fresh title.
+  // The end of the run goes on to the score screen.
   task_send(dungeon_task, dungeon_task, RUN_OVER, nullptr, 0);
   EXPECT_EQ(dungeon_task, nullptr);
-  entry_loop(2);
-  ASSERT_NE(title(), nullptr);
-  EXPECT_EQ(state()->cursor, TITLE_NEW_GAME);
-  EXPECT_EQ(replay_log, nullptr);
+  EXPECT_NE(task_find_child(root_task(), &tas_ctr_putscore_control), nullptr);
   course_table[1] = saved;
 }
 

@@ -9,7 +9,7 @@
 #include "data/skill_table.h"
 #include "dungeon/floor_objects.h"
 #include "dungeon/units.h"
-#include "screen/fx_pending.h"
+#include "screen/fx.h"
 #include "screen/mes_log.h"
 
 namespace {

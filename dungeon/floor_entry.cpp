@@ -20,6 +20,7 @@
 #include "dungeon/state_hash.h"
 #include "dungeon/turn_pending.h"
 #include "dungeon/units.h"
+#include "dungeon/upkeep.h"
 #include "files/replay.h"
 #include "screen/mes_window.h"
 

@@ -22,7 +22,7 @@
 #include "dungeon/units.h"
 #include "files/rules.h"
 #include "files/settings.h"
-#include "screen/fx_pending.h"
+#include "screen/fx.h"
 #include "screen/mes_log.h"
 
 PtrList* floor_objects = nullptr;

@@ -18,7 +18,7 @@
 #include "files/settings.h"
 #include "files/suspend.h"
 #include "platform/kit.h"
-#include "screen/fx_pending.h"
+#include "screen/fx.h"
 #include "screen/mes_window.h"
 
 uint8_t help_line_on = 1;
@@ -202,14 +202,8 @@ int trapmode_init(Task* task) {
   p->fullness -= 10;
   play_sound_effect(SE_SEARCH);
   fx_magic_circles(player->x, player->y, 0xffffff);
-  int x1 = player->x - 1, y1 = player->y - 1, x2 = player->x + 1, y2 = player->y + 1;
-  const int room = room_at(player->x, player->y);
-  if (room != -1) {
-    x1 = rooms[room].x1 - 1;
-    y1 = rooms[room].y1 - 1;
-    x2 = rooms[room].x2 + 1;
-    y2 = rooms[room].y2 + 1;
-  }
+  int x1, y1, x2, y2;
+  surroundings_box(player->x, player->y, &x1, &y1, &x2, &y2);
   for (int i = 0; i < floor_objects->count; ++i) {
     FloorObject* o = static_cast<FloorObject*>(floor_objects->items[i]);
     if (o->class_ == OBJECT_TRAP && o->x >= x1 && o->x <= x2 && o->y >= y1 && o->y <= y2)
@@ -220,6 +214,19 @@ int trapmode_init(Task* task) {
 }
 
 }  // namespace
+
+void surroundings_box(int x, int y, int* x1, int* y1, int* x2, int* y2) {
+  *x1 = x - 1;
+  *y1 = y - 1;
+  *x2 = x + 1;
+  *y2 = y + 1;
+  const int room = room_at(x, y);
+  if (room == -1) return;
+  *x1 = rooms[room].x1 - 1;
+  *y1 = rooms[room].y1 - 1;
+  *x2 = rooms[room].x2 + 1;
+  *y2 = rooms[room].y2 + 1;
+}
 
 int32_t menu_cursor_move(int32_t cursor, int32_t dx, int32_t dy) {
   const int32_t b = cursor + dx;

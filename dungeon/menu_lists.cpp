@@ -155,23 +155,24 @@ int look_message(TaskMsg* msg) {
 
 // ---- information pages --------------------------------------------------------------------------
 
-int chara_info_init(Task* task) {
-  Unit* unit = creation_data<Unit*>(task, nullptr);
+// A page shows the unit or the object it was opened with.
+void open_info_page(Task* task, const TaskType* window) {
+  void* shown = creation_data<void*>(task, nullptr);
   MenuState* m = menu_state_new(task);
-  m->unit = unit;
+  if (window == &tas_scr_charainfoput) m->unit = static_cast<Unit*>(shown);
+  else m->object = static_cast<FloorObject*>(shown);
   play_sound_effect(SE_OPEN);
-  open_window(task, &tas_scr_charainfoput, m);
+  open_window(task, window, m);
   open_input(task);
+}
+
+int chara_info_init(Task* task) {
+  open_info_page(task, &tas_scr_charainfoput);
   return 0;
 }
 
 int object_info_init(Task* task) {
-  FloorObject* object = creation_data<FloorObject*>(task, nullptr);
-  MenuState* m = menu_state_new(task);
-  m->object = object;
-  play_sound_effect(SE_OPEN);
-  open_window(task, &tas_scr_objectinfoput, m);
-  open_input(task);
+  open_info_page(task, &tas_scr_objectinfoput);
   return 0;
 }
 
@@ -555,18 +556,14 @@ void look_describe(MenuState* m, Task* look) {
   m->unit = nullptr;
   m->object = nullptr;
   const Unit* p = player_unit;
-  int x1 = p->x - 1, y1 = p->y - 1, x2 = p->x + 1, y2 = p->y + 1;
-  const int room = room_at(p->x, p->y);
+  int x1, y1, x2, y2;
   if (p->abilities[ABIL_LIGHT] != 0) {
     x1 = p->x - 10;
     x2 = p->x + 10;
     y1 = p->y - 5;
     y2 = p->y + 5;
-  } else if (room != -1) {
-    x1 = rooms[room].x1 - 1;
-    y1 = rooms[room].y1 - 1;
-    x2 = rooms[room].x2 + 1;
-    y2 = rooms[room].y2 + 1;
+  } else {
+    surroundings_box(p->x, p->y, &x1, &y1, &x2, &y2);
   }
   const int x = p->x + m->aux_a, y = p->y + m->aux_b;
   const bool in_view = x >= x1 && x <= x2 && y >= y1 && y <= y2;

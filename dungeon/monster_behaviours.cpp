@@ -167,24 +167,6 @@ bool shop_roused(int who) {
   return shop_state.alarm != 0 || (who == 0 ? shop_state.shopkeeper_hostile : shop_state.shop_sister_hostile) != 0;
 }
 
-bool in_shop_room(const FloorObject* object) {
-  const Room& room = rooms[shop_state.room];
-  return object->x >= room.x1 && object->x <= room.x2 && object->y >= room.y1 && object->y <= room.y2;
-}
-
-// Nothing of the shop's has left its room: the goods there are worth the stock value and the
-// items there (gold aside) are at least as many as the goods.
-bool shop_goods_home() {
-  int value = 0, count = 0;
-  for (int i = 0; i < floor_objects->count; i++) {
-    const FloorObject* object = static_cast<const FloorObject*>(floor_objects->items[i]);
-    if (object->class_ != OBJECT_ITEM || !in_shop_room(object)) continue;
-    if (object->item->shop_owned) value += item_price(object);
-    if (item_category(object) != CAT_COIN) count++;
-  }
-  return value >= shop_state.stock_value && count >= shop_state.goods_count;
-}
-
 // Some monster of the floor suffers a bad condition.
 bool monster_in_trouble() {
   static const int bad[] = {152, 153, 154, 155, 156, 157, ABIL_SKILL_SEAL, ABIL_ABILITY_SEAL};
@@ -521,7 +503,10 @@ bool ai_ranged_chance(Unit* unit) {
 }
 
 void shopkeeper_guard(Unit* unit, int who) {
-  const ShopCell& cell = shop_goods_home() ? shop_state.posts[who] : shop_state.entrances[who];
+  // Nothing taken out unpaid: it stands aside at its post; otherwise it blocks its entrance.
+  bool goods_home = shop_room_goods_value() >= shop_state.stock_value &&
+                    shop_room_item_count() >= shop_state.goods_count;
+  const ShopCell& cell = goods_home ? shop_state.posts[who] : shop_state.entrances[who];
   ai_step_toward(unit, cell.x, cell.y);
 }
 

@@ -20,7 +20,7 @@
 #include "dungeon/turn_pending.h"
 #include "dungeon/turn_phases.h"
 #include "files/replay.h"
-#include "screen/fx_pending.h"
+#include "screen/fx.h"
 #include "screen/mes_window.h"
 
 namespace {

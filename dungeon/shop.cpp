@@ -44,3 +44,31 @@ int item_price(const FloorObject* object) {
       return row->price;
   }
 }
+
+namespace {
+
+bool in_shop_room(const FloorObject* object) {
+  const Room& room = rooms[shop_state.room];
+  return object->class_ == OBJECT_ITEM && object->x >= room.x1 && object->x <= room.x2 && object->y >= room.y1 &&
+         object->y <= room.y2;
+}
+
+}  // namespace
+
+int shop_room_goods_value() {
+  int value = 0;
+  for (int i = 0; i < floor_objects->count; i++) {
+    const FloorObject* object = static_cast<const FloorObject*>(floor_objects->items[i]);
+    if (in_shop_room(object) && object->item->shop_owned) value += item_price(object);
+  }
+  return value;
+}
+
+int shop_room_item_count() {
+  int count = 0;
+  for (int i = 0; i < floor_objects->count; i++) {
+    const FloorObject* object = static_cast<const FloorObject*>(floor_objects->items[i]);
+    if (in_shop_room(object) && item_category(object) != CAT_COIN) count++;
+  }
+  return count;
+}

@@ -37,3 +37,8 @@ void shop_setup(int room, int top_x, int bottom_x, int left_y, int right_y);
 
 // Every turn after the player's move: the welcome, the thanks, and the alarm on theft.
 void shop_watch();
+
+// What lies in the shop's room now: the price total of the shop-flagged items, and the number of
+// items other than gold. Below the stock value or the goods count, something left unpaid.
+int shop_room_goods_value();
+int shop_room_item_count();

@@ -6,14 +6,6 @@
 #include "dungeon/turn_phases.h"
 #include "dungeon/units.h"
 
-// Only the part of the upkeep that planning relies on: every unit plans afresh next turn.
-void turn_end_upkeep() {
-  for (int i = 0; i < unit_list->count; i++) {
-    Unit* unit = static_cast<Unit*>(unit_list->items[i]);
-    unit->burnt = unit->exploded = unit->woken = unit->slept_now = 0;
-    unit->plan[0] = unit->plan[1] = PLAN_UNDECIDED;
-  }
-}
 Task* action_start(Task* parent, Unit*, const TaskType*, const TaskType*) {
   return reply_task_start(parent, REPLY_TURN_SPENT);
 }
@@ -21,4 +13,3 @@ Task* effect_apply(Task* parent, const TaskType*, Unit*, Unit*, FloorObject*, in
   task_send(nullptr, parent, done_code, nullptr, 0);
   return nullptr;
 }
-void fx_spark_burst(int, int, uint32_t) {}

@@ -1,7 +1,7 @@
 // Rules that the turn phases and the floor change call but whose own modules are not built yet:
-// the end-of-turn upkeep, the action and effect starters and one effect emitter. Each stand-in
-// keeps the turn moving the way its real counterpart would when it has nothing to do (answers
-// come on the next frame through a reply task, as a real task's would). A module that builds one of these moves its
+// the action and effect starters. Each stand-in keeps the turn moving
+// the way its real counterpart would when it has nothing to do (answers come on the next frame
+// through a reply task, as a real task's would). A module that builds one of these moves its
 // declaration into its own header and deletes the stand-in from turn_pending.cpp.
 #pragma once
 
@@ -12,8 +12,6 @@ struct TaskType;
 struct Unit;
 struct FloorObject;
 
-void turn_end_upkeep();
 Task* action_start(Task* parent, Unit* actor, const TaskType* action, const TaskType* effect);
 Task* effect_apply(Task* parent, const TaskType* effect, Unit* user, Unit* target, FloorObject* item,
                    int done_code, int dx, int dy);
-void fx_spark_burst(int x, int y, uint32_t colour);

@@ -27,6 +27,7 @@
 #include "dungeon/units.h"
 #include "files/replay.h"
 #include "files/settings.h"
+#include "screen/fx.h"
 #include "screen/mes_window.h"
 
 namespace {

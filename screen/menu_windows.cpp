@@ -1,7 +1,9 @@
 #include "screen/menu_windows.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "core/random.h"
 #include "core/sound.h"
@@ -9,11 +11,16 @@
 #include "core/task_types.h"
 #include "data/course_table.h"
 #include "data/item_table.h"
+#include "data/skill_table.h"
+#include "dungeon/conditions.h"
 #include "dungeon/dungeon_run.h"
+#include "dungeon/floor_map.h"
 #include "dungeon/floor_objects.h"
 #include "dungeon/item_actions.h"
 #include "dungeon/run_values.h"
+#include "dungeon/shop.h"
 #include "dungeon/units.h"
+#include "files/settings.h"
 #include "platform/kit.h"
 #include "screen/anim_table.h"
 #include "screen/mes_window.h"
@@ -36,12 +43,28 @@ enum {
   IMAGE_ITEM1_WINDOW = 2280,
   IMAGE_LOOK_CURSOR = 2298,
   IMAGE_TITLE_OBJECTS = 2319,
+  IMAGE_SKILL_WINDOW = 2275,
+  IMAGE_SKILL_CURSOR = 2277,  // cell 0 the held entry, 1 the cursor, 2 the cursor while holding
+  IMAGE_ARROW_WINDOW = 2282,
+  IMAGE_ARROW_CURSOR = 2284,
+  IMAGE_ITEMNAME_WINDOW = 2286,
+  IMAGE_SYSTEM_WINDOW = 2300,
+  IMAGE_SYSTEM_CURSOR_WIDE = 2302,    // 72 x 24
+  IMAGE_SYSTEM_CURSOR_NARROW = 2304,  // 48 x 24
+  IMAGE_SYSTEM_CURSOR_SMALL = 2306,   // 36 x 24
+  IMAGE_REPLAY_MENU_WINDOW = 2308,
+  IMAGE_REPLAY_MENU_CURSOR = 2310,
+  STATUS_ICON_SHORTCUT = 34,          // status icons 34 + 2k and 35 + 2k mark shortcut k
   TITLE_ARROW_RIGHT_STILL = 16,
   TITLE_ARROW_LEFT_STILL = 20,
 };
 
 constexpr int WINDOW_ALPHA = 120;
 
+const char* const REPLAY_MENU_TEXT = "アイテム　ステータスツリー　　フロア移動設定　　　終了";
+const char* const SETTINGS_TEXT =
+    "名前入力　　選択 入　力?スクリーン　Full Window?効果音　　　ＯＮ ＯＦＦ?サウンド　　ＯＮ ＯＦＦ?"
+    "ＦＰＳ表示　ＯＮ ＯＦＦ?ＦＰＳ　　　1/1 1/2 1/4";
 const char* const MENU_TEXT = "罠探索　足　元　セーブ　矢　　道　具　ツリー見　る　スキル　設　定";
 
 MenuState* state_of(Task* window) { return *static_cast<MenuState**>(window->work); }
@@ -172,7 +195,203 @@ int lookcursorput_frame(Task* task) {
   return 0;
 }
 
+// ---- playback menu ---------------------------------------------------------------------------------
+
+int replay_menuput_frame(Task* task) {
+  const int32_t c = **static_cast<int32_t**>(task->work);
+  window_draw(IMAGE_REPLAY_MENU_WINDOW, 48, 72);
+  text_put(4, 3, 14, 9, REPLAY_MENU_TEXT, 0, 0);
+  draw_cell(IMAGE_REPLAY_MENU_CURSOR + 1, 57, 81 + 24 * c);
+  return 0;
+}
+
+// ---- arrow list -----------------------------------------------------------------------------------
+
+int arrowtextput_init(Task* task) {
+  MenuState* m = state_of(task);
+  reset_arrows(m);
+  arrow_list_build(m);
+  return 0;
+}
+
+int arrowtextput_frame(Task* task) {
+  MenuState* m = state_of(task);
+  window_draw(IMAGE_ARROW_WINDOW, 72, 120);
+  text_put(6, 5, 30, 11, m->text, 0, 0);
+  draw_cell(IMAGE_ARROW_CURSOR + 1, 81, 129 + 24 * m->cursor);
+  return 0;
+}
+
+// ---- skill list -----------------------------------------------------------------------------------
+
+int skilltextput_init(Task* task) {
+  MenuState* m = state_of(task);
+  reset_arrows(m);
+  skill_list_build(m);
+  return 0;
+}
+
+int skilltextput_message(TaskMsg* msg) {
+  if (msg->code == WINDOW_REBUILD) skill_list_build(state_of(msg->target));
+  return 0;
+}
+
+int skilltextput_frame(Task* task) {
+  MenuState* m = state_of(task);
+  window_draw(IMAGE_SKILL_WINDOW, 96, 72);
+  text_put(8, 3, 32, 14, m->text, 0, 0);
+  draw_page_header(m, 148, 56, 104, 48, 155, true);
+  if (m->active == 1) {
+    if (m->aux_a == m->page) draw_cell(IMAGE_SKILL_CURSOR, 105, 81 + 24 * m->aux_b);
+    draw_cell(IMAGE_SKILL_CURSOR + 2, 105, 71 + 24 * m->cursor);
+  } else {
+    draw_cell(IMAGE_SKILL_CURSOR + 1, 105, 81 + 24 * m->cursor);
+  }
+  if (replay_state == REPLAY_RECORDING) {
+    for (int k = 0; k < 3; ++k) {
+      const int row = m->shortcut_rows[k];
+      if (row < 0 || row >= MENU_PAGE_ROWS) continue;
+      draw_cell(STATUS_ICON_SHORTCUT + 2 * k, 324, 91 + 24 * row);
+      draw_cell(STATUS_ICON_SHORTCUT + 2 * k + 1, 340, 91 + 24 * row);
+    }
+  }
+  return 0;
+}
+
+// ---- settings -------------------------------------------------------------------------------------
+
+int systemsetting_textput_frame(Task* task) {
+  MenuState* m = state_of(task);
+  std::snprintf(m->text, sizeof m->text, "%s", SETTINGS_TEXT);
+  window_draw(IMAGE_SYSTEM_WINDOW, 178, 120);
+  text_put(14, 5, 38, 11, m->text, 0, 10);
+  // The current value of each row.
+  auto on_off = [](int on, int y) {
+    if (on == 1) draw_cell(IMAGE_SYSTEM_CURSOR_NARROW, 334, y);
+    else draw_cell(IMAGE_SYSTEM_CURSOR_WIDE, 394, y);
+  };
+  on_off(name_entry_select, 132);
+  on_off(window_mode == 0 ? 1 : 0, 156);
+  on_off(sound_on, 180);
+  on_off(music_on, 204);
+  on_off(fps_display, 228);
+  const int step_x = frame_step == 1 ? 334 : frame_step == 2 ? 382 : 430;
+  draw_cell(IMAGE_SYSTEM_CURSOR_SMALL, step_x, 252);
+  // The selection.
+  const int row = m->aux_b, column = m->aux_a;
+  if (row >= 0 && row < 5 && column >= 0 && column < 2) {
+    const int y = 132 + 24 * row;
+    if (column == 0) draw_cell(IMAGE_SYSTEM_CURSOR_NARROW + 1, 334, y);
+    else draw_cell(IMAGE_SYSTEM_CURSOR_WIDE + 1, 394, y);
+  } else if (row == 5 && column >= 0 && column < 3) {
+    draw_cell(IMAGE_SYSTEM_CURSOR_SMALL + 1, 334 + 48 * column, 252);
+  }
+  return 0;
+}
+
+// ---- item naming ----------------------------------------------------------------------------------
+
+int itemnameput_frame(Task*) {
+  window_draw(IMAGE_ITEMNAME_WINDOW, 48, 96);
+  return 0;
+}
+
+int itemnametextput_init(Task* task) {
+  MenuState* m = state_of(task);
+  reset_arrows(m);
+  item_kind_list_build(m);
+  return 0;
+}
+
+int itemnametextput_message(TaskMsg* msg) {
+  if (msg->code == WINDOW_REBUILD) item_kind_list_build(state_of(msg->target));
+  return 0;
+}
+
+int itemnametextput_frame(Task* task) {
+  MenuState* m = state_of(task);
+  window_draw(IMAGE_ITEM_WINDOW, 48, 72);
+  text_put(4, 3, 36, 14, m->text, 0, 0);
+  draw_page_header(m, 100, 56, 56, 48, 107, true);
+  draw_cell(IMAGE_ITEM_CURSOR + 1, 57, 81 + 24 * m->cursor);
+  return 0;
+}
+
 }  // namespace
+
+void arrow_list_build(MenuState* m) {
+  m->text[0] = 0;
+  for (int k = 0; k < 6; ++k) {
+    const FloorObject* stack = player_unit ? player_unit->player->arrow_stacks[k] : nullptr;
+    const int count = stack && stack->item ? stack->item->count : 0;
+    char digits[16];
+    const int width = std::snprintf(digits, sizeof digits, "%d", count);
+    // The name padded with half-width spaces to 18 bytes less the digits of the count.
+    menu_text_add(m, "%s%-*s(%d)?", count > 0 ? "@6" : "@0", 18 - width,
+             item_table[ITEM_ARROW_FIRST + k].kind_name, count);
+  }
+}
+
+void skill_list_build(MenuState* m) {
+  m->text[0] = 0;
+  for (int k = 0; k < 3; ++k) m->shortcut_rows[k] = 100;
+  std::snprintf(m->label, sizeof m->label, "Page(%d/%d)", m->page + 1, m->page_count + 1);
+  if (!player_unit) return;
+  const PlayerData* p = player_unit->player;
+  for (int row = 0; row < MENU_PAGE_ROWS; ++row) {
+    const int index = MENU_PAGE_ROWS * m->page + row;
+    if (index < 0 || index >= PLAYER_SKILLS) break;
+    const int skill = p->skills[index];
+    if (skill < 0 || skill >= SKILL_COUNT) break;  // 146 ends the list
+    for (int k = 0; k < 3; ++k)
+      if (p->shortcuts[k] == skill) m->shortcut_rows[k] = row;
+    const int cost = skill_mp_cost(skill, player_unit);
+    const bool red = player_unit->mp < cost || (m->skill_mode == 1 && skill == 123) ||
+                     (m->skill_mode == 2 && skill_table[skill].enchant_effect == nullptr);
+    const char* name = skill_table[skill].name;
+    const int length = static_cast<int>(std::strlen(name));
+    const int pad = (cost < 100 ? 19 - length + 1 : 19 - length);
+    menu_text_add(m, "%s%s%*s：", red ? "@1" : "@7", name, pad > 0 ? pad : 0, "");
+    if (cost < 10) menu_text_add(m, " %1d?", cost);
+    else if (cost < 100) menu_text_add(m, "%2d?", cost);
+    else menu_text_add(m, "%3d?", cost);
+  }
+}
+
+void item_kind_list_build(MenuState* m) {
+  m->text[0] = 0;
+  for (char* name : m->kind_names) name[0] = 0;
+  const int category = item_category(m->object);
+  const bool price_row = shop_state.active == 1 && shop_state.alarm == 0 && player_unit &&
+                         room_at(player_unit->x, player_unit->y) == shop_state.room;
+  m->price_row = price_row ? 1 : 0;
+  // Row r of the whole list: -1 the price row, else an item kind.
+  std::vector<int> rows;
+  if (price_row) rows.push_back(-1);
+  for (int kind = 0; kind < ITEM_KIND_COUNT; ++kind)
+    if (item_table[kind].category == category && item_table[kind].listed == 1) rows.push_back(kind);
+  m->page_count = (static_cast<int>(rows.size()) - 1) / MENU_PAGE_ROWS + 1;
+  for (int row = 0; row < MENU_PAGE_ROWS; ++row) {
+    const size_t at = static_cast<size_t>(MENU_PAGE_ROWS * m->page + row);
+    if (at >= rows.size()) break;
+    if (rows[at] < 0) {
+      menu_text_add(m, "@4￥値段を付ける￥?");
+      std::snprintf(m->kind_names[row], MENU_NAME_SIZE, "値段を付ける");
+    } else {
+      menu_text_add(m, "@2%s?", item_table[rows[at]].kind_name);
+      std::snprintf(m->kind_names[row], MENU_NAME_SIZE, "%s", item_table[rows[at]].kind_name);
+    }
+  }
+  std::snprintf(m->label, sizeof m->label, "Page(%d/%d)", m->page + 1, m->page_count);
+}
+
+void menu_text_add(MenuState* m, const char* format, ...) {
+  const size_t used = std::strlen(m->text);
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(m->text + used, sizeof m->text - used, format, args);
+  va_end(args);
+}
 
 void window_draw(int image, int x, int y) {
   // The action list's pieces keep their backgrounds three cells after their frames.
@@ -228,5 +447,16 @@ const TaskType tas_scr_actiontextput = {14, actiontextput_init, actiontextput_fr
                                         "tas_scr_actiontextput"};
 const TaskType tas_scr_item1textput = {14, nullptr, item1textput_frame, nullptr, nullptr,
                                        "tas_scr_item1textput"};
+const TaskType tas_scr_replay_menuput = {14, nullptr, replay_menuput_frame, nullptr, nullptr,
+                                         "tas_scr_replay_menuput"};
+const TaskType tas_scr_arrowtextput = {14, arrowtextput_init, arrowtextput_frame, nullptr, nullptr,
+                                       "tas_scr_arrowtextput"};
+const TaskType tas_scr_skilltextput = {14, skilltextput_init, skilltextput_frame, nullptr, skilltextput_message,
+                                       "tas_scr_skilltextput"};
+const TaskType tas_scr_systemsetting_textput = {14, nullptr, systemsetting_textput_frame, nullptr, nullptr,
+                                                "tas_scr_systemsetting_textput"};
+const TaskType tas_scr_itemnameput = {14, nullptr, itemnameput_frame, nullptr, nullptr, "tas_scr_itemnameput"};
+const TaskType tas_scr_itemnametextput = {14, itemnametextput_init, itemnametextput_frame, nullptr,
+                                          itemnametextput_message, "tas_scr_itemnametextput"};
 const TaskType tas_scr_lookcursorput = {9, nullptr, lookcursorput_frame, nullptr, nullptr,
                                         "tas_scr_lookcursorput"};

@@ -15,6 +15,7 @@
 #include "core/random.h"
 #include "core/task.h"
 #include "core/task_types.h"
+#include "data/item_table.h"
 #include "dungeon/dungeon_run.h"
 #include "dungeon/floor_map.h"
 #include "dungeon/dungeon_run.h"
@@ -239,6 +240,12 @@ TEST_F(GoldenScreen, HeadUpDisplayOverTheDungeon) {
 // with the action list of a sword lying there; the item list with the focus.
 TEST_F(GoldenScreen, MenuWindows) {
   build_floor();
+  // Every kind known, so that the names shown do not hang on what earlier runs identified.
+  uint8_t identified[ITEM_KIND_COUNT];
+  for (int k = 0; k < ITEM_KIND_COUNT; ++k) {
+    identified[k] = item_table[k].kind_identified;
+    item_table[k].kind_identified = 1;
+  }
   task_create(nullptr, &tas_scr_textput, TASK_RUNNING, nullptr, 0);
   run_start_tick = static_cast<int32_t>(GetTickCountMs());
   run_play_ms = ((1 * 60 + 2) * 60 + 3) * 1000;
@@ -263,6 +270,7 @@ TEST_F(GoldenScreen, MenuWindows) {
   draw_frame();
   expect_matches_golden("menu_item_list");
   task_kill(items);
+  for (int k = 0; k < ITEM_KIND_COUNT; ++k) item_table[k].kind_identified = identified[k];
 }
 
 }  // namespace

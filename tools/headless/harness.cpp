@@ -3,6 +3,8 @@
 #include <time.h>
 #include <cinttypes>
 #include <cstdio>
+#include <algorithm>
+#include <iterator>
 #include <random>
 
 #include "core/random.h"
@@ -10,8 +12,10 @@
 #include "core/task.h"
 #include "core/task_types.h"
 #include "dungeon/dungeon_run.h"
+#include "dungeon/floor_map.h"
 #include "dungeon/floor_objects.h"
 #include "dungeon/input.h"
+#include "dungeon/menu.h"
 #include "dungeon/run_values.h"
 #include "dungeon/state_hash.h"
 #include "dungeon/units.h"
@@ -98,22 +102,15 @@ bool start_scene() {
   return dungeon_task != nullptr;
 }
 
-Task* dispatcher() { return dungeon_task ? task_find_child(dungeon_task, &tas_ctr_dnormal) : nullptr; }
 
-// The dispatcher waits for a command: its input task runs a reader.
-bool waiting_for_command() {
-  Task* input = task_find_child(dispatcher(), &tas_ctr_dninput);
-  return input && input->state != TASK_DEAD && task_find_child(input, &tas_exe_keyinput);
-}
 
-// A reader that is not the dispatcher's: a key wait of the message window or a menu.
-bool other_reader(Task* task, const Task* dispatcher_input) {
+// Some key reader lives below `task` (running or paused).
+bool any_reader(Task* task) {
   if (!task) return false;
   for (int i = 0; i < plist_count(task->children); i++) {
     Task* child = static_cast<Task*>(plist_get(task->children, i));
     if (child->state == TASK_DEAD) continue;
-    if (child->type == &tas_exe_keyinput && task != dispatcher_input) return true;
-    if (other_reader(child, dispatcher_input)) return true;
+    if (child->type == &tas_exe_keyinput || any_reader(child)) return true;
   }
   return false;
 }
@@ -143,18 +140,62 @@ bool run_frames(SessionResult* r, Done done) {
 
 // ---- the bot ------------------------------------------------------------------------------
 
+// The reader that takes input this frame: a running key reader (readers of paused menus are
+// paused with them). Null when none runs.
+Task* running_reader(Task* task) {
+  if (!task) return nullptr;
+  for (int i = 0; i < plist_count(task->children); i++) {
+    Task* child = static_cast<Task*>(plist_get(task->children, i));
+    if (child->state == TASK_DEAD) continue;
+    if (child->type == &tas_exe_keyinput && child->state == TASK_RUNNING) return child;
+    if (Task* found = running_reader(child)) return found;
+  }
+  return nullptr;
+}
+
+// The menu controller a reader serves (reader -> menu input task -> controller), or null.
+Task* menu_of(const Task* reader) {
+  Task* input = reader ? reader->parent : nullptr;
+  return input && input->type == &tas_ctr_selectinput ? input->parent : nullptr;
+}
+
+FloorObject* stairs_object() {
+  if (!floor_objects) return nullptr;
+  for (int i = 0; i < floor_objects->count; i++) {
+    FloorObject* o = static_cast<FloorObject*>(floor_objects->items[i]);
+    if (o->class_ == OBJECT_ITEM && item_kind(o) == ITEM_STAIRS) return o;
+  }
+  return nullptr;
+}
+
+bool on_stairs() {
+  const FloorObject* o = stairs_object();
+  return o && player_unit && o->x == player_unit->x && o->y == player_unit->y;
+}
+
 // What the bot holds down: pad bits and keys, for a number of frames.
 struct Press {
   int pad = 0;
   int keys[3] = {0, 0, 0};
 };
 
+// Command menu entries the bot may open: never save-and-end (2) or the settings (8), so that no
+// run ends in a suspend and no setting changes under a soak.
+constexpr int MENU_ENTRIES_OPENED[] = {0, 1, 3, 4, 5, 6, 7};
+constexpr int MENU_UNDERFOOT = 1;
+constexpr int ACTION_MOVE_ON = 16;  // the stairs' action in the action list
+// Presses in one menu visit before the bot only cancels its way out.
+constexpr int MENU_PRESS_CAP = 24;
+
 struct Bot {
   std::mt19937_64 rng;
   Press current;
   int hold_left = 0;
   bool pressed_last = false;
-  int32_t last_turn = -1;  // the turn at the last command; unchanged: the way was blocked
+  int32_t last_turn = -1;   // the turn at the last command; unchanged: the way was blocked
+  bool taking_stairs = false;  // this menu visit goes underfoot to take the stairs
+  int menu_target = -1;     // the command menu entry this visit heads for; -1: leave
+  int menu_presses = 0;
 
   int below(int n) { return static_cast<int>(rng() % static_cast<uint64_t>(n)); }
 
@@ -174,15 +215,40 @@ struct Bot {
     } while (*dx == 0 && *dy == 0);
   }
 
-  // The way to the stairs, as a player looking at the map would go: straight at them.
-  bool stairs_direction(int* dx, int* dy) {
-    if (!floor_objects || !player_unit) return false;
-    for (int i = 0; i < floor_objects->count; i++) {
-      const FloorObject* o = static_cast<const FloorObject*>(floor_objects->items[i]);
-      if (item_kind(o) != ITEM_STAIRS) continue;
-      *dx = (o->x > player_unit->x) - (o->x < player_unit->x);
-      *dy = (o->y > player_unit->y) - (o->y < player_unit->y);
-      return *dx != 0 || *dy != 0;
+  // The first step of a shortest way to the stairs over free floor and corridor cells (straight
+  // steps only, so no corner is cut; around whoever stands in the way), as a player reading the
+  // map would walk.
+  bool stairs_direction(int* dx, int* dy, bool around_units) {
+    const FloorObject* o = stairs_object();
+    if (!o || !player_unit || (o->x == player_unit->x && o->y == player_unit->y)) return false;
+    static int16_t from[MAP_W * MAP_H];
+    static int queue[MAP_W * MAP_H];
+    std::fill(std::begin(from), std::end(from), int16_t{-1});
+    auto open = [around_units](int x, int y) {
+      if (!map_inside(x, y)) return false;
+      int t = map_terrain(x, y);
+      return (t == TERRAIN_ROOM_FLOOR || t == TERRAIN_CORRIDOR) && !(around_units && unit_at_cell(x, y, player_unit));
+    };
+    static const int STEPS[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+    // Searched from the stairs, so the player's neighbour on the way knows its step.
+    int head = 0, tail = 0;
+    queue[tail++] = o->x * MAP_H + o->y;
+    from[o->x * MAP_H + o->y] = 4;
+    while (head < tail) {
+      int c = queue[head++];
+      int x = c / MAP_H, y = c % MAP_H;
+      for (int d = 0; d < 4; d++) {
+        int nx = x + STEPS[d][0], ny = y + STEPS[d][1];
+        if (!map_inside(nx, ny) || from[nx * MAP_H + ny] >= 0) continue;
+        if (nx == player_unit->x && ny == player_unit->y) {
+          *dx = -STEPS[d][0];
+          *dy = -STEPS[d][1];
+          return true;
+        }
+        if (!open(nx, ny)) continue;
+        from[nx * MAP_H + ny] = static_cast<int16_t>(d);
+        queue[tail++] = nx * MAP_H + ny;
+      }
     }
     return false;
   }
@@ -207,47 +273,133 @@ struct Bot {
     }
   }
 
-  // A new command: mostly steps (toward the stairs when it can see them), sometimes anything
-  // else the player can do; taps, or holds that reach the held and long-held codes.
+  // A one-frame press (menus act on the first frame of a press).
+  void tap(int s) {
+    current = Press{};
+    slot(&current, s, below(2) == 0);
+    hold_left = 1;
+  }
+  void tap_direction(int dx, int dy) {
+    current = Press{};
+    direction(&current, dx, dy, below(2) == 0);
+    hold_left = 1;
+  }
+  void cancel() { tap(KEYMAP_DASH); }  // the dash button alone
+  void decide() { tap(KEYMAP_ATTACK); }
+
+  // A new command in the dungeon: on the stairs, mostly the menu to take them; otherwise mostly
+  // steps (toward the stairs when it sees them), sometimes anything else the player can do;
+  // taps, or holds that reach the held and long-held codes.
   void choose() {
     current = Press{};
     bool by_key = below(2) == 0;
     int dx = 0, dy = 0;
-    int roll = below(100);
-    hold_left = below(4) == 0 ? 1 + below(30) : 1;
     int32_t turn = player_unit ? player_unit->player->turn : 0;
     bool blocked = turn == last_turn;
     last_turn = turn;
-    if (roll < 45) {
-      if (blocked || !stairs_direction(&dx, &dy)) random_direction(&dx, &dy);
+    menu_presses = 0;
+    taking_stairs = false;
+    if (on_stairs() && below(10) != 0) {
+      taking_stairs = true;
+      menu_target = MENU_UNDERFOOT;
+      slot(&current, KEYMAP_MENU, by_key);
+      hold_left = 1;
+      return;
+    }
+    int roll = below(100);
+    hold_left = below(4) == 0 ? 1 + below(30) : 1;
+    if (roll < 60) {
+      if (blocked && below(2) == 0) {
+        random_direction(&dx, &dy);
+      } else if (!stairs_direction(&dx, &dy, true)) {
+        // Hemmed in: straight through whoever is in the way, attacking them.
+        if (!stairs_direction(&dx, &dy, false)) {
+          random_direction(&dx, &dy);
+        } else if (unit_at_cell(player_unit->x + dx, player_unit->y + dy, player_unit)) {
+          const Direction& facing = player_unit->dir[0];
+          if (facing.dx == dx && facing.dy == dy) {
+            slot(&current, KEYMAP_ATTACK, by_key);
+            return;
+          }
+          slot(&current, KEYMAP_TURN, by_key);  // with a direction the turn key only faces it
+        }
+      }
       direction(&current, dx, dy, by_key);
-    } else if (roll < 65) {
+    } else if (roll < 66) {
       random_direction(&dx, &dy);
       direction(&current, dx, dy, by_key);
-    } else if (roll < 71) {
+    } else if (roll < 69) {
       random_direction(&dx, &dy);
       slot(&current, KEYMAP_DASH, by_key);
       direction(&current, dx, dy, by_key);
-    } else if (roll < 75) {
+    } else if (roll < 73) {
       dx = below(2) * 2 - 1;
       dy = below(2) * 2 - 1;
       slot(&current, KEYMAP_DIAGONAL, by_key);
       direction(&current, dx, dy, by_key);
-    } else if (roll < 78) {
+    } else if (roll < 76) {
       slot(&current, KEYMAP_TURN, by_key);
-    } else if (roll < 86) {
+    } else if (roll < 84) {
       slot(&current, KEYMAP_REST, by_key);
-    } else if (roll < 93) {
+    } else if (roll < 91) {
       slot(&current, KEYMAP_ATTACK, by_key);
-    } else if (roll < 95) {
+    } else if (roll < 93) {
       slot(&current, KEYMAP_MAP, by_key);
       hold_left = 1;
-    } else if (roll < 98) {
+    } else if (roll < 96) {
       slot(&current, below(2) == 0 ? KEYMAP_SKILL_1 : KEYMAP_SKILL_2, by_key);
     } else {
+      // A menu visit: an entry to open, or a look at the menu and out again.
+      menu_target = below(4) == 0 ? -1 : MENU_ENTRIES_OPENED[below(sizeof MENU_ENTRIES_OPENED / sizeof(int))];
       slot(&current, KEYMAP_MENU, by_key);
       hold_left = 1;
     }
+  }
+
+  // The command menu: walk the cursor to the entry of this visit and open it.
+  void command_menu(Task* menu) {
+    int cursor = menu->work ? *static_cast<int32_t*>(menu->work) : MENU_START_CURSOR;
+    if (menu_target < 0 || menu_presses > MENU_PRESS_CAP) return cancel();
+    int dx = menu_target % 3 - cursor % 3, dy = menu_target / 3 - cursor / 3;
+    if (dx == 0 && dy == 0) {
+      menu_target = -1;  // once back here, the visit is over
+      return decide();
+    }
+    tap_direction((dx > 0) - (dx < 0), (dy > 0) - (dy < 0));
+  }
+
+  // The action list: the stairs' move when taking them, else any action now and then.
+  void action_list(Task* list) {
+    const MenuState* m = static_cast<const MenuState*>(list->work);
+    if (!m || m->action_count <= 0) return cancel();
+    int want = -1;
+    if (taking_stairs) {
+      for (int i = 0; i < m->action_count; i++)
+        if (m->actions[i] == ACTION_MOVE_ON) want = i;
+      if (want < 0 || menu_presses > MENU_PRESS_CAP) return cancel();
+    } else {
+      if (menu_presses > MENU_PRESS_CAP || below(3) == 0) return cancel();
+      want = below(m->action_count);
+    }
+    if (m->cursor == want) return decide();
+    tap_direction(0, m->cursor < want ? 1 : -1);
+  }
+
+  // Any other menu: a random walk with decides, leaning toward cancel, and out after a while.
+  void other_menu(Task* menu) {
+    // The save-and-end question is always answered no; settings are left alone.
+    if (menu->type == &tas_ctr_systemsetting || menu_presses > MENU_PRESS_CAP) return cancel();
+    if (menu->type == &tas_ctr_yesnoselect && menu->parent && menu->parent->type == &tas_ctr_middle_saveend)
+      return cancel();
+    int roll = below(10);
+    if (roll < 4) {
+      int dx = 0, dy = 0;
+      random_direction(&dx, &dy);
+      return tap_direction(dx, dy);
+    }
+    if (roll < 7) return decide();
+    if (roll < 8) return tap(below(2) == 0 ? KEYMAP_SKILL_1 : KEYMAP_SKILL_2);  // page turns
+    cancel();
   }
 
   void frame(HeadlessInput& in) {
@@ -255,13 +407,30 @@ struct Bot {
     if (hold_left > 0) {
       hold_left -= 1;
       press = current;
-    } else if (waiting_for_command()) {
-      choose();
-      hold_left -= 1;
-      press = current;
-    } else if (other_reader(root_task(), task_find_child(dispatcher(), &tas_ctr_dninput))) {
-      // Key waits and menus: a fresh press of decide or cancel every other frame.
-      if (!pressed_last) slot(&press, below(4) == 0 ? KEYMAP_DASH : KEYMAP_ATTACK, true);
+    } else if (!pressed_last) {
+      // Every press starts from released buttons, so that it reads as a new press.
+      Task* reader = running_reader(root_task());
+      Task* menu = menu_of(reader);
+      current = Press{};
+      hold_left = 0;
+      if (reader && reader->parent && reader->parent->type == &tas_ctr_dninput) {
+        choose();
+      } else if (menu) {
+        menu_presses += 1;
+        if (menu->type == &tas_ctr_menu)
+          command_menu(menu);
+        else if (menu->type == &tas_ctr_actionselect)
+          action_list(menu);
+        else
+          other_menu(menu);
+      } else if (reader) {
+        // Key waits of the message window: decide, sometimes cancel.
+        if (below(4) == 0) cancel(); else decide();
+      }
+      if (hold_left > 0) {
+        hold_left -= 1;
+        press = current;
+      }
     }
     pressed_last = press.pad != 0 || press.keys[0] || press.keys[1] || press.keys[2];
     in.pad = press.pad;
@@ -347,7 +516,7 @@ int harness_replay(const char* path, const ReplayOptions& o, SessionResult* r) {
     status = 0;
     // The log is used up once a reader waits with nothing left to read; the run stops there
     // rather than at the game's notice of a log that ends (a message box in a window).
-    auto log_used_up = [] { return replay_peek() == REPLAY_END && other_reader(root_task(), nullptr); };
+    auto log_used_up = [] { return replay_peek() == REPLAY_END && any_reader(root_task()); };
     run_frames(r, [&] { return !dungeon_task || replay_ended || log_used_up() || !r->fault.empty(); });
   }
   shut_down();

@@ -841,3 +841,10 @@ void monster_table_fill_copies() {
     copy.exp /= 2;
   }
 }
+
+const MonsterRow* monster_by_entry(int entry) {
+  if (entry < 0) return nullptr;
+  for (const MonsterRow& row : monster_table)
+    if (row.entry == entry) return &row;
+  return nullptr;
+}

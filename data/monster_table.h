@@ -101,6 +101,9 @@ extern MonsterRow monster_table[MONSTER_ROWS];
 // the copy grade and half the experience (truncated). Called once at start-up.
 void monster_table_fill_copies();
 
+// The first row listed under the monster database entry, or none (entry -1 or unused).
+const MonsterRow* monster_by_entry(int entry);
+
 inline int32_t monster_item_limit(const MonsterRow& row) {
   return row.extra[MONSTER_EXTRA_ITEM_LIMIT];
 }

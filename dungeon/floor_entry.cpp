@@ -18,7 +18,6 @@
 #include "dungeon/run_values.h"
 #include "dungeon/shop.h"
 #include "dungeon/state_hash.h"
-#include "dungeon/turn_pending.h"
 #include "dungeon/units.h"
 #include "dungeon/upkeep.h"
 #include "files/replay.h"

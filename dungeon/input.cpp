@@ -16,7 +16,6 @@
 #include "dungeon/player_actions.h"
 #include "dungeon/shop.h"
 #include "dungeon/turn.h"
-#include "dungeon/turn_pending.h"
 #include "dungeon/turn_phases.h"
 #include "files/replay.h"
 #include "files/settings.h"

@@ -17,7 +17,6 @@
 #include "dungeon/input.h"
 #include "dungeon/shop.h"
 #include "dungeon/turn.h"
-#include "dungeon/turn_pending.h"
 #include "dungeon/turn_phases.h"
 #include "files/replay.h"
 #include "screen/fx.h"

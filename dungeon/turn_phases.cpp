@@ -23,7 +23,6 @@
 #include "dungeon/player_actions.h"
 #include "dungeon/run_values.h"
 #include "dungeon/shop.h"
-#include "dungeon/turn_pending.h"
 #include "dungeon/units.h"
 #include "files/replay.h"
 #include "files/settings.h"

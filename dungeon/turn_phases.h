@@ -8,13 +8,12 @@
 
 #include <cstdint>
 
+#include "actions/action.h"
 #include "core/task.h"
 #include "dungeon/turn.h"
 
-// Codes the phases exchange with their own children.
+// Codes the phases exchange with their own children (besides the action codes).
 enum {
-  ACT_EFFECT_DONE = 27,
-  ACT_BOMB_DONE = 40,
   GAMEOVER_ITEMS_DONE = 98,
 };
 

@@ -14,7 +14,6 @@
 #include "data/monster_table.h"
 #include "dungeon/dungeon_run.h"
 #include "dungeon/menu.h"
-#include "dungeon/turn_pending.h"
 #include "dungeon_fixture.h"
 #include "files/replay.h"
 #include "files/settings.h"

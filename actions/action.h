@@ -1,0 +1,115 @@
+// The action and effect protocol. An action task animates what a unit does and starts, for each
+// unit it reaches, an effect task that changes that unit in its init and answers with its done
+// code; when its animation and its effects are over the action answers its parent with
+// REPLY_TURN_SPENT (20) and the parent kills it. Here: the work blocks of actions and effects,
+// the starters, the view-dependent shortening of animations far from the player,
+// and the message codes the action and effect types exchange.
+#pragma once
+
+#include <cstdint>
+
+#include "actions/wait.h"
+#include "core/task.h"
+
+struct Unit;
+struct FloorObject;
+
+// A flying object (missile, thrown item, meteor). A flying-object sprite task reads it through a
+// pointer every frame, so it stays inside its action's work block while the action lives.
+struct FlightState {
+  int32_t x, y;                  // the cell the object is in
+  int32_t dx, dy;                // cell step per move; negated when a missile is reflected
+  int32_t launch_dx, launch_dy;  // direction at launch, for the sprite's offset inside the cell
+  int32_t progress;              // 0..63 pixels travelled inside the current cell
+  int32_t picture;               // image index the sprite draws
+};
+
+// The work block of every action task; starters fill actor and effect (and the item fields of
+// throws and shots), each action type's init the rest. Starters zero the block first.
+struct ActionParams {
+  Unit* actor;
+  Unit* target;             // the unit currently reached
+  PtrList* targets;         // units gathered by room attacks and the normal attack
+  const TaskType* effect;   // effect started on the main target (meteor showers: the meteor)
+  FlightState flight;
+  uint8_t reflected;
+  uint8_t flag_a;           // per type: coming back (lunges, the normal attack's swing)
+  uint8_t flag_b;           // per type: all targets started, animation over, run over
+  uint8_t flag_c;           // per type: effect over (lunges, dash)
+  int32_t pending;          // per type: targets still to treat, answers still awaited
+  int32_t rounds;           // rounds still to launch
+  FloorObject* item;        // thrown or shot item
+  int32_t range;            // cells the flight may still cross
+  PtrList* objects;         // items gathered by the room item action
+  int32_t line_dx, line_dy;
+  int32_t line_x, line_y;
+  int32_t counter;
+  int32_t aim_x, aim_y;
+  uint8_t final_blast;
+  uint8_t far_hit;          // the spinning attack struck a unit two cells away
+};
+
+// The work block of every effect task; effect_apply writes user, target, item, dx, dy and
+// done_code and zeroes the rest, which belongs to the effect.
+struct EffectParams {
+  Unit* user;          // none for bomb blasts
+  Unit* target;
+  FloorObject* item;
+  int32_t dx, dy;      // direction of the hit
+  int32_t scratch1, scratch2, scratch3;
+  int32_t done_code;   // sent to the parent when the effect is finished
+  int32_t scratch4, scratch5, scratch6, scratch7, scratch8;
+};
+
+// Codes of the protocol. 20 (REPLY_TURN_SPENT) ends every action.
+enum ActMsg {
+  ACT_NEXT_ROUND = 21,
+  ACT_NEXT_SWING = 23,
+  ACT_CONTINUE = 24,
+  ACT_SWING_PAUSE_OVER = 25,
+  ACT_STRIKE = 26,
+  ACT_EFFECT_DONE = 27,
+  ACT_ROOM_EFFECT_DONE = 28,  // also the reply of an action's closing wait
+  ACT_LAST_STEP = 29,
+  ACT_MISSED = 33,
+  ACT_FLIGHT_OVER = 34,
+  ACT_HIT = 35,
+  ACT_CAUGHT = 36,
+  ACT_BIGFIRE_DONE = 37,
+  ACT_AREAMAGIC_DONE = 38,
+  ACT_BOMB_DONE = 40,
+  ACT_CHILD_EFFECT_DONE = 46,
+};
+
+// Effect types a light wall never stops: those acting on the surroundings, items, summons or
+// the floor rather than on the unit hit.
+extern const TaskType* const barrier_exempt_effects[];
+extern const int barrier_exempt_count;
+
+// Starts an action of the given type under the parent with actor and effect set.
+Task* action_start(Task* parent, Unit* actor, const TaskType* action, const TaskType* effect);
+// Starts the throw of an item: flight range 8 plus the thrower's ability 100.
+Task* action_start_throw(Task* parent, FloorObject* item, Unit* thrower, int picture);
+// Starts the shot of an arrow of kinds 160..165; none for any other kind (and no answer comes).
+Task* action_start_arrow_shot(Task* parent, FloorObject* arrow, Unit* shooter);
+// The action type that carries a shot arrow of the kind, with or without the shooter's
+// piercing ability (193); none for a kind that is no arrow.
+const TaskType* arrow_shot_type(int kind, bool pierces);
+// The one way to start an effect. When no task is created (defeated target, light wall) the
+// parent has received the done code by the time the call returns.
+Task* effect_apply(Task* parent, const TaskType* effect, Unit* user, Unit* target, FloorObject* item,
+                   int done_code, int dx, int dy);
+
+// n when the cell (the unit's cell when a unit is given) lies in the player's view box, else 1.
+int view_wait_frames(int n, const Unit* unit, int x, int y);
+// True when the cell lies in the near box around the player; animations outside it are run to
+// their end within one frame.
+bool in_near_box(int x, int y);
+// The limbs of the two dragon bosses (rows 156, 157, 159, 160).
+bool unit_is_dragon_part(const Unit* unit);
+
+// The work block of a task as its record type.
+template <typename T>
+T* work_as(Task* task) {
+  return static_cast<T*>(task->work);
+}

@@ -1,0 +1,45 @@
+// The damage and healing formulas every damaging or healing effect shares: skill_damage, the one
+// damage formula (by damage type 0..23), apply_heal with its heal kinds, which also finishes the
+// healing effect, and report_enemy_hit, which shows the enemy status popup when the player's
+// effect reached a monster.
+#pragma once
+
+struct Unit;
+struct Task;
+struct EffectParams;
+
+// Damage types of skill_damage.
+enum DamageType {
+  DAMAGE_WEAK_FIRE = 0,
+  DAMAGE_MIDDLE_FIRE = 1,
+  DAMAGE_STRONG_FIRE = 2,
+  DAMAGE_DARK_OTHER = 3,
+  DAMAGE_DARK_FIRE = 4,
+  DAMAGE_THUNDER = 5,
+  DAMAGE_SMALL_THUNDER = 6,
+  DAMAGE_MELEE = 7,
+  DAMAGE_THROWN = 8,
+  DAMAGE_DRAIN_SPARING_UNDEAD = 9,
+  DAMAGE_HP_DRAIN = 10,
+  DAMAGE_MP_DRAIN = 11,
+  DAMAGE_WEAKEST_ARROW = 12,
+  DAMAGE_ARROW = 13,
+  DAMAGE_IRON_ARROW = 14,
+  DAMAGE_SILVER_ARROW = 15,
+  DAMAGE_PIERCING_ARROW = 16,
+  DAMAGE_FIRE_ARROW_CENTRE = 17,
+  DAMAGE_FIRE_ARROW_OTHER = 18,
+  DAMAGE_MP = 20,
+  DAMAGE_MAGIC_COUNTER = 21,
+  DAMAGE_STAR_LIGHT = 22,
+  DAMAGE_BLAST = 23,
+};
+
+// The damage A deals D; negative when D absorbs it as healing. Draws one or two numbers from the
+// game generator.
+int skill_damage(const Unit* a, const Unit* d, int type);
+// Heals the params' target for the params' user by the heal kind (0..9), then finishes the
+// effect by sending its done code to its parent; callers must not answer again.
+int apply_heal(Task* effect, EffectParams* params, int kind);
+// Shows the enemy status popup when the user is the player and the target a monster.
+void report_enemy_hit(Task* sender, const Unit* user, const Unit* target);

@@ -15,6 +15,7 @@
 #include "dungeon/floor_map.h"
 #include "dungeon/floor_objects.h"
 #include "dungeon/input.h"
+#include "dungeon/monster_plans.h"
 #include "dungeon/shop.h"
 #include "dungeon/turn.h"
 #include "dungeon/turn_phases.h"
@@ -26,7 +27,6 @@ namespace {
 
 enum {
   ABIL_TRAP_SIGHT = 103,
-  ABIL_SEES_INVISIBLE = 105,
   ABIL_WATER_WALKING = 98,
   ABIL_STRIKES_THROUGH_WALLS = 99,
   ABIL_WALL_PASSING = 150,
@@ -57,10 +57,6 @@ bool is_peaceful_keeper(const Unit* unit) {
   int row = unit_row_index(unit);
   return (row == MONSTER_SHOPKEEPER && !shop_state.shopkeeper_hostile) ||
          (row == MONSTER_SHOP_SISTER && !shop_state.shop_sister_hostile);
-}
-
-bool visible_to(const Unit* viewer, const Unit* unit) {
-  return unit->abilities[ABIL_INVISIBLE] == 0 || viewer->abilities[ABIL_SEES_INVISIBLE] != 0;
 }
 
 // A floor object that stops a dash: any item, or a trap the player has found.
@@ -139,7 +135,7 @@ bool ally_adjacent(const Unit* unit) {
     if (other == unit || other->defeated) continue;
     int dx = other->x - unit->x, dy = other->y - unit->y;
     if (dx < -1 || dx > 1 || dy < -1 || dy > 1) continue;
-    if (!visible_to(unit, other)) continue;
+    if (!unit_sees(unit, other)) continue;
     if (unit->kind == UNIT_MONSTER && is_peaceful_keeper(other)) continue;
     int row = unit_row_index(other);
     if (row == MONSTER_BOMB || row == MONSTER_SEALING_STONE) continue;
@@ -219,7 +215,7 @@ bool dash_can_continue() {
       if (diagonal_step && ((i == -sx && j == 0) || (i == 0 && j == -sy))) continue;
       const int x = px + i, y = py + j;
       const Unit* other = unit_at_cell(x, y, p);
-      if (other && visible_to(p, other)) return false;
+      if (other && unit_sees(p, other)) return false;
       const bool ahead = i == fx && j == fy;
       const FloorObject* object = floor_object_at(x, y);
       if (ahead && object) {

@@ -197,10 +197,8 @@ void refresh_target(Unit* unit) {
     unit->target_y = target->y;
     return;
   }
-  const int room = room_at(unit->x, unit->y);
-  if (room == -1) return;
-  const Room& r = rooms[room];
-  if (target->x >= r.x1 - 1 && target->x <= r.x2 + 1 && target->y >= r.y1 - 1 && target->y <= r.y2 + 1) {
+  if (room_at(unit->x, unit->y) == -1) return;
+  if (unit_area(unit).holds(target->x, target->y)) {
     unit->target_x = target->x;
     unit->target_y = target->y;
   }

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "core/random.h"
+#include "core/task.h"
 #include "data/item_table.h"
 #include "dungeon/floor_map.h"
 #include "dungeon/floor_objects.h"
@@ -67,4 +69,33 @@ class DungeonFixture : public ::testing::Test {
   }
 
   ItemRow saved_kinds[ITEM_KIND_COUNT];
+};
+
+// The codes the probe's children sent it, in order.
+inline std::vector<int> answers;
+
+inline int probe_message(TaskMsg* msg) {
+  answers.push_back(msg->code);
+  return 0;
+}
+
+inline const TaskType probe_type = {1, nullptr, nullptr, nullptr, probe_message, "probe"};
+
+// The small floor with the player, and a passive probe task to parent the tasks under test.
+class ProbeFixture : public DungeonFixture {
+ protected:
+  void SetUp() override {
+    DungeonFixture::SetUp();
+    task_system_init();
+    probe = task_create(nullptr, &probe_type, TASK_PASSIVE, nullptr, 0);
+    answers.clear();
+    make_player();
+  }
+  void TearDown() override {
+    task_kill(probe);
+    task_run_frame();
+    DungeonFixture::TearDown();
+  }
+
+  Task* probe = nullptr;
 };

@@ -20,30 +20,15 @@
 
 namespace {
 
-std::vector<int> answers;
-
-int probe_message(TaskMsg* msg) {
-  answers.push_back(msg->code);
-  return 0;
-}
-
-const TaskType probe_type = {1, nullptr, nullptr, nullptr, probe_message, "probe"};
-
-class PlayerActions : public DungeonFixture {
+class PlayerActions : public ProbeFixture {
  protected:
   void SetUp() override {
-    DungeonFixture::SetUp();
+    ProbeFixture::SetUp();
     std::memcpy(saved_skills, skill_table, sizeof saved_skills);
-    task_system_init();
-    probe = task_create(nullptr, &probe_type, TASK_PASSIVE, nullptr, 0);
-    answers.clear();
-    make_player();
   }
   void TearDown() override {
-    task_kill(probe);
-    task_run_frame();
     std::memcpy(skill_table, saved_skills, sizeof saved_skills);
-    DungeonFixture::TearDown();
+    ProbeFixture::TearDown();
   }
 
   static void put(Unit* unit, int x, int y) {
@@ -86,7 +71,6 @@ class PlayerActions : public DungeonFixture {
     return answers.empty() ? -1 : answers.front();
   }
 
-  Task* probe = nullptr;
   SkillRow saved_skills[SKILL_COUNT];
 };
 

@@ -20,32 +20,17 @@
 
 namespace {
 
-std::vector<int> answers;
-
-int probe_message(TaskMsg* msg) {
-  answers.push_back(msg->code);
-  return 0;
-}
-
-const TaskType probe_type = {1, nullptr, nullptr, nullptr, probe_message, "probe"};
-
-class TurnPhases : public DungeonFixture {
+class TurnPhases : public ProbeFixture {
  protected:
   void SetUp() override {
-    DungeonFixture::SetUp();
+    ProbeFixture::SetUp();
     std::memcpy(saved_courses, course_table, sizeof saved_courses);
-    task_system_init();
-    probe = task_create(nullptr, &probe_type, TASK_PASSIVE, nullptr, 0);
-    answers.clear();
-    make_player();
   }
   void TearDown() override {
-    task_kill(probe);
-    task_run_frame();
     replay_state = 0;
     replay_recording = 0;
     std::memcpy(course_table, saved_courses, sizeof saved_courses);
-    DungeonFixture::TearDown();
+    ProbeFixture::TearDown();
   }
 
   // Runs frames until the probe has an answer (at most `frames`); the answer or -1.
@@ -64,7 +49,6 @@ class TurnPhases : public DungeonFixture {
     return item;
   }
 
-  Task* probe = nullptr;
   CourseRow saved_courses[COURSE_COUNT];
 };
 

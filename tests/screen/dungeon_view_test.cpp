@@ -1,9 +1,10 @@
 // Dungeon view geometry: the view clip (light, corridor, grown and clamped room, once per
 // frame), the cell clip of sunk units, the window's slide normalisation, animation stepping on
-// the millisecond clock, and the pseudo-3D projection.
+// the millisecond clock, the pseudo-3D projection, and what unit_draw clips of a sunk unit.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "core/root.h"
 #include "core/task.h"
@@ -12,10 +13,12 @@
 #include "platform/compositor.h"
 #include "platform/headless.h"
 #include "platform/kit.h"
+#include "platform/kit_test_support.h"
 #include "screen/anim.h"
 #include "screen/anim_table.h"
 #include "screen/chara_obj.h"
 #include "screen/dungeon_view.h"
+#include "screen/startup.h"
 
 namespace {
 
@@ -203,6 +206,65 @@ TEST(PseudoThreeD, ProjectionPushesAwayFromTheViewerTruncatingTowardZero) {
     EXPECT_EQ(view_project_x(c.in), c.x) << c.in;
     EXPECT_EQ(view_project_y(c.in), c.y) << c.in;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// unit_draw on solid stand-in pictures: the sprite and the condition icons of a unit.
+class UnitDraw : public KitTest {
+ protected:
+  void SetUp() override {
+    KitTest::SetUp();
+    task_system_init();
+    clear_floor_map();
+    for (int i = 0; i < ROOM_COUNT; ++i) rooms[i].kind = ROOM_NONE;
+    player = Unit{};
+    player.kind = UNIT_PLAYER;
+    player.x = 30;
+    player.y = 30;
+    player.dir[0] = {0, 1};
+    player.abilities[175] = 1;  // light: the view clip is the whole screen
+    player_unit = &player;
+    sprite = anim_table[107 + 2][0].image;  // facing down
+    image_handles[sprite] = make_image(64, 96, std::vector<uint32_t>(64 * 96, RED));
+    image_handles[3] = make_image(16, 16, std::vector<uint32_t>(16 * 16, GREEN));  // asleep
+  }
+  void TearDown() override {
+    for (int i = 0; i < IMAGE_COUNT; ++i) image_handles[i] = 0;
+    player_unit = nullptr;
+    task_system_free();
+    KitTest::TearDown();
+  }
+  static constexpr uint32_t RED = 0xFF0000, GREEN = 0x00FF00;
+  Unit player;
+  int sprite = 0;
+};
+
+TEST_F(UnitDraw, SunkUnitLosesTheTopOfItsSpriteButNotItsIcons) {
+  player.abilities[153] = 1;  // asleep: a still picture and the sleep icon
+  task_run_frame();
+  view_clip_map(0, 0);
+  unit_draw(&player, UNIT_PASS_SPRITE);
+  // Standing: the sprite from y 176, the one icon centred over it at (312, 196).
+  EXPECT_EQ(pixel_at(300, 180), RED);
+  EXPECT_EQ(pixel_at(315, 199), GREEN);
+  comp_clear();
+  player.sunk = 1;
+  unit_draw(&player, UNIT_PASS_SPRITE);
+  EXPECT_EQ(pixel_at(300, 180), 0u) << "above the cell: cut off";
+  EXPECT_EQ(pixel_at(300, 250), RED);
+  EXPECT_EQ(pixel_at(315, 199), GREEN) << "the icon is drawn under the view clip";
+  int x1, y1, x2, y2;
+  comp_get_clip(&x1, &y1, &x2, &y2);
+  EXPECT_EQ(x2 - x1, 640) << "unit_draw leaves the view clip set";
+  // A defeated unit is not drawn at all.
+  comp_clear();
+  player.defeated = 1;
+  unit_draw(&player, UNIT_PASS_SPRITE);
+  EXPECT_EQ(pixel_at(300, 250), 0u);
+  EXPECT_EQ(pixel_at(315, 199), 0u);
 }
 
 }  // namespace

@@ -15,8 +15,8 @@
 #include "dungeon/units.h"
 #include "files/settings.h"
 #include "platform/compositor.h"
-#include "platform/headless.h"
 #include "platform/kit.h"
+#include "platform/kit_test_support.h"
 #include "screen/fx.h"
 #include "screen/particles.h"
 #include "screen/startup.h"
@@ -66,16 +66,11 @@ const std::vector<std::function<void(Unit*, Unit*)>>& all_emitters() {
 }
 constexpr size_t PIXEL_POINT_EMITTERS = 3;  // the last three
 
-class Emitters : public ::testing::Test {
+class Emitters : public KitTest {
  protected:
   void SetUp() override {
-    kit_select_backend(KitBackend::Headless);
-    headless_configure(HeadlessConfig{});
-    headless_reset();
-    ASSERT_EQ(KitStartup(), 0);
+    KitTest::SetUp();
     task_system_init();
-    comp_reset_state();
-    comp_clear();
     player = Unit{};
     player.kind = UNIT_PLAYER;
     player.x = 30;
@@ -97,7 +92,7 @@ class Emitters : public ::testing::Test {
     if (back) task_kill(back);
     if (front) task_kill(front);
     task_system_free();
-    KitShutdown();
+    KitTest::TearDown();
     for (int i = 0; i < IMAGE_COUNT; ++i) image_handles[i] = 0;
     player_unit = nullptr;
     frame_step = 1;
@@ -233,7 +228,7 @@ TEST_F(Emitters, NumbersDrawTheirDigitsRightAligned) {
     int x = 0, y = 0;
     particle_screen_point(front_particle(0), &x, &y);
     for (const auto& [dx, image] : c.pictures)
-      EXPECT_EQ(kit_frame_buffer()[(y + 8) * 640 + x + dx + 8], colour_of_image(image)) << image;
+      EXPECT_EQ(pixel_at(x + dx + 8, y + 8), colour_of_image(image)) << image;
   }
 }
 

@@ -11,8 +11,8 @@
 #include "dungeon/units.h"
 #include "files/settings.h"
 #include "platform/compositor.h"
-#include "platform/headless.h"
 #include "platform/kit.h"
+#include "platform/kit_test_support.h"
 #include "screen/particles.h"
 
 namespace {
@@ -30,15 +30,10 @@ void record(Particle* p) {
   seen.push_back(s);
 }
 
-class ParticleLayers : public ::testing::Test {
+class ParticleLayers : public KitTest {
  protected:
   void SetUp() override {
-    kit_select_backend(KitBackend::Headless);
-    HeadlessConfig config;
-    config.draw = false;
-    headless_configure(config);
-    headless_reset();
-    ASSERT_EQ(KitStartup(), 0);
+    KitTest::SetUp();
     task_system_init();
     player = Unit{};
     player.x = 30;
@@ -57,7 +52,7 @@ class ParticleLayers : public ::testing::Test {
     EXPECT_EQ(particle_back_task, nullptr);
     EXPECT_EQ(particle_front_task, nullptr);
     task_system_free();
-    KitShutdown();
+    KitTest::TearDown();
     player_unit = nullptr;
     frame_step = 1;
     effects_on = 1;

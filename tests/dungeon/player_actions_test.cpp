@@ -608,7 +608,7 @@ TEST_F(PlayerActions, AttackKeyTalksToThePeacefulShopkeeper) {
     player_attack_or_talk(probe, false);
     EXPECT_TRUE(answers.empty()) << c.what;
     EXPECT_EQ(p->plan[0], PLAN_NORMAL_SKILL) << c.what;
-    EXPECT_EQ(answer_after_frames(), REPLY_TURN_SPENT) << c.what;
+    EXPECT_EQ(answer_after_frames(30), REPLY_TURN_SPENT) << c.what << ": the swing takes its frames";
   }
 
   // The sister keeps to her own peace.

@@ -1,0 +1,414 @@
+// The normal attack (tas_exe_act_atnormal) and the melee hit it carries (tas_exe_eff_normalat)
+// with the two live counter-attacks.
+#include <cstdlib>
+#include <cstring>
+
+#include "actions/action.h"
+#include "actions/formulas.h"
+#include "core/random.h"
+#include "core/sound.h"
+#include "core/task_types.h"
+#include "data/monster_table.h"
+#include "data/skill_table.h"
+#include "dungeon/conditions.h"
+#include "dungeon/experience.h"
+#include "dungeon/floor_entry.h"
+#include "dungeon/floor_map.h"
+#include "dungeon/player_actions.h"
+#include "dungeon/shop.h"
+#include "dungeon/turn.h"
+#include "dungeon/units.h"
+#include "files/rules.h"
+#include "files/settings.h"
+#include "screen/fx.h"
+
+namespace {
+
+bool has(const Unit* unit, int id) { return unit->abilities[id] != 0; }
+
+int sign(int v) { return (v > 0) - (v < 0); }
+
+void send_self(Task* task, int code) { task_send(nullptr, task, code, nullptr, 0); }
+
+bool terrain_open(int x, int y) {
+  if (x < 10 || x > 70 || y < 10 || y > 48) return false;
+  int t = map_terrain(x, y);
+  return t != TERRAIN_WALL && t != TERRAIN_WALL_FACE;
+}
+
+// A blow from (ax, ay) reaches (bx, by): a neighbour, and no wall corner cut on a diagonal.
+bool melee_reach(int ax, int ay, int bx, int by) {
+  return std::abs(bx - ax) <= 1 && std::abs(by - ay) <= 1 && terrain_open(bx, by) && terrain_open(bx, ay) &&
+         terrain_open(ax, by);
+}
+
+// ---- the normal attack ------------------------------------------------------------------------
+
+// The eight candidate directions in the order they are tried; `count` of them apply.
+int attack_directions(const Unit* a, Direction out[8]) {
+  const int fx = a->dir[a->slot].dx, fy = a->dir[a->slot].dy;
+  int n = 0;
+  out[n++] = {fx, fy};
+  const bool diagonal = fx != 0 && fy != 0;
+  if (has(a, 95) || has(a, 190)) {
+    if (diagonal) {
+      out[n++] = {0, fy};
+      out[n++] = {fx, 0};
+    } else if (fy == 0) {
+      out[n++] = {fx, 1};
+      out[n++] = {fx, -1};
+    } else {
+      out[n++] = {1, fy};
+      out[n++] = {-1, fy};
+    }
+  }
+  if (has(a, 190)) {
+    if (diagonal) {
+      const Direction more[5] = {{fx, -fy}, {-fx, fy}, {0, -fy}, {-fx, 0}, {-fx, -fy}};
+      for (const Direction& d : more) out[n++] = d;
+    } else if (fy == 0) {
+      const Direction more[5] = {{0, -fx}, {0, fx}, {-fx, 1}, {-fx, -1}, {-fx, 0}};
+      for (const Direction& d : more) out[n++] = d;
+    } else {
+      const Direction more[5] = {{-fy, 0}, {fy, 0}, {1, -fy}, {-1, -fy}, {0, -fy}};
+      for (const Direction& d : more) out[n++] = d;
+    }
+  }
+  return n;
+}
+
+// The unit a blow in direction d reaches, or none; `far` tells a blow two cells away.
+Unit* attack_target(Unit* a, Direction d, bool* far) {
+  *far = false;
+  const int x = a->x + d.dx, y = a->y + d.dy;
+  Unit* u = unit_at_cell(x, y, nullptr);
+  bool counts;
+  if (has(a, 95) || has(a, 96) || has(a, 190))
+    counts = u && unit_cell_open(a, x, y);
+  else
+    counts = u && unit_cell_open(a, x, y) && unit_cell_open(a, a->x, y) && unit_cell_open(a, x, a->y);
+  if (counts) return u;
+  if (!has(a, 96) || !unit_cell_open(a, x, y)) return nullptr;
+  u = unit_at_cell(x, y, nullptr);
+  if (u || a->mp < 4) return u;
+  u = unit_at_cell(a->x + 2 * d.dx, a->y + 2 * d.dy, nullptr);
+  if (!u || !unit_cell_open(a, a->x + 2 * d.dx, a->y + 2 * d.dy)) return nullptr;
+  *far = true;
+  return u;
+}
+
+bool peaceful_shop(const Unit* u) {
+  if (player_unit && has(player_unit, ABIL_BERSERK)) return false;
+  int row = unit_row_index(u);
+  return (row == MONSTER_SHOPKEEPER && !shop_state.shopkeeper_hostile) ||
+         (row == MONSTER_SHOP_SISTER && !shop_state.shop_sister_hostile);
+}
+
+int atnormal_init(Task* task) {
+  ActionParams* p = work_as<ActionParams>(task);
+  Unit* a = p->actor;
+  p->targets = plist_new();
+  p->flag_a = p->flag_b = 0;
+  p->pending = 0;
+  Direction dirs[8];
+  const int n = attack_directions(a, dirs);
+  bool any_far = false;
+  for (int i = 0; i < n; i++) {
+    bool far = false;
+    Unit* u = attack_target(a, dirs[i], &far);
+    if (!u || peaceful_shop(u)) continue;
+    plist_append(p->targets, u);
+    p->pending += 1;
+    any_far = any_far || far;
+  }
+  if (any_far) a->mp -= 4;
+  a->offset_dist = 0;
+  a->offset_dx = a->dir[a->slot].dx;
+  a->offset_dy = a->dir[a->slot].dy;
+  a->attacking = 1;
+  return 0;
+}
+
+void swing_out_ends(Task* task) {
+  ActionParams* p = work_as<ActionParams>(task);
+  Unit* a = p->actor;
+  p->flag_a = 1;
+  const Direction f = a->dir[a->slot];
+  const int wx = a->x + f.dx, wy = a->y + f.dy;
+  if (p->targets->count == 0 && has(a, 188) && (f.dx == 0 || f.dy == 0) && wx >= 10 && wx <= 70 && wy >= 10 &&
+      wy <= 48) {
+    int t = map_terrain(wx, wy);
+    if (t == TERRAIN_WALL || t == TERRAIN_WALL_FACE) {
+      map_set_tile(wx, wy, TERRAIN_CORRIDOR);
+      fx_spark_burst(wx, wy, 0xFFFFFF);
+    }
+  }
+  bool monologue_said = false;
+  const int count = p->targets->count;
+  for (int i = 0; i < count; i++) {
+    Unit* target = static_cast<Unit*>(p->targets->items[i]);
+    int roll = random_between(0, 99);
+    if (roll < a->hit - target->evasion) {
+      effect_apply(task, p->effect, a, target, nullptr, ACT_EFFECT_DONE, sign(target->x - a->x),
+                   sign(target->y - a->y));
+    } else {
+      if (a->kind == UNIT_PLAYER && !monologue_said) {
+        hero_monologue(2, nullptr);
+        monologue_said = true;
+      }
+      fx_damage_number(target->x, target->y, DAMAGE_MISS);
+      send_self(task, ACT_MISSED);
+    }
+  }
+}
+
+// One frame's worth of the swing; true when the swing is over.
+bool swing_step(Task* task) {
+  ActionParams* p = work_as<ActionParams>(task);
+  Unit* a = p->actor;
+  if (!p->flag_a) {
+    a->offset_dist += frame_step * 4;
+    if (a->offset_dist >= (p->targets->count == 0 ? 8 : 16)) swing_out_ends(task);
+    return false;
+  }
+  a->offset_dist -= frame_step * 4;
+  if (a->offset_dist >= 1) return false;
+  a->offset_dist = 0;
+  a->attacking = 0;
+  send_self(task, ACT_CONTINUE);
+  return true;
+}
+
+int atnormal_frame(Task* task) {
+  ActionParams* p = work_as<ActionParams>(task);
+  if (p->flag_b) return 0;  // the swing is over; only answers are awaited
+  // Out of the player's sight the swing runs to its end within the frame.
+  while (!swing_step(task) && !in_near_box(p->actor->x, p->actor->y) && task->state == TASK_RUNNING) {
+  }
+  return 0;
+}
+
+void atnormal_finish_if_over(Task* task) {
+  ActionParams* p = work_as<ActionParams>(task);
+  if (p->flag_b != 1 || p->pending > 0 || !p->targets) return;
+  plist_free(p->targets);
+  p->targets = nullptr;
+  task_send(task, task->parent, REPLY_TURN_SPENT, nullptr, 0);
+}
+
+int atnormal_message(TaskMsg* msg) {
+  Task* task = msg->target;
+  ActionParams* p = work_as<ActionParams>(task);
+  switch (msg->code) {
+    case ACT_CONTINUE: p->flag_b = 1; break;
+    case ACT_EFFECT_DONE:
+      if (msg->sender) task_kill(msg->sender);
+      p->pending -= 1;
+      break;
+    case ACT_MISSED: p->pending -= 1; break;
+    default: return 0;
+  }
+  atnormal_finish_if_over(task);
+  return 0;
+}
+
+int atnormal_end(Task* task) {
+  ActionParams* p = work_as<ActionParams>(task);
+  if (p && p->targets) {
+    plist_free(p->targets);
+    p->targets = nullptr;
+  }
+  return 0;
+}
+
+// ---- the melee hit ----------------------------------------------------------------------------
+
+struct MeleeHitParams {
+  EffectParams base;
+  int32_t pending;  // answers still awaited: itself and each child effect started
+};
+
+bool is_unique_target(const Unit* t, bool copies_count) {
+  const MonsterRow* row = unit_row(t);
+  if (!row) return false;
+  return row->grade == GRADE_UNIQUE || (copies_count && row->grade == GRADE_UNIQUE_COPY);
+}
+
+bool critical_blow(const Unit* u, const Unit* t) {
+  if (has(u, ABIL_STORED_POWER)) return true;
+  int roll = random_between(0, 99);
+  if (roll < u->abilities[21]) return true;
+  if (has(u, 23) && has(t, 140)) return true;
+  if (has(u, 30) && has(t, 142)) return true;
+  if (has(u, 29) && has(t, ABIL_UNDEAD)) return true;
+  if (has(u, 27) && is_unique_target(t, rules_version >= 3)) return true;
+  if (has(u, 28) && has(t, 143)) return true;
+  if (has(u, 26) && t->colour == 1) return true;
+  if (has(u, 31)) {
+    for (int id = 152; id <= 166; id++)
+      if (has(t, id)) return true;
+    if (has(t, 172) || has(t, 173) || t->woken) return true;
+  }
+  return false;
+}
+
+void start_child(Task* task, const TaskType* type, Unit* user, Unit* target) {
+  MeleeHitParams* m = work_as<MeleeHitParams>(task);
+  m->pending += 1;
+  const int dx = m->base.dx, dy = m->base.dy;
+  effect_apply(task, type, user, target, nullptr, ACT_CHILD_EFFECT_DONE, dx, dy);
+}
+
+struct RolledEffect {
+  int ability;
+  const TaskType* type;
+};
+
+const RolledEffect on_hit_effects[] = {
+    {10, &tas_exe_eff_fusyoku},      {0, &tas_exe_eff_panic},         {14, &tas_exe_eff_recovery1},
+    {17, &tas_exe_eff_fire1},        {16, &tas_exe_eff_thunder_little}, {15, &tas_exe_eff_ice},
+    {1, &tas_exe_eff_poison},        {2, &tas_exe_eff_stan},          {4, &tas_exe_eff_confuse},
+    {5, &tas_exe_eff_charm},         {6, &tas_exe_eff_berserk},       {7, &tas_exe_eff_tokugifuuinn},
+    {8, &tas_exe_eff_nouryokufuuinn}, {11, &tas_exe_eff_bomb},        {12, &tas_exe_eff_dualmove},
+    {13, &tas_exe_eff_warp},         {9, &tas_exe_eff_double_down_skill},
+};
+
+const RolledEffect counter_effects[] = {
+    {43, &tas_exe_eff_fusyoku},      {33, &tas_exe_eff_panic},        {47, &tas_exe_eff_recovery1},
+    {48, &tas_exe_eff_fire1},        {34, &tas_exe_eff_poison},       {35, &tas_exe_eff_stan},
+    {37, &tas_exe_eff_confuse},      {38, &tas_exe_eff_charm},        {39, &tas_exe_eff_berserk},
+    {40, &tas_exe_eff_tokugifuuinn}, {41, &tas_exe_eff_nouryokufuuinn}, {44, &tas_exe_eff_bomb},
+    {45, &tas_exe_eff_dualmove},     {46, &tas_exe_eff_warp},         {42, &tas_exe_eff_double_down_skill},
+};
+
+int normalat_init(Task* task) {
+  MeleeHitParams* m = static_cast<MeleeHitParams*>(std::realloc(task->work, sizeof(MeleeHitParams)));
+  task->work = m;
+  m->pending = 1;
+  Unit* u = m->base.user;
+  Unit* t = m->base.target;
+  int damage = skill_damage(u, t, DAMAGE_MELEE);
+  const bool hidden = has(u, ABIL_INVISIBLE) && !(player_unit && has(player_unit, 105));
+  fx_hit_spray(t->x, t->y, hidden ? 0 : m->base.dx, hidden ? 0 : m->base.dy);
+  play_sound_effect(7);
+  if (critical_blow(u, t)) {
+    fx_spin_circle(t->x, t->y, 0xFFFF00);
+    damage = damage * 3 / 2;
+    hero_monologue(3, nullptr);
+    unit_spend_stored_power(u);
+  }
+  if (has(u, 23) && has(t, 140)) damage += 5;
+  if (has(u, 29) && has(t, ABIL_UNDEAD)) damage += 10;
+  if (has(u, 30) && has(t, 142)) damage += 5;
+  if (has(u, 28) && has(t, 143)) damage += 5;
+  if (has(u, 32)) {
+    int roll = random_between(0, 3);
+    if (roll != 0) {
+      damage = 1;
+    } else {
+      const MonsterRow* row = unit_row(t);
+      damage = row && (row->grade == GRADE_UNIQUE || row->grade == GRADE_BOSS_CORE) ? 1 : 999;
+    }
+  }
+  if (has(u, 22) && has(t, 139)) damage = 999;
+  if (has(u, 25) && has(t, 137)) damage = 1;
+  if (has(u, 24)) damage = 1;
+  int guard = random_between(0, 99);
+  if (guard < t->abilities[52] || (has(t, 53) && u->colour == 2)) {
+    fx_spin_circle(t->x, t->y, 0x0000FF);
+    damage = damage / 2;
+  }
+  unit_apply_damage(u, t, damage, false, false);
+
+  if (melee_reach(u->x, u->y, t->x, t->y)) {
+    if (has(u, ABIL_ENCHANT)) {
+      int skill = u->enchant_skill;
+      if (skill >= 0 && skill < SKILL_COUNT && skill_table[skill].enchant_effect)
+        start_child(task, skill_table[skill].enchant_effect, u, t);
+      unit_spend_enchant(u);
+    }
+    for (const RolledEffect& e : on_hit_effects) {
+      int roll = random_between(0, 99);
+      if (roll < u->abilities[e.ability]) start_child(task, e.type, u, t);
+    }
+  }
+  if (has(u, 18) && has(t, ABIL_INVISIBLE)) {
+    fx_spark_burst(t->x, t->y, 0xFFFFFF);
+    t->abilities[ABIL_INVISIBLE] = 0;
+  }
+  u->hp += u->abilities[19];
+  unit_clamp_stats(u);
+  u->mp += u->abilities[20];
+  unit_clamp_stats(u);
+  if (has(t, 49) && has(u, ABIL_INVISIBLE)) {
+    fx_spark_burst(u->x, u->y, 0xFFFFFF);
+    u->abilities[ABIL_INVISIBLE] = 0;
+  }
+  if (melee_reach(u->x, u->y, t->x, t->y)) {
+    const bool visible = !has(u, ABIL_INVISIBLE) || has(t, 105);
+    if (has(t, 54) && visible) start_child(task, &tas_exe_eff_hanngeki_2, t, u);
+    if (has(t, ABIL_MAGIC_COUNTER) && t->mp >= 5 && visible) {
+      t->mp -= 4;
+      start_child(task, &tas_exe_eff_magiccounter_real, t, u);
+    }
+    for (const RolledEffect& e : counter_effects) {
+      int roll = random_between(0, 99);
+      if (roll < t->abilities[e.ability] && visible) start_child(task, e.type, t, u);
+    }
+    int sleep = random_between(0, 99);
+    if (sleep < u->abilities[3]) start_child(task, &tas_exe_eff_sleep, u, t);
+    sleep = random_between(0, 99);
+    if (sleep < t->abilities[36] && visible) start_child(task, &tas_exe_eff_sleep, t, u);
+  }
+  report_enemy_hit(task, u, t);
+  send_self(task, ACT_CHILD_EFFECT_DONE);
+  return 0;
+}
+
+int normalat_message(TaskMsg* msg) {
+  if (msg->code != ACT_CHILD_EFFECT_DONE) return 0;
+  Task* task = msg->target;
+  MeleeHitParams* m = work_as<MeleeHitParams>(task);
+  m->pending -= 1;
+  if (m->pending == 0) task_send(task, task->parent, m->base.done_code, nullptr, 0);
+  return 0;
+}
+
+// The counter strikes back only while the attacker still stands where the blow came from.
+void counter_strike(Task* task, int damage) {
+  EffectParams* p = work_as<EffectParams>(task);
+  Unit* c = p->user;
+  Unit* a = p->target;
+  const int dx = p->dx, dy = p->dy;
+  if (a->x + dx == c->x && a->y + dy == c->y && unit_cell_open(c, c->x - dx, c->y - dy) &&
+      unit_cell_open(c, c->x, c->y - dy) && unit_cell_open(c, c->x - dx, c->y)) {
+    fx_hit_spray(a->x, a->y, -dx, -dy);
+    unit_apply_damage(c, a, has(a, ABIL_INVINCIBLE) ? 0 : damage, false, false);
+  }
+  report_enemy_hit(task, c, a);
+  task_send(task, task->parent, p->done_code, nullptr, 0);
+}
+
+int hanngeki_init(Task* task) {
+  EffectParams* p = work_as<EffectParams>(task);
+  int damage = skill_damage(p->target, p->user, DAMAGE_MELEE) * p->user->abilities[54] / 100;
+  counter_strike(task, damage);
+  return 0;
+}
+
+int magiccounter_init(Task* task) {
+  EffectParams* p = work_as<EffectParams>(task);
+  int damage = skill_damage(p->user, p->target, DAMAGE_MAGIC_COUNTER);
+  counter_strike(task, damage);
+  return 0;
+}
+
+}  // namespace
+
+const TaskType tas_exe_act_atnormal = {0, atnormal_init, atnormal_frame, atnormal_end, atnormal_message,
+                                       "tas_exe_act_atnormal"};
+const TaskType tas_exe_eff_normalat = {0, normalat_init, nullptr, nullptr, normalat_message,
+                                       "tas_exe_eff_normalat"};
+const TaskType tas_exe_eff_hanngeki_2 = {0, hanngeki_init, nullptr, nullptr, nullptr, "tas_exe_eff_hanngeki_2"};
+const TaskType tas_exe_eff_magiccounter_real = {0, magiccounter_init, nullptr, nullptr, nullptr,
+                                                "tas_exe_eff_magiccounter_real"};

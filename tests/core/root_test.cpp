@@ -91,11 +91,14 @@ TEST_F(RootTask, EachSceneCodeKillsTheSenderAndStartsItsScene) {
       {95, &tas_ctr_dungeon, TASK_PASSIVE, 1, true, false},
       {97, &tas_ctr_dungeon, TASK_PASSIVE, 0, true, false},
       {96, &tas_ctr_putscore_control, TASK_RUNNING, -1, false, false},
-      {101, &tas_ctr_putscoreall_gameend_control, TASK_RUNNING, -1, false, false},
+      // The top-10 entry has no frame of its own: it hands on to the replay save from its init.
+      {101, &tas_ctr_replaysave_control, TASK_RUNNING, -1, false, false},
       {102, &tas_ctr_replaysave_control, TASK_RUNNING, -1, false, false},
       {100, &tas_ctr_title, TASK_RUNNING, -1, false, true},
   };
   int32_t saved_version = rules_version;
+  // A played-back run: the score screen stays up and the top-10 entry leaves the tables alone.
+  replay_state = 1;
   Task* sender = task_find_child(root, &tas_ctr_title);
   ASSERT_NE(sender, nullptr);
   for (const Case& c : cases) {
@@ -130,6 +133,7 @@ TEST_F(RootTask, EachSceneCodeKillsTheSenderAndStartsItsScene) {
     task_run_frame();  // the old scene is freed; the new one sends the next code
     sender = scene;
   }
+  replay_state = 0;
   replay_free();
   rules_version = saved_version;
   rules_apply();

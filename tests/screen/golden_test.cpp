@@ -2,8 +2,8 @@
 // a fixed floor from a fixed seed with the player, monsters, items, a trap, the stairs and a
 // fire pillar, in the flat and in the pseudo-3D view, and the message window showing markup and
 // waiting for a key, and the head-up display (status bar, enemy popup, minimap overlay and
-// whole-floor map) over that floor. The pictures depend on the generated art; tests/screen/golden/README.md
-// says how to make them again.
+// whole-floor map) over that floor, the menus, and the score screen at the end of a run. The
+// pictures depend on the generated art; tests/screen/golden/README.md says how to make them again.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -21,6 +21,7 @@
 #include "dungeon/dungeon_run.h"
 #include "dungeon/floor_objects.h"
 #include "dungeon/run_values.h"
+#include "dungeon/score.h"
 #include "dungeon/shop.h"
 #include "dungeon/units.h"
 #include "files/rules.h"
@@ -271,6 +272,28 @@ TEST_F(GoldenScreen, MenuWindows) {
   expect_matches_golden("menu_item_list");
   task_kill(items);
   for (int k = 0; k < ITEM_KIND_COUNT; ++k) item_table[k].kind_identified = identified[k];
+}
+
+// The score screen of a cleared run with two jobs: the breakdown with the penalty line and the
+// total below it.
+TEST_F(GoldenScreen, ScoreScreen) {
+  course = 5;
+  floor_number = 99;
+  job = 2;
+  second_job = 7;
+  replay_state = 2;
+  score_exp = 123456;
+  score_gold = 4500;
+  score_clear_bonus = 30000;
+  score_best_chain = 12;
+  score_points = 35;
+  score_extra2_seed = 305;
+  score_play_ms = ((12 * 60 + 34) * 60 + 56) * 1000 + 789;
+  task_create(nullptr, &tas_ctr_putscore_control, TASK_RUNNING, nullptr, 0);
+  draw_frame();
+  expect_matches_golden("score_screen");
+  replay_state = 0;
+  second_job = 19;
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
-# ZORVA: make run (play), make test (every test), make bench (benchmarks).
+# ZORVA: make run (play), make padwright (settings editor), make test (every test),
+# make bench (benchmarks).
 BUILD    ?= build
 JOBS     ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run padwright test bench clean
 
 all: build
 
@@ -21,6 +22,10 @@ build: configure
 # The game runs from its own folder, beside the generated assets and its data files.
 run: build
 	cd $(BUILD)/game && ../zorva
+
+# The settings editor edits the same "system.dat" and "keymap.dat", so it runs from there too.
+padwright: build
+	cd $(BUILD)/game && ../padwright
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600

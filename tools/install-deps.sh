@@ -7,6 +7,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libvorbis-dev libogg-dev zlib1g-dev fonts-ipafont-gothic
   googletest libgtest-dev libbenchmark-dev xvfb xauth
+  libwxgtk3.2-dev
 )
 missing=()
 for p in "${packages[@]}"; do

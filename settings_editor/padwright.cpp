@@ -1,0 +1,401 @@
+// padwright: the settings editor that ships beside the game. One dialog sets four of the game's
+// settings and the gamepad button and keyboard key of the command slots; "決定" writes
+// "keymap.dat" and "system.dat", "キャンセル" ends without writing. The dialog's state and
+// handlers live in SettingsEditor (editor.h); this file is the window around it: the controls
+// laid out in dialog units, the keyboard snapshot, the gamepad through the kit, and a loop that
+// polls the pending capture on every pass.
+#include <wx/evtloop.h>
+#include <wx/wx.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "files/keymap.h"
+#include "files/system_file.h"
+#include "platform/kit.h"
+#include "platform/sjis.h"
+#include "settings_editor/editor.h"
+
+namespace {
+
+wxString from_sjis(const char* text) { return wxString::FromUTF8(sjis_to_utf8(text)); }
+
+// Windows virtual-key code of a key event's key, 0 for keys without one we track. Keypad keys
+// give the keypad codes whatever the NumLock state, as in the game's own keyboard snapshot.
+uint8_t vk_from_wx(int key) {
+  if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
+  if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return static_cast<uint8_t>(key);
+  if (key >= WXK_NUMPAD0 && key <= WXK_NUMPAD9) return static_cast<uint8_t>(0x60 + key - WXK_NUMPAD0);
+  if (key >= WXK_F1 && key <= WXK_F24) return static_cast<uint8_t>(0x70 + key - WXK_F1);
+  switch (key) {
+    case WXK_BACK: return 0x08;
+    case WXK_TAB: case WXK_NUMPAD_TAB: return 0x09;
+    case WXK_RETURN: case WXK_NUMPAD_ENTER: return 0x0D;
+    case WXK_SHIFT: return 0x10;
+    case WXK_CONTROL: return 0x11;
+    case WXK_ALT: return 0x12;
+    case WXK_ESCAPE: return 0x1B;
+    case WXK_SPACE: case WXK_NUMPAD_SPACE: return 0x20;
+    case WXK_PAGEUP: return 0x21;
+    case WXK_PAGEDOWN: return 0x22;
+    case WXK_END: return 0x23;
+    case WXK_HOME: return 0x24;
+    case WXK_LEFT: return 0x25;
+    case WXK_UP: return 0x26;
+    case WXK_RIGHT: return 0x27;
+    case WXK_DOWN: return 0x28;
+    case WXK_INSERT: return 0x2D;
+    case WXK_DELETE: return 0x2E;
+    case WXK_MENU: case WXK_WINDOWS_MENU: return 0x5D;
+    case WXK_NUMPAD_INSERT: return 0x60;
+    case WXK_NUMPAD_END: return 0x61;
+    case WXK_NUMPAD_DOWN: return 0x62;
+    case WXK_NUMPAD_PAGEDOWN: return 0x63;
+    case WXK_NUMPAD_LEFT: return 0x64;
+    case WXK_NUMPAD_BEGIN: return 0x65;
+    case WXK_NUMPAD_RIGHT: return 0x66;
+    case WXK_NUMPAD_HOME: return 0x67;
+    case WXK_NUMPAD_UP: return 0x68;
+    case WXK_NUMPAD_PAGEUP: return 0x69;
+    case WXK_NUMPAD_MULTIPLY: return 0x6A;
+    case WXK_NUMPAD_ADD: return 0x6B;
+    case WXK_NUMPAD_SUBTRACT: return 0x6D;
+    case WXK_NUMPAD_DECIMAL: case WXK_NUMPAD_DELETE: return 0x6E;
+    case WXK_NUMPAD_DIVIDE: return 0x6F;
+    default: return 0;
+  }
+}
+
+// Keys the toolkit would use to move the focus, press the default button, close the dialog or
+// move a radio selection. The dialog has none of that: they only count as keys.
+bool is_navigation_key(int key) {
+  switch (key) {
+    case WXK_TAB: case WXK_NUMPAD_TAB: case WXK_RETURN: case WXK_NUMPAD_ENTER: case WXK_ESCAPE:
+    case WXK_LEFT: case WXK_RIGHT: case WXK_UP: case WXK_DOWN:
+    case WXK_NUMPAD_LEFT: case WXK_NUMPAD_RIGHT: case WXK_NUMPAD_UP: case WXK_NUMPAD_DOWN:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Where the controls go, in dialog units.
+enum ControlKind { GROUP, RADIO, RADIO_GROUP_START, BUTTON, DEFAULT_BUTTON, FIELD, HELP_LINE };
+struct ControlSpec {
+  int id;
+  ControlKind kind;
+  const char* text;
+  int x, y, w, h;
+};
+const ControlSpec CONTROLS[] = {
+    {wxID_ANY, GROUP, "システム設定", 5, 5, 260, 170},
+    {wxID_ANY, GROUP, "スクリーンモード", 15, 20, 240, 25},
+    {ID_FULL_SCREEN, RADIO_GROUP_START, "フルスクリーン", 60, 30, 65, 10},
+    {ID_WINDOW_MODE, RADIO, "ウインドウ", 155, 30, 65, 10},
+    {wxID_ANY, GROUP, "描画スキップ時のウエイト", 15, 60, 240, 25},
+    {ID_FRAME_SKIP_WAIT_ON, RADIO_GROUP_START, "ＯＮ", 60, 70, 65, 10},
+    {ID_FRAME_SKIP_WAIT_OFF, RADIO, "ＯＦＦ", 155, 70, 65, 10},
+    {wxID_ANY, GROUP, "テキストのアンチエイリアス", 15, 100, 240, 25},
+    {ID_TEXT_AA_ON, RADIO_GROUP_START, "ＯＮ", 60, 110, 65, 10},
+    {ID_TEXT_AA_OFF, RADIO, "ＯＦＦ", 155, 110, 65, 10},
+    {wxID_ANY, GROUP, "ダンジョンの３Ｄ表示", 15, 140, 240, 25},
+    {ID_DUNGEON_3D_ON, RADIO_GROUP_START, "ＯＮ", 60, 150, 65, 10},
+    {ID_DUNGEON_3D_OFF, RADIO, "ＯＦＦ", 155, 150, 65, 10},
+    {wxID_ANY, GROUP, "キー設定", 5, 180, 260, 195},
+    {ID_SET_SKILL_1, BUTTON, "スキルショートカット１", 10, 195, 70, 15},
+    {ID_FIELD_SKILL_1, FIELD, "", 80, 195, 40, 15},
+    {ID_SET_SKILL_2, BUTTON, "スキルショートカット２", 145, 195, 70, 15},
+    {ID_FIELD_SKILL_2, FIELD, "", 215, 195, 40, 15},
+    {ID_SET_MAP, BUTTON, "マップ表示", 10, 220, 70, 15},
+    {ID_FIELD_MAP, FIELD, "", 80, 220, 40, 15},
+    {ID_SET_REST, BUTTON, "休憩", 10, 246, 70, 15},
+    {ID_FIELD_REST, FIELD, "", 80, 246, 40, 15},
+    {ID_SET_DIAGONAL, BUTTON, "斜め移動", 145, 246, 70, 15},
+    {ID_FIELD_DIAGONAL, FIELD, "", 215, 246, 40, 15},
+    {ID_SET_MENU, BUTTON, "メニュー", 81, 276, 70, 15},
+    {ID_FIELD_MENU, FIELD, "", 150, 276, 40, 15},
+    {ID_SET_TURN, BUTTON, "方向転換", 25, 302, 70, 15},
+    {ID_FIELD_TURN, FIELD, "", 95, 302, 40, 15},
+    {ID_SET_ATTACK, BUTTON, "攻撃/決定", 135, 302, 70, 15},
+    {ID_FIELD_ATTACK, FIELD, "", 205, 302, 40, 15},
+    {ID_SET_DASH, BUTTON, "ダッシュ/キャンセル", 81, 326, 70, 15},
+    {ID_FIELD_DASH, FIELD, "", 150, 326, 40, 15},
+    {ID_GAMEPAD, RADIO_GROUP_START, "ゲームパッド", 75, 350, 60, 15},
+    {ID_KEYBOARD, RADIO, "キーボード", 150, 350, 45, 15},
+    {ID_HELP_LINE, HELP_LINE, "", 5, 385, 260, 12},
+    {ID_DEFAULT, BUTTON, "デフォルト", 90, 405, 50, 14},
+    {ID_CANCEL, BUTTON, "キャンセル", 150, 405, 50, 14},
+    {ID_OK, DEFAULT_BUTTON, "決定", 210, 405, 50, 14},
+};
+
+constexpr const char* KEYMAP_PATH = "keymap.dat";
+constexpr const char* SYSTEM_PATH = "system.dat";
+
+class SettingsDialog;
+
+// The keyboard snapshot of the dialog: a byte per virtual-key code, 0x80 while the key is down,
+// following the key messages the loop has dispatched. Navigation keys are taken here so the
+// toolkit never acts on them.
+class KeySnapshot : public wxEventFilter {
+ public:
+  explicit KeySnapshot(wxWindow* dialog) : dialog_(dialog) { clear(); }
+  void clear() { std::memset(keys_, 0, sizeof keys_); }
+  const uint8_t* keys() const { return keys_; }
+
+  int FilterEvent(wxEvent& event) override {
+    wxEventType type = event.GetEventType();
+    if (type != wxEVT_CHAR_HOOK && type != wxEVT_KEY_DOWN && type != wxEVT_KEY_UP &&
+        type != wxEVT_CHAR)
+      return Event_Skip;
+    // Keys typed into a message box are the message box's.
+    wxWindow* window = wxDynamicCast(event.GetEventObject(), wxWindow);
+    if (window == nullptr || wxGetTopLevelParent(window) != dialog_) return Event_Skip;
+    int key = static_cast<wxKeyEvent&>(event).GetKeyCode();
+    uint8_t vk = vk_from_wx(key);
+    if (vk != 0 && (type == wxEVT_CHAR_HOOK || type == wxEVT_KEY_DOWN)) keys_[vk] = 0x80;
+    if (vk != 0 && type == wxEVT_KEY_UP) keys_[vk] = 0;
+    return is_navigation_key(key) ? Event_Processed : Event_Skip;
+  }
+
+ private:
+  wxWindow* dialog_;
+  uint8_t keys_[256];
+};
+
+class SettingsDialog : public wxDialog {
+ public:
+  explicit SettingsDialog(SettingsEditor* editor);
+  // Copies the editor's state into the radios, the fields and the help line.
+  void sync();
+  void clear_keys() { snapshot_.clear(); }
+  const uint8_t* keys() const { return snapshot_.keys(); }
+  ~SettingsDialog() override { wxEvtHandler::RemoveFilter(&snapshot_); }
+
+ private:
+  void click(int id);
+  void OnSetAttack(wxCommandEvent&) { click(ID_SET_ATTACK); }
+  void OnSetDash(wxCommandEvent&) { click(ID_SET_DASH); }
+  void OnSetTurn(wxCommandEvent&) { click(ID_SET_TURN); }
+  void OnSetDiagonal(wxCommandEvent&) { click(ID_SET_DIAGONAL); }
+  void OnSetRest(wxCommandEvent&) { click(ID_SET_REST); }
+  void OnSetMenu(wxCommandEvent&) { click(ID_SET_MENU); }
+  void OnSetMap(wxCommandEvent&) { click(ID_SET_MAP); }
+  void OnSetSkill1(wxCommandEvent&) { click(ID_SET_SKILL_1); }
+  void OnSetSkill2(wxCommandEvent&) { click(ID_SET_SKILL_2); }
+  void OnDefault(wxCommandEvent&) { click(ID_DEFAULT); }
+  void OnDeviceChanged(wxCommandEvent& event) { click(event.GetId()); }
+  void OnFullScreen(wxCommandEvent&) { click(ID_FULL_SCREEN); }
+  void OnWindowMode(wxCommandEvent&) { click(ID_WINDOW_MODE); }
+  void OnTextAntialiasOn(wxCommandEvent&) { click(ID_TEXT_AA_ON); }
+  void OnTextAntialiasOff(wxCommandEvent&) { click(ID_TEXT_AA_OFF); }
+  void OnFrameSkipWaitOn(wxCommandEvent&) { click(ID_FRAME_SKIP_WAIT_ON); }
+  void OnFrameSkipWaitOff(wxCommandEvent&) { click(ID_FRAME_SKIP_WAIT_OFF); }
+  void OnDungeon3dOn(wxCommandEvent&) { click(ID_DUNGEON_3D_ON); }
+  void OnDungeon3dOff(wxCommandEvent&) { click(ID_DUNGEON_3D_OFF); }
+  void OnOK(wxCommandEvent&);
+  void OnCancel(wxCommandEvent&);
+  void OnClose(wxCloseEvent&);
+  void OnActivate(wxActivateEvent& event);
+
+  SettingsEditor* editor_;
+  KeySnapshot snapshot_;
+
+  wxDECLARE_EVENT_TABLE();
+};
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(SettingsDialog, wxDialog)
+  EVT_BUTTON(ID_SET_ATTACK, SettingsDialog::OnSetAttack)
+  EVT_BUTTON(ID_SET_DASH, SettingsDialog::OnSetDash)
+  EVT_BUTTON(ID_SET_TURN, SettingsDialog::OnSetTurn)
+  EVT_BUTTON(ID_SET_DIAGONAL, SettingsDialog::OnSetDiagonal)
+  EVT_BUTTON(ID_SET_REST, SettingsDialog::OnSetRest)
+  EVT_BUTTON(ID_SET_MENU, SettingsDialog::OnSetMenu)
+  EVT_BUTTON(ID_DEFAULT, SettingsDialog::OnDefault)
+  EVT_RADIOBUTTON(ID_GAMEPAD, SettingsDialog::OnDeviceChanged)
+  EVT_RADIOBUTTON(ID_KEYBOARD, SettingsDialog::OnDeviceChanged)
+  EVT_BUTTON(ID_SET_MAP, SettingsDialog::OnSetMap)
+  EVT_RADIOBUTTON(ID_FULL_SCREEN, SettingsDialog::OnFullScreen)
+  EVT_RADIOBUTTON(ID_WINDOW_MODE, SettingsDialog::OnWindowMode)
+  EVT_RADIOBUTTON(ID_TEXT_AA_ON, SettingsDialog::OnTextAntialiasOn)
+  EVT_RADIOBUTTON(ID_TEXT_AA_OFF, SettingsDialog::OnTextAntialiasOff)
+  EVT_RADIOBUTTON(ID_FRAME_SKIP_WAIT_ON, SettingsDialog::OnFrameSkipWaitOn)
+  EVT_RADIOBUTTON(ID_FRAME_SKIP_WAIT_OFF, SettingsDialog::OnFrameSkipWaitOff)
+  EVT_RADIOBUTTON(ID_DUNGEON_3D_ON, SettingsDialog::OnDungeon3dOn)
+  EVT_RADIOBUTTON(ID_DUNGEON_3D_OFF, SettingsDialog::OnDungeon3dOff)
+  EVT_BUTTON(ID_SET_SKILL_1, SettingsDialog::OnSetSkill1)
+  EVT_BUTTON(ID_SET_SKILL_2, SettingsDialog::OnSetSkill2)
+  EVT_BUTTON(ID_OK, SettingsDialog::OnOK)
+  EVT_BUTTON(ID_CANCEL, SettingsDialog::OnCancel)
+  EVT_CLOSE(SettingsDialog::OnClose)
+  EVT_ACTIVATE(SettingsDialog::OnActivate)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+SettingsDialog::SettingsDialog(SettingsEditor* editor)
+    : wxDialog(nullptr, wxID_ANY, from_sjis(EDITOR_CAPTION), wxDefaultPosition, wxDefaultSize,
+               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX),
+      editor_(editor),
+      snapshot_(this) {
+  SetEscapeId(wxID_NONE);
+  // The dialog's font sets the size of a dialog unit; a proportional gothic stands in for the
+  // one the layout was drawn with.
+  wxFont font(9, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, "IPAPGothic");
+  if (font.IsOk()) SetFont(font);
+  SetClientSize(ConvertDialogToPixels(wxSize(271, 430)));
+  for (const ControlSpec& c : CONTROLS) {
+    wxPoint at = ConvertDialogToPixels(wxPoint(c.x, c.y));
+    wxSize size = ConvertDialogToPixels(wxSize(c.w, c.h));
+    wxString text = from_sjis(c.text);
+    switch (c.kind) {
+      case GROUP: new wxStaticBox(this, c.id, text, at, size); break;
+      case RADIO_GROUP_START: new wxRadioButton(this, c.id, text, at, size, wxRB_GROUP); break;
+      case RADIO: new wxRadioButton(this, c.id, text, at, size); break;
+      case BUTTON: new wxButton(this, c.id, text, at, size); break;
+      case DEFAULT_BUTTON: (new wxButton(this, c.id, text, at, size))->SetDefault(); break;
+      case FIELD: new wxTextCtrl(this, c.id, text, at, size, wxTE_READONLY | wxTE_CENTRE); break;
+      case HELP_LINE:
+        new wxTextCtrl(this, c.id, text, at, size,
+                       wxTE_READONLY | wxTE_CENTRE | wxTE_MULTILINE | wxTE_NO_VSCROLL);
+        break;
+    }
+  }
+  wxEvtHandler::AddFilter(&snapshot_);
+}
+
+void SettingsDialog::sync() {
+  for (const EditorRadioPair& pair : EDITOR_RADIO_PAIRS) {
+    int selected = editor_->radio_selected(pair.on_id) ? pair.on_id : pair.off_id;
+    if (auto* radio = wxDynamicCast(FindWindow(selected), wxRadioButton))
+      if (!radio->GetValue()) radio->SetValue(true);
+  }
+  auto set_text = [this](int id, const std::string& sjis) {
+    auto* field = wxDynamicCast(FindWindow(id), wxTextCtrl);
+    wxString text = from_sjis(sjis.c_str());
+    if (field != nullptr && field->GetValue() != text) field->ChangeValue(text);
+  };
+  for (int slot = 0; slot < EDITOR_SHOWN_SLOTS; ++slot)
+    set_text(EDITOR_SLOTS[slot].field_id, editor_->field_text(slot));
+  set_text(ID_HELP_LINE, editor_->help_line());
+}
+
+void SettingsDialog::click(int id) {
+  if (editor_->click(id)) {
+    sync();
+    wxMessageDialog box(this, from_sjis(EDITOR_AA_WARNING_TEXT), from_sjis(EDITOR_AA_WARNING_TITLE),
+                        wxOK | wxCANCEL | wxICON_WARNING);
+    editor_->answer_aa_warning(box.ShowModal() == wxID_OK);
+  }
+  sync();
+}
+
+void SettingsDialog::OnOK(wxCommandEvent&) {
+  editor_->confirm(KEYMAP_PATH, SYSTEM_PATH);
+  Hide();
+}
+
+void SettingsDialog::OnCancel(wxCommandEvent&) {
+  editor_->cancel();
+  Hide();
+}
+
+void SettingsDialog::OnClose(wxCloseEvent&) {
+  editor_->cancel();
+  Hide();
+}
+
+void SettingsDialog::OnActivate(wxActivateEvent& event) {
+  // Keys released while another window had the focus must not stay down.
+  if (!event.GetActive()) snapshot_.clear();
+  event.Skip();
+}
+
+class PadwrightApp : public wxApp {
+ public:
+  bool OnInit() override;
+  int OnRun() override;
+
+ private:
+  // Test hook: PADWRIGHT_SMOKE=ok or cancel presses that button once the dialog is up, after
+  // saving a picture of it to PADWRIGHT_SNAPSHOT when that is set.
+  void smoke_step();
+
+  SettingsEditor* editor_ = nullptr;
+  SettingsDialog* dialog_ = nullptr;
+  bool started_ = false;
+};
+
+bool PadwrightApp::OnInit() {
+  editor_ = new SettingsEditor();
+  dialog_ = new SettingsDialog(editor_);
+  SetTopWindow(dialog_);
+  // The kit is only there for the gamepad: no window, no log file.
+  SetLogFileEnabled(0);
+  SetKitWindowVisible(0);
+  SetHostWindow(dialog_->GetHandle());
+  KitStartup();
+  if (!editor_->load(KEYMAP_PATH, SYSTEM_PATH)) {
+    wxMessageDialog box(dialog_, from_sjis(EDITOR_BAD_KEYMAP_TEXT),
+                        from_sjis(EDITOR_BAD_KEYMAP_TITLE), wxOK);
+    box.ShowModal();
+    return true;  // OnRun ends at once with exit code 0
+  }
+  started_ = true;
+  dialog_->sync();
+  dialog_->Show();
+  if (const char* smoke = std::getenv("PADWRIGHT_SMOKE"); smoke != nullptr && *smoke != 0)
+    CallAfter([this] { smoke_step(); });
+  return true;
+}
+
+int PadwrightApp::OnRun() {
+  if (started_) {
+    wxGUIEventLoop loop;
+    wxEventLoopActivator activate(&loop);
+    while (!editor_->quit()) {
+      bool capturing = editor_->pad_capture() || editor_->key_capture();
+      editor_->poll(ReadPadState, dialog_->keys());
+      if (capturing && !editor_->pad_capture() && !editor_->key_capture()) dialog_->sync();
+      if (loop.Pending()) {
+        // Outside a running GTK main loop Dispatch always reports an exit: its result means
+        // nothing here. The dialog ends through quit alone.
+        loop.Dispatch();
+      } else {
+        ProcessPendingEvents();
+        loop.ProcessIdle();
+        // Returns as soon as a message comes; the capture is polled again within 5 ms.
+        loop.DispatchTimeout(5);
+      }
+    }
+  }
+  dialog_->Destroy();
+  delete editor_;
+  editor_ = nullptr;
+  return 0;
+}
+
+void PadwrightApp::smoke_step() {
+  // Let the window be mapped and painted first.
+  for (int i = 0; i < 20; ++i) {
+    wxYield();
+    wxMilliSleep(10);
+  }
+  if (const char* path = std::getenv("PADWRIGHT_SNAPSHOT"); path != nullptr && *path != 0) {
+    wxImage::AddHandler(new wxPNGHandler);
+    wxRect rect = dialog_->GetScreenRect();
+    wxBitmap picture(rect.width, rect.height);
+    wxMemoryDC memory(picture);
+    wxScreenDC screen;
+    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+    memory.SelectObject(wxNullBitmap);
+    picture.SaveFile(path, wxBITMAP_TYPE_PNG);
+  }
+  bool ok = std::strcmp(std::getenv("PADWRIGHT_SMOKE"), "ok") == 0;
+  wxCommandEvent press(wxEVT_BUTTON, ok ? ID_OK : ID_CANCEL);
+  press.SetEventObject(dialog_->FindWindow(press.GetId()));
+  dialog_->GetEventHandler()->ProcessEvent(press);
+}
+
+}  // namespace
+
+wxIMPLEMENT_APP(PadwrightApp);

@@ -16,6 +16,7 @@
 #include "dungeon/floor_objects.h"
 #include "dungeon/input.h"
 #include "dungeon/menu.h"
+#include "dungeon/monster_plans.h"
 #include "dungeon/run_values.h"
 #include "dungeon/state_hash.h"
 #include "dungeon/units.h"
@@ -273,6 +274,21 @@ struct Bot {
     }
   }
 
+  // A foe on one of the eight cells around the player: its direction.
+  bool foe_beside(int* dx, int* dy) {
+    if (!player_unit) return false;
+    for (int j = -1; j <= 1; j++)
+      for (int i = -1; i <= 1; i++) {
+        if (i == 0 && j == 0) continue;
+        Unit* u = unit_at_cell(player_unit->x + i, player_unit->y + j, player_unit);
+        if (!u || u->defeated || on_player_side(u)) continue;
+        *dx = i;
+        *dy = j;
+        return true;
+      }
+    return false;
+  }
+
   // A one-frame press (menus act on the first frame of a press).
   void tap(int s) {
     current = Press{};
@@ -304,6 +320,25 @@ struct Bot {
       menu_target = MENU_UNDERFOOT;
       slot(&current, KEYMAP_MENU, by_key);
       hold_left = 1;
+      return;
+    }
+    // A player fights back: a foe next to it is mostly faced and attacked, and a hurt player
+    // with nobody beside it mostly rests before walking on.
+    if (foe_beside(&dx, &dy) && below(5) != 0) {
+      hold_left = 1;
+      const Direction& facing = player_unit->dir[0];
+      if (facing.dx != dx || facing.dy != dy) {
+        slot(&current, KEYMAP_TURN, by_key);  // with a direction the turn key only faces it
+        direction(&current, dx, dy, by_key);
+      } else {
+        slot(&current, KEYMAP_ATTACK, by_key);
+      }
+      return;
+    }
+    if (player_unit && player_unit->hp * 2 < player_unit->max_hp && !foe_beside(&dx, &dy) &&
+        below(4) != 0) {
+      hold_left = 1;
+      slot(&current, KEYMAP_REST, by_key);
       return;
     }
     int roll = below(100);

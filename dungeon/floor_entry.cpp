@@ -357,14 +357,8 @@ void place_last_floor_monsters(int map) {
 
 void reveal_around_player() {
   const Unit* player = player_unit;
-  int x1 = player->x - 1, y1 = player->y - 1, x2 = player->x + 1, y2 = player->y + 1;
-  int room = room_at(player->x, player->y);
-  if (room >= 0) {
-    x1 = rooms[room].x1 - 1;
-    y1 = rooms[room].y1 - 1;
-    x2 = rooms[room].x2 + 1;
-    y2 = rooms[room].y2 + 1;
-  }
+  int x1, y1, x2, y2;
+  surroundings_box(player->x, player->y, &x1, &y1, &x2, &y2);
   for (int x = x1; x <= x2; x++) {
     for (int y = y1; y <= y2; y++) {
       if (!map_inside(x, y)) continue;

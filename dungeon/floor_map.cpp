@@ -654,6 +654,19 @@ int room_at(int x, int y) {
   return -1;
 }
 
+void surroundings_box(int x, int y, int* x1, int* y1, int* x2, int* y2) {
+  *x1 = x - 1;
+  *y1 = y - 1;
+  *x2 = x + 1;
+  *y2 = y + 1;
+  const int room = room_at(x, y);
+  if (room == -1) return;
+  *x1 = rooms[room].x1 - 1;
+  *y1 = rooms[room].y1 - 1;
+  *x2 = rooms[room].x2 + 1;
+  *y2 = rooms[room].y2 + 1;
+}
+
 std::string floor_to_text() {
   static const char glyphs[] = "#=~-.,";
   std::string text((MAP_W + 1) * MAP_H, '\n');

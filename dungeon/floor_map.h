@@ -78,6 +78,10 @@ void dig_corridor(int lo1, int hi1, int edge1, int32_t* out1, int lo2, int hi2, 
 // The first room (not ROOM_NONE) whose rectangle holds the cell, or -1 (a corridor).
 int room_at(int x, int y);
 
+// What the player overlooks from a cell (bounds included): in a corridor the 3 x 3 cells around
+// it, in a room the room grown by one cell on every side (its walls and doorways).
+void surroundings_box(int x, int y, int* x1, int* y1, int* x2, int* y2);
+
 // The floor as 58 lines of 80 characters: '#' wall, '=' wall face, '~' water, '-' water edge,
 // '.' room floor, ',' corridor; units, stairs, items and traps drawn over it when present
 // ('@' player, 'm' monster, '>' stairs, '!' item, '^' trap).

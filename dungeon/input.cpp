@@ -383,14 +383,8 @@ int rest_init(Task* task) {
   }
   p->byte_4637 = 0;
   monsters_plan_turn();
-  int x1 = player->x - 1, y1 = player->y - 1, x2 = player->x + 1, y2 = player->y + 1;
-  int room = room_at(player->x, player->y);
-  if (room != -1) {
-    x1 = rooms[room].x1 - 1;
-    y1 = rooms[room].y1 - 1;
-    x2 = rooms[room].x2 + 1;
-    y2 = rooms[room].y2 + 1;
-  }
+  int x1, y1, x2, y2;
+  surroundings_box(player->x, player->y, &x1, &y1, &x2, &y2);
   bool found = false;
   for (int i = 0; i < unit_list->count && !found; ++i) {
     const Unit* u = static_cast<const Unit*>(unit_list->items[i]);

@@ -215,19 +215,6 @@ int trapmode_init(Task* task) {
 
 }  // namespace
 
-void surroundings_box(int x, int y, int* x1, int* y1, int* x2, int* y2) {
-  *x1 = x - 1;
-  *y1 = y - 1;
-  *x2 = x + 1;
-  *y2 = y + 1;
-  const int room = room_at(x, y);
-  if (room == -1) return;
-  *x1 = rooms[room].x1 - 1;
-  *y1 = rooms[room].y1 - 1;
-  *x2 = rooms[room].x2 + 1;
-  *y2 = rooms[room].y2 + 1;
-}
-
 int32_t menu_cursor_move(int32_t cursor, int32_t dx, int32_t dy) {
   const int32_t b = cursor + dx;
   if (b / 3 == cursor / 3 && b >= 0) cursor = b;

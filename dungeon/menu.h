@@ -84,9 +84,6 @@ extern const char* const menu_help_lines[MENU_ENTRIES];
 // row; a move off the grid leaves that axis unchanged.
 int32_t menu_cursor_move(int32_t cursor, int32_t dx, int32_t dy);
 
-// What the player overlooks from a cell (bounds included): in a corridor the 3 x 3 cells around
-// it, in a room the room grown by one cell on every side (its walls and doorways).
-void surroundings_box(int x, int y, int* x1, int* y1, int* x2, int* y2);
 
 // Appends printf-style text to the state's text.
 void menu_text_add(MenuState* state, const char* format, ...) __attribute__((format(printf, 2, 3)));

@@ -519,15 +519,8 @@ int timer_bomb_message(TaskMsg* msg) {
 
 // The player's room grown by one cell on each side, or the 3 x 3 cells around the player.
 bool near_player(const Unit* unit) {
-  const Unit* player = player_unit;
-  int x1 = player->x - 1, y1 = player->y - 1, x2 = player->x + 1, y2 = player->y + 1;
-  int room = room_at(player->x, player->y);
-  if (room >= 0) {
-    x1 = rooms[room].x1 - 1;
-    y1 = rooms[room].y1 - 1;
-    x2 = rooms[room].x2 + 1;
-    y2 = rooms[room].y2 + 1;
-  }
+  int x1, y1, x2, y2;
+  surroundings_box(player_unit->x, player_unit->y, &x1, &y1, &x2, &y2);
   return unit->x >= x1 && unit->x <= x2 && unit->y >= y1 && unit->y <= y2;
 }
 

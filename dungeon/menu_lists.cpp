@@ -99,6 +99,14 @@ void call_handler(int action, Task* controller, FloorObject* object, PtrList* li
   else task_send(nullptr, controller, REPLY_NO_TURN, nullptr, 0);
 }
 
+// The details page of an identified item, with the controller paused while it is open.
+void open_details(Task* controller, FloorObject* object, PtrList* list) {
+  if (!has_details(object)) return;
+  task_pause(controller);
+  mes_clear();
+  call_handler(ACTION_DETAILS, controller, object, list);
+}
+
 // ---- look cursor ------------------------------------------------------------------------------
 
 int look_init(Task* task) {
@@ -221,10 +229,7 @@ int under_message(TaskMsg* msg) {
       break;
     }
     case MENU_ITEM_DETAILS:
-      if (!has_details(m->object)) break;
-      task_pause(task);
-      mes_clear();
-      call_handler(ACTION_DETAILS, task, m->object, floor_objects);
+      open_details(task, m->object, floor_objects);
       break;
     case MENU_ACTION_BACK:
       task_kill(msg->sender);
@@ -285,10 +290,7 @@ int itemselectexe_message(TaskMsg* msg) {
       break;
     case MENU_ITEM_DETAILS: {
       FloorObject* object = state_of(msg->sender)->object;
-      if (!has_details(object)) break;
-      task_pause(task);
-      mes_clear();
-      call_handler(ACTION_DETAILS, task, object, inventory);
+      open_details(task, object, inventory);
       break;
     }
     case REPLY_BACK:
@@ -407,10 +409,7 @@ int itemselect_message(TaskMsg* msg) {
       break;
     case MENU_DETAIL: {
       FloorObject* object = m->page_objects[m->cursor];
-      if (!has_details(object)) break;
-      task_pause(task);
-      mes_clear();
-      call_handler(ACTION_DETAILS, task, object, inventory);
+      open_details(task, object, inventory);
       break;
     }
     case REPLY_BACK:

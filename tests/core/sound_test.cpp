@@ -14,6 +14,7 @@
 #include "platform/headless.h"
 #include "platform/kit.h"
 #include "scratch_dir.h"
+#include "platform/kit_test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -32,11 +33,7 @@ class Music : public ::testing::Test {
     }
     std::ofstream("wav/warning.wav") << "RIFF";
     std::ofstream("wav/select.wav") << "RIFF";
-    kit_select_backend(KitBackend::Headless);
-    HeadlessConfig config;
-    config.draw = false;
-    headless_configure(config);
-    headless_reset();
+    select_headless_without_drawing();
     ASSERT_EQ(KitStartup(), 0);
     saved_music = music_on;
     saved_sound = sound_on;

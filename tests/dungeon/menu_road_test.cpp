@@ -22,6 +22,7 @@
 #include "platform/headless.h"
 #include "platform/kit.h"
 #include "scratch_dir.h"
+#include "platform/kit_test_support.h"
 
 namespace {
 
@@ -35,11 +36,7 @@ struct Press {
 class MenuRoad : public ::testing::Test {
  protected:
   void SetUp() override {
-    kit_select_backend(KitBackend::Headless);
-    HeadlessConfig config;
-    config.draw = false;
-    headless_configure(config);
-    headless_reset();
+    select_headless_without_drawing();
     input_reset();
     entry_start();
     frame_step = 4;

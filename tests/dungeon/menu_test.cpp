@@ -25,6 +25,7 @@
 #include "platform/kit.h"
 #include "screen/menu_windows.h"
 #include "screen/text.h"
+#include "platform/kit_test_support.h"
 
 namespace {
 
@@ -57,11 +58,7 @@ class Menus : public DungeonFixture {
  protected:
   void SetUp() override {
     DungeonFixture::SetUp();
-    kit_select_backend(KitBackend::Headless);
-    HeadlessConfig config;
-    config.draw = false;
-    headless_configure(config);
-    headless_reset();
+    select_headless_without_drawing();
     ASSERT_EQ(KitStartup(), 0);
     task_system_init();
     input_reset();

@@ -28,6 +28,7 @@
 #include "platform/kit.h"
 #include "screen/mes_window.h"
 #include "scratch_dir.h"
+#include "platform/kit_test_support.h"
 
 namespace {
 
@@ -42,11 +43,7 @@ struct Press {
 class DungeonRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    kit_select_backend(KitBackend::Headless);
-    HeadlessConfig config;
-    config.draw = false;
-    headless_configure(config);
-    headless_reset();
+    select_headless_without_drawing();
     input_reset();
     entry_start();
     frame_step = 4;  // a step slides in 3 frames

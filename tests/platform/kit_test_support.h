@@ -26,6 +26,16 @@ inline int make_image(int w, int h, const std::vector<uint32_t>& pixels, uint32_
   return comp_image_create(w, h, pixels.data(), w, key);
 }
 
+// The headless backend, reset, with drawing off: for tests of rules and timing that never look
+// at pixels. The kit itself is started by the test.
+inline void select_headless_without_drawing() {
+  kit_select_backend(KitBackend::Headless);
+  HeadlessConfig config;
+  config.draw = false;
+  headless_configure(config);
+  headless_reset();
+}
+
 class KitTest : public ::testing::Test {
  protected:
   void SetUp() override {

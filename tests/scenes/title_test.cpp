@@ -27,6 +27,7 @@
 #include "scenes/title.h"
 #include "screen/screen_particles.h"
 #include "scratch_dir.h"
+#include "platform/kit_test_support.h"
 
 namespace {
 
@@ -134,11 +135,7 @@ enum Key { UP, DOWN, LEFT, RIGHT, DECIDE, CANCEL, DETAIL };
 class TitleFlow : public ::testing::Test {
  protected:
   void SetUp() override {
-    kit_select_backend(KitBackend::Headless);
-    HeadlessConfig config;
-    config.draw = false;
-    headless_configure(config);
-    headless_reset();
+    select_headless_without_drawing();
     input_reset();
     headless_set_input([this](uint64_t, HeadlessInput& in) { in.pad = held_; });
     entry_start();

@@ -36,11 +36,7 @@ Clip kit_clip() {
 class DungeonView : public ::testing::Test {
  protected:
   void SetUp() override {
-    kit_select_backend(KitBackend::Headless);
-    HeadlessConfig config;
-    config.draw = false;
-    headless_configure(config);
-    headless_reset();
+    select_headless_without_drawing();
     ASSERT_EQ(KitStartup(), 0);
     task_system_init();
     clear_floor_map();

@@ -14,6 +14,7 @@
 #include "platform/kit.h"
 #include "screen/mes_log.h"
 #include "screen/mes_window.h"
+#include "platform/kit_test_support.h"
 
 namespace {
 
@@ -30,11 +31,7 @@ constexpr int REPLY = 20;
 class MesWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    kit_select_backend(KitBackend::Headless);
-    HeadlessConfig config;
-    config.draw = false;
-    headless_configure(config);
-    headless_reset();
+    select_headless_without_drawing();
     ASSERT_EQ(KitStartup(), 0);
     task_system_init();
     replies.clear();

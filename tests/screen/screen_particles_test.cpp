@@ -13,17 +13,14 @@
 #include "platform/kit.h"
 #include "screen/particles.h"
 #include "screen/screen_particles.h"
+#include "platform/kit_test_support.h"
 
 namespace {
 
 class EventLayer : public ::testing::Test {
  protected:
   void SetUp() override {
-    kit_select_backend(KitBackend::Headless);
-    HeadlessConfig config;
-    config.draw = false;
-    headless_configure(config);
-    headless_reset();
+    select_headless_without_drawing();
     ASSERT_EQ(KitStartup(), 0);
     saved_step_ = frame_step;
     task_system_init();

@@ -22,8 +22,6 @@ constexpr int seal_keep_list[34] = {197, 152, 153, 154, 155, 172, 173, 156, 157,
 constexpr int cure_list[26] = {152, 153, 154, 155, 172, 173, 156, 157, 159, 160, 161, 162, 163,
                                164, 147, 146, 166, 167, 170, 171, 151, 181, 174, 169, 171, 197};
 
-constexpr int ABIL_UNDEAD_ID = 169;
-constexpr int ABIL_SEAL = 173;
 constexpr int ABIL_RECKLESS = 187;
 constexpr double STAT_FACTOR = 0.0003846153846153846;
 
@@ -152,7 +150,7 @@ void clamp_lower(int32_t& v, int32_t lo) {
 
 void unit_recompute_abilities(Unit* unit) {
   if (unit->kind == UNIT_MONSTER) {
-    if (unit->abilities[ABIL_SEAL] != 0) {
+    if (unit->abilities[ABIL_ABILITY_SEAL] != 0) {
       const MonsterRow* row = unit_row(unit);
       for (int k = 0; k < ABILITY_SLOTS; k++)
         if (!(in_keep_list(k) && !row_lists(row, k))) unit->abilities[k] = 0;
@@ -164,7 +162,7 @@ void unit_recompute_abilities(Unit* unit) {
   for (int k = 0; k < ABILITY_SLOTS; k++)
     unit->abilities[k] = p->base_abilities[k] + p->equip_abilities[k] + p->timed_abilities[k] +
                          p->charge_abilities[k];
-  if (unit->abilities[ABIL_SEAL] != 0) {
+  if (unit->abilities[ABIL_ABILITY_SEAL] != 0) {
     for (int k = 0; k < ABILITY_SLOTS; k++)
       if (!in_keep_list(k))
         unit->abilities[k] = p->equip_abilities[k] + p->timed_abilities[k] + p->charge_abilities[k];
@@ -278,7 +276,7 @@ void unit_apply_status(Unit* user, Unit* target, int id, int turns) {
       immune = true;
     } else {
       const MonsterRow* row = unit_row(target);
-      immune = target->abilities[ABIL_UNDEAD_ID] == 0;
+      immune = target->abilities[ABIL_UNDEAD] == 0;
       if (row && (row->grade == GRADE_UNIQUE || row->grade == GRADE_BOSS_CORE)) immune = true;
     }
   }

@@ -40,8 +40,6 @@ void input_reset() {
 namespace {
 
 enum {
-  ABIL_SEES_INVISIBLE = 105,
-  ABIL_ATTACKS_ALLIES = 192,
   ROW_SHOPKEEPER = 152,
   ROW_SHOP_SISTER = 153,
 };
@@ -357,7 +355,7 @@ int auto_message(TaskMsg* msg) {
 bool hostile_acts(const Unit* u) {
   if (u == player_unit || on_player_side(u)) return false;
   if (u->abilities[ABIL_SLEEP] != 0 || u->abilities[ABIL_PARALYSIS] != 0) return false;
-  if (u->abilities[ABIL_INVISIBLE] != 0 && player_unit->abilities[ABIL_SEES_INVISIBLE] == 0) return false;
+  if (u->abilities[ABIL_INVISIBLE] != 0 && player_unit->abilities[ABIL_SEE_INVISIBLE] == 0) return false;
   const int row = unit_row_index(u);
   if (row == ROW_SHOPKEEPER && !shop_state.shopkeeper_hostile) return false;
   if (row == ROW_SHOP_SISTER && !shop_state.shop_sister_hostile) return false;
@@ -494,7 +492,7 @@ Direction next_target_direction() {
     const Direction d = ring[(start + k) % 8];
     const Unit* u = unit_at_cell(p->x + d.dx, p->y + d.dy, nullptr);
     if (!u) continue;
-    if (u->abilities[ABIL_INVISIBLE] == 0 || p->abilities[ABIL_SEES_INVISIBLE] != 0) return d;
+    if (u->abilities[ABIL_INVISIBLE] == 0 || p->abilities[ABIL_SEE_INVISIBLE] != 0) return d;
   }
   return p->dir[0];
 }

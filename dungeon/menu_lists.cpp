@@ -24,8 +24,6 @@
 namespace {
 
 enum {
-  ABIL_TRAP_SIGHT = 103,
-  ABIL_SEES_INVISIBLE = 105,
   ABIL_TWO_WEAPONS = 183,
   ABIL_TWO_SHIELDS = 184,
   ABIL_SELF = 204,
@@ -569,7 +567,7 @@ void look_describe(MenuState* m, Task* look) {
   Unit* unit = unit_at_cell(x, y, nullptr);
   if (unit && unit->defeated) unit = nullptr;
   if (unit && in_view &&
-      (unit->abilities[ABIL_INVISIBLE] == 0 || p->abilities[ABIL_SEES_INVISIBLE] != 0)) {
+      (unit->abilities[ABIL_INVISIBLE] == 0 || p->abilities[ABIL_SEE_INVISIBLE] != 0)) {
     // A dragon's body parts stand for its core while the core lives.
     auto core_of = [](Unit* u, int part_a, int part_b, int core) {
       const int row = unit_row_index(u);

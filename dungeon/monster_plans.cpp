@@ -20,10 +20,7 @@ namespace {
 
 enum {
   ABIL_DOLL = 138,
-  ABIL_SEES_INVISIBLE = 105,
   ABIL_SMELL_IMMUNE = 149,
-  ABIL_ATTACKS_ALLIES = 192,
-  ABIL_STEALTH = 194,
   ABIL_MONSTER_LURE = 195,
   SPAWN_TURN_LIMIT = 500,
   PLAN_PASSES = 10,
@@ -255,7 +252,7 @@ CellRect unit_area(const Unit* unit) {
 }
 
 bool unit_sees(const Unit* unit, const Unit* other) {
-  return other->abilities[ABIL_INVISIBLE] == 0 || unit->abilities[ABIL_SEES_INVISIBLE] != 0;
+  return other->abilities[ABIL_INVISIBLE] == 0 || unit->abilities[ABIL_SEE_INVISIBLE] != 0;
 }
 
 void monster_pick_target(Unit* unit) {

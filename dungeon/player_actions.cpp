@@ -26,12 +26,9 @@
 namespace {
 
 enum {
-  ABIL_TRAP_SIGHT = 103,
   ABIL_WATER_WALKING = 98,
   ABIL_STRIKES_THROUGH_WALLS = 99,
-  ABIL_WALL_PASSING = 150,
   ABIL_TRADES_PLACES = 189,
-  ABIL_STEALTH = 194,
 };
 
 bool in_playfield(int x, int y) {
@@ -119,7 +116,7 @@ void talk_to_keeper(Task* controller, const char* speaker, int length) {
 
 bool unit_cell_open(const Unit* unit, int x, int y) {
   if (!in_playfield(x, y)) return false;
-  return !is_wall(x, y) || unit->abilities[ABIL_WALL_PASSING] != 0 ||
+  return !is_wall(x, y) || unit->abilities[ABIL_PASS_WALLS] != 0 ||
          unit->abilities[ABIL_STRIKES_THROUGH_WALLS] != 0;
 }
 

@@ -22,9 +22,6 @@
 
 namespace {
 
-constexpr int ABIL_TRAP_SIGHT = 103;
-constexpr int ABIL_SEE_INVISIBLE = 105;
-constexpr int ABIL_PASS_WALLS = 150;
 constexpr int ABIL_TIME_BOMB_2 = 182;
 constexpr int ABIL_CONDITION_200 = 200;
 

@@ -27,8 +27,6 @@ namespace {
 
 constexpr int ABIL_ITEM_SIGHT = 101;
 constexpr int ABIL_MONSTER_SIGHT = 102;
-constexpr int ABIL_TRAP_SIGHT = 103;
-constexpr int ABIL_SEE_INVISIBLE = 105;
 constexpr int ABIL_LED = 210;
 constexpr int ABIL_LED_BLINKS = 211;
 

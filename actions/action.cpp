@@ -204,14 +204,6 @@ Task* effect_apply(Task* parent, const TaskType* effect, Unit* user, Unit* targe
   return task_create(parent, effect, TASK_RUNNING, &block, sizeof block);
 }
 
-int relay_child_done(TaskMsg* msg) {
-  if (msg->code != REPLY_TURN_SPENT) return 0;
-  if (msg->sender) task_kill(msg->sender);
-  Task* task = msg->target;
-  task_send(task, task->parent, work_as<EffectParams>(task)->done_code, nullptr, 0);
-  return 0;
-}
-
 int view_wait_frames(int n, const Unit* unit, int x, int y) {
   if (unit) {
     x = unit->x;

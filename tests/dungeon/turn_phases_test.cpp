@@ -136,6 +136,8 @@ TEST_F(TurnPhases, AChainBombSendsFourBombsOutAndTheCheckEnds) {
   bomb->abilities[94] = 1;
   bomb->abilities[202] = 3;
   bomb->burnt = 1;
+  // The explosion that burnt a bomb also defeated it, so its own blast finds nobody to split.
+  bomb->defeated = 1;
   int32_t block[2] = {TURN_BOMBS_AT_END, 0};
   EXPECT_EQ(run_phase(&tas_ctr_bombcheck, block, sizeof block), TURN_BOMBS_AT_END);
   ASSERT_EQ(blast_bombs->count, 4);
@@ -148,8 +150,8 @@ TEST_F(TurnPhases, AChainBombSendsFourBombsOutAndTheCheckEnds) {
     EXPECT_EQ(b->y, 24 + expected[i][1]);
     EXPECT_EQ(b->abilities[202], 2);
   }
-  // The flags are cleared once nothing explodes any more.
-  EXPECT_EQ(bomb->exploded, 0);
+  // Once nothing explodes any more the flags are cleared, but not on the defeated bomb.
+  EXPECT_EQ(bomb->exploded, 1);
   EXPECT_EQ(bomb->burnt, 0);
 }
 

@@ -215,7 +215,7 @@ int arrowselect_message(TaskMsg* msg) {
   Task* task = msg->target;
   MenuState* m = state_of(task);
   switch (msg->code) {
-    case MENU_DECIDE: shoot_arrow(task, msg->sender); break;
+    case MENU_DECIDE: shoot_arrow(task, task_find_child(task, &tas_ctr_selectinput)); break;
     case REPLY_TURN_SPENT:
       task_kill(msg->sender);
       to_parent(task, REPLY_TURN_SPENT);

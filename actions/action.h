@@ -61,6 +61,19 @@ struct EffectParams {
   int32_t scratch4, scratch5, scratch6, scratch7, scratch8;
 };
 
+// The work block of tas_exe_bigfire, the 3 x 3 blast: the starter fills everything but
+// `pending`. The centre cell's unit gets centre_effect, the eight around ring_effect; `skip` is
+// never hit and `user` never on the ring; `emitter` draws the blast once at the start.
+struct BlastParams {
+  int32_t x, y;
+  Unit* user;
+  Unit* skip;
+  const TaskType* centre_effect;
+  const TaskType* ring_effect;
+  void (*emitter)(int x, int y);
+  int32_t pending;
+};
+
 // Codes of the protocol. 20 (REPLY_TURN_SPENT) ends every action.
 enum ActMsg {
   ACT_NEXT_ROUND = 21,

@@ -61,17 +61,27 @@ struct EffectParams {
   int32_t scratch4, scratch5, scratch6, scratch7, scratch8;
 };
 
-// The work block of tas_exe_bigfire, the 3 x 3 blast: the starter fills everything but
-// `pending`. The centre cell's unit gets centre_effect, the eight around ring_effect; `skip` is
-// never hit and `user` never on the ring; `emitter` draws the blast once at the start.
+// The work blocks of the three area tasks (tas_exe_bigfire, tas_exe_areamagic, tas_exe_bomb);
+// their starters fill every field but `pending`, which the area task's init sets.
 struct BlastParams {
+  int32_t x, y;                     // centre cell
+  Unit* user;                       // the effects' user; never hit on the ring
+  Unit* skip;                       // a unit the blast never hits, or none
+  const TaskType* centre_effect;    // for the unit on the centre cell
+  const TaskType* ring_effect;      // for the units on the eight cells around
+  void (*emitter)(int x, int y);    // drawn once at the start
+  int32_t pending;
+};
+
+struct AreaMagicParams {
   int32_t x, y;
   Unit* user;
-  Unit* skip;
-  const TaskType* centre_effect;
-  const TaskType* ring_effect;
-  void (*emitter)(int x, int y);
+  const TaskType* effect;  // on every unit of the 3 x 3 square
   int32_t pending;
+};
+
+struct BombParams {
+  int32_t x, y;  // the cell that explodes
 };
 
 // Codes of the protocol. 20 (REPLY_TURN_SPENT) ends every action.

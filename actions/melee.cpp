@@ -536,8 +536,7 @@ int normalat_init(Task* task) {
   Unit* u = m->base.user;
   Unit* t = m->base.target;
   int damage = skill_damage(u, t, DAMAGE_MELEE);
-  const bool hidden = has(u, ABIL_INVISIBLE) && !(player_unit && has(player_unit, 105));
-  fx_hit_spray(t->x, t->y, hidden ? 0 : m->base.dx, hidden ? 0 : m->base.dy);
+  directed_hit_spray(&m->base);
   play_sound_effect(7);
   if (critical_blow(u, t)) {
     fx_spin_circle(t->x, t->y, 0xFFFF00);

@@ -1,6 +1,7 @@
 // Actions aimed at the actor itself (a skill or item on oneself, a trap's effect on the unit that
 // stepped on it, a boss's strike at the player) and the single meteors a meteor shower drops.
 #include "actions/action.h"
+#include "actions/area_actions.h"
 #include "actions/formulas.h"
 #include "core/random.h"
 #include "core/sound.h"
@@ -10,7 +11,6 @@
 #include "dungeon/experience.h"
 #include "dungeon/floor_map.h"
 #include "dungeon/turn.h"
-#include "dungeon/turn_phases.h"
 #include "dungeon/units.h"
 #include "files/settings.h"
 #include "screen/fx.h"
@@ -147,18 +147,7 @@ int meteor_fall(Task* task) {
 void start_blast(Task* task, const TaskType* centre, const TaskType* ring, void (*emitter)(int, int)) {
   ActionParams* p = work_as<ActionParams>(task);
   task_pause(task);
-  if (!task_type_built(&tas_exe_bigfire)) {
-    reply_task_start(task, ACT_BIGFIRE_DONE);
-    return;
-  }
-  BlastParams blast{};
-  blast.x = p->flight.x;
-  blast.y = p->flight.y;
-  blast.user = blast.skip = p->actor;
-  blast.centre_effect = centre;
-  blast.ring_effect = ring;
-  blast.emitter = emitter;
-  task_create(task, &tas_exe_bigfire, TASK_RUNNING, &blast, sizeof blast);
+  blast_start(task, p->flight.x, p->flight.y, p->actor, p->actor, centre, ring, emitter);
 }
 
 bool is_dragon(const Unit* unit) {

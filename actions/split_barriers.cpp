@@ -182,16 +182,13 @@ int fixdam_150_init(Task* task) {
   return 0;
 }
 
-// A blow worth `times` normal attacks; an invisible user's spray shows no direction unless the
-// player sees invisible units.
+// A blow worth `times` normal attacks.
 void multiple_blow(Task* task, int times) {
   EffectParams* p = work_as<EffectParams>(task);
   Unit* u = p->user;
   Unit* t = p->target;
   const int damage = times * skill_damage(u, t, DAMAGE_MELEE);
-  const bool hidden = u->abilities[ABIL_INVISIBLE] != 0 &&
-                      !(player_unit && player_unit->abilities[ABIL_SEE_INVISIBLE] != 0);
-  fx_hit_spray(t->x, t->y, hidden ? 0 : p->dx, hidden ? 0 : p->dy);
+  directed_hit_spray(p);
   play_sound_effect(7);
   fx_spin_circle(t->x, t->y, 0xFFFFFF);
   unit_apply_damage(u, t, damage, false, false);

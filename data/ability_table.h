@@ -17,6 +17,7 @@ enum AbilityId : int32_t {
   ABIL_NO_WARP = 69,  // weight: warps and lifts leave the unit where it is
   ABIL_TRAP_SIGHT = 103,
   ABIL_SEE_INVISIBLE = 105,
+  ABIL_FIRE_ATTRIBUTE = 141,
   ABIL_PASS_WALLS = 150,
   ABIL_ATTACKS_ALLIES = 192,
   ABIL_STEALTH = 194,

@@ -160,13 +160,6 @@ void settle_asleep(Unit* unit) {
   unit->plan[0] = unit->plan[1] = PLAN_NONE;
 }
 
-int random_floor_kind() {
-  if (course == 5) return random_between(1, 115);
-  if (floor_number < 0 || floor_number >= APPEARANCE_FLOORS) return MONSTER_NONE;
-  int r = random_between(0, APPEARANCE_DRAWS - 1);
-  return appearance_table[course][floor_number][r];
-}
-
 // A themed room may become the lair of a unique not yet defeated whose floors include this one.
 void make_lair(Room& room) {
   room.name[0] = '\0';
@@ -222,6 +215,13 @@ void populate_themed_room(Room& room) {
 }
 
 }  // namespace
+
+int random_floor_kind() {
+  if (course == 5) return random_between(1, 115);
+  if (floor_number < 0 || floor_number >= APPEARANCE_FLOORS) return MONSTER_NONE;
+  int r = random_between(0, APPEARANCE_DRAWS - 1);
+  return appearance_table[course][floor_number][r];
+}
 
 bool on_player_side(const Unit* unit) {
   return unit->kind == UNIT_PLAYER || unit->abilities[ABIL_DOLL] != 0 || unit->abilities[ABIL_CHARM] != 0 ||

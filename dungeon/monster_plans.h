@@ -31,6 +31,9 @@ void monsters_plan_turn();
 bool plan_feasible(Unit* unit);
 // Monsters in the player's room (in a corridor: on the player's cell) forget the cell they head for.
 void monsters_forget_target_cell();
+// A monster row for the current floor: any of rows 1..115 in course 5, else one of the floor's
+// appearance entries (one draw either way); MONSTER_NONE past the table's floors.
+int random_floor_kind();
 // A possible new monster during play (every turn end).
 void monster_random_spawn();
 // The monsters of a new random floor, with its themed rooms' dens, monster houses and lairs.

@@ -52,7 +52,6 @@ constexpr int LASTING = -1024;  // a negative turn count is never counted down
 bool has(const Unit* unit, int id) { return unit->abilities[id] != 0; }
 bool is_player(const Unit* unit) { return unit && unit->kind == UNIT_PLAYER; }
 bool is_monster(const Unit* unit) { return unit && unit->kind == UNIT_MONSTER; }
-int sign_of(int v) { return (v > 0) - (v < 0); }
 
 void send_self(Task* task, int code) { task_send(nullptr, task, code, nullptr, 0); }
 

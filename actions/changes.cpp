@@ -153,7 +153,7 @@ int henge_init(Task* task) {
       t->colour = colour;
     }
     const int row = random_floor_kind();
-    if (row != MONSTER_NONE) monster_change_species(t, row);
+    if (row < MONSTER_NONE) monster_change_species(t, row);  // 255 and MONSTER_NONE: no monster
   }
   finish(task);
   return 0;

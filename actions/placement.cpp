@@ -791,7 +791,7 @@ void summon_four(Task* task, bool allies) {
   play_sound_effect(21);
   for (int k = 0; k < 4; k++) {
     const int row = random_floor_kind();
-    if (row == MONSTER_NONE) continue;
+    if (row >= MONSTER_NONE) continue;  // 255 and MONSTER_NONE: no monster
     Unit* unit = monster_create(row);
     unit_place_near(unit, t->x, t->y);
     unit_list_add(unit);

@@ -131,8 +131,9 @@ TEST_F(RootTask, EachSceneCodeKillsTheSenderAndStartsItsScene) {
     EXPECT_EQ(scene->parent, root);
     EXPECT_EQ(scene->state, c.state);
     if (c.run_kind < 0) {
-      // Created without data; the title's init makes its own work block.
-      if (c.scene != &tas_ctr_title) {
+      // Created without data; the title's and the replay save screen's init make their own
+      // work block.
+      if (c.scene != &tas_ctr_title && c.scene != &tas_ctr_replaysave_control) {
         EXPECT_EQ(scene->work, nullptr);
       }
     } else {

@@ -5,19 +5,12 @@
 
 const TaskType tas_ctr_arrowselect = {1, nullptr, nullptr, nullptr, nullptr, "tas_ctr_arrowselect"};
 const TaskType tas_ctr_database_control = {1, nullptr, nullptr, nullptr, nullptr, "tas_ctr_database_control"};
-const TaskType tas_ctr_itemequip = {1, nullptr, nullptr, nullptr, nullptr, "tas_ctr_itemequip"};
-const TaskType tas_ctr_itemname = {1, nullptr, nullptr, nullptr, nullptr, "tas_ctr_itemname"};
-const TaskType tas_ctr_itemread = {1, nullptr, nullptr, nullptr, nullptr, "tas_ctr_itemread"};
-const TaskType tas_ctr_itemsyousai = {1, nullptr, nullptr, nullptr, nullptr, "tas_ctr_itemsyousai"};
-const TaskType tas_ctr_itemuse = {1, nullptr, nullptr, nullptr, nullptr, "tas_ctr_itemuse"};
 const TaskType tas_ctr_mapput_shortcut = {1, nullptr, nullptr, nullptr, nullptr, "tas_ctr_mapput_shortcut"};
 const TaskType tas_ctr_replay_menu = {1, nullptr, nullptr, nullptr, nullptr, "tas_ctr_replay_menu"};
 const TaskType tas_ctr_replay_menu_floor_move = {1, nullptr, nullptr, nullptr, nullptr, "tas_ctr_replay_menu_floor_move"};
 const TaskType tas_ctr_replayload_control = {1, nullptr, nullptr, nullptr, nullptr, "tas_ctr_replayload_control"};
 const TaskType tas_ctr_replaysave_control = {1, nullptr, nullptr, nullptr, nullptr, "tas_ctr_replaysave_control"};
-const TaskType tas_ctr_selectitemname = {1, nullptr, nullptr, nullptr, nullptr, "tas_ctr_selectitemname"};
 const TaskType tas_ctr_shop_control = {1, nullptr, nullptr, nullptr, nullptr, "tas_ctr_shop_control"};
-const TaskType tas_ctr_shop_pay = {1, nullptr, nullptr, nullptr, nullptr, "tas_ctr_shop_pay"};
 const TaskType tas_ctr_skillselect = {1, nullptr, nullptr, nullptr, nullptr, "tas_ctr_skillselect"};
 const TaskType tas_ctr_skilltree = {1, nullptr, nullptr, nullptr, nullptr, "tas_ctr_skilltree"};
 const TaskType tas_ctr_systemsetting = {1, nullptr, nullptr, nullptr, nullptr, "tas_ctr_systemsetting"};

@@ -43,13 +43,6 @@ constexpr int SE_PAGE = 26;
 
 const char* const MENU_DETAIL_NOTE = "@0※メニューボタンで詳細表示";
 
-// A controller's MenuState replaces its creation data as its work block.
-MenuState* menu_state_new(Task* task) {
-  std::free(task->work);
-  MenuState* state = static_cast<MenuState*>(std::calloc(1, sizeof(MenuState)));
-  task->work = state;
-  return state;
-}
 
 MenuState* state_of(Task* task) { return static_cast<MenuState*>(task->work); }
 
@@ -63,12 +56,6 @@ T creation_data(Task* task, T fallback) {
 void to_parent(Task* task, int code, const void* data = nullptr, int length = 0) {
   task_send(task, task->parent, code, data, length);
 }
-
-void open_window(Task* task, const TaskType* window, MenuState* state) {
-  task_create(task, window, TASK_RUNNING, &state, sizeof state);
-}
-
-void open_input(Task* task) { task_create(task, &tas_ctr_selectinput, TASK_PASSIVE, nullptr, 0); }
 
 void help_clear() {
   if (help_line_on == 1) mes_clear();
@@ -111,8 +98,8 @@ int look_init(Task* task) {
   MenuState* m = menu_state_new(task);
   m->aux_a = m->aux_b = 0;
   play_sound_effect(SE_OPEN);
-  open_window(task, &tas_scr_lookcursorput, m);
-  open_input(task);
+  menu_window_open(task, &tas_scr_lookcursorput, m);
+  menu_input_open(task);
   return 0;
 }
 
@@ -168,8 +155,8 @@ void open_info_page(Task* task, const TaskType* window) {
   if (window == &tas_scr_charainfoput) m->unit = static_cast<Unit*>(shown);
   else m->object = static_cast<FloorObject*>(shown);
   play_sound_effect(SE_OPEN);
-  open_window(task, window, m);
-  open_input(task);
+  menu_window_open(task, window, m);
+  menu_input_open(task);
 }
 
 int chara_info_init(Task* task) {
@@ -203,7 +190,7 @@ int under_init(Task* task) {
     return 0;
   }
   play_sound_effect(SE_OPEN);
-  open_window(task, &tas_scr_item1textput, m);
+  menu_window_open(task, &tas_scr_item1textput, m);
   open_action_list(task, m->object, false);
   return 0;
 }
@@ -338,8 +325,8 @@ int itemselect_init(Task* task) {
   m->page = 0;
   m->cursor = 0;
   m->active = 1;
-  open_window(task, &tas_scr_itemtextput, m);
-  open_input(task);
+  menu_window_open(task, &tas_scr_itemtextput, m);
+  menu_input_open(task);
   if (!m->page_objects[0]) to_parent(task, MENU_ITEM_NONE);
   return 0;
 }
@@ -443,8 +430,8 @@ int actionselect_init(Task* task) {
   m->active = 1;
   equipment_preview(m->object, m->preview);
   m->action_count = action_list_build(m->object, m->carried == 1, m->actions);
-  open_window(task, &tas_scr_actiontextput, m);
-  open_input(task);
+  menu_window_open(task, &tas_scr_actiontextput, m);
+  menu_input_open(task);
   return 0;
 }
 
@@ -496,8 +483,8 @@ int yesno_init(Task* task) {
   MenuState* m = menu_state_new(task);
   if (question) std::snprintf(m->text, sizeof m->text, "%s", question);
   m->cursor = 0;
-  open_window(task, &tas_scr_yesnoput, m);
-  open_input(task);
+  menu_window_open(task, &tas_scr_yesnoput, m);
+  menu_input_open(task);
   return 0;
 }
 
@@ -548,6 +535,19 @@ int equipped_count(int category) {
 }
 
 }  // namespace
+
+MenuState* menu_state_new(Task* task) {
+  std::free(task->work);
+  MenuState* state = static_cast<MenuState*>(std::calloc(1, sizeof(MenuState)));
+  task->work = state;
+  return state;
+}
+
+void menu_window_open(Task* task, const TaskType* window, MenuState* state) {
+  task_create(task, window, TASK_RUNNING, &state, sizeof state);
+}
+
+void menu_input_open(Task* task) { task_create(task, &tas_ctr_selectinput, TASK_PASSIVE, nullptr, 0); }
 
 void look_describe(MenuState* m, Task* look) {
   m->unit = nullptr;

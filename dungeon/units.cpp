@@ -91,10 +91,7 @@ void learn_random_node(PlayerData* p, int last) {
   }
   const int32_t* node = p->nodes[index];
   if (node[0] == NODE_SKILL) {
-    int slot = first_empty_skill(p);
-    if (slot >= 0) p->skills[slot] = node[1];
-    for (int i = 0; i < PLAYER_NODES; i++)
-      if (p->nodes[i][0] == NODE_SKILL && p->nodes[i][1] == node[1]) p->node_learned[i] = 1;
+    player_learn_skill(p, node[1]);
   } else if (node[0] == NODE_ABILITY) {
     if (node[1] >= 0 && node[1] < ABILITY_SLOTS) p->base_abilities[node[1]] += node[2] == 0 ? 1 : node[2];
     if (node[1] == 199) {
@@ -274,7 +271,7 @@ void player_new_game_setup() {
   p->defeated = plist_new();
   p->fullness = 100;
   p->hunger = 0.0;
-  p->exp = p->gold = p->word_1153 = 0;
+  p->exp = p->gold = p->self_turn = 0;
   unit->colour = 0;
   unit->slot = 0;
   unit->attacking = unit->sunk = unit->defeated = unit->burnt = unit->blast_pending = 0;
@@ -620,6 +617,13 @@ void player_remember_mimic(const Unit* user, const Unit* target) {
   bool mimicable = (s >= 1 && s <= 48) || (s >= 50 && s <= 59) || s == 63 || s == 64 || s == 66 ||
                    s == 60 || s == 49 || s == 88 || s == 89 || s == 135 || s == 136;
   if (mimicable) target->player->mimic_skill = s;
+}
+
+void player_learn_skill(PlayerData* p, int skill) {
+  int slot = first_empty_skill(p);
+  if (slot >= 0) p->skills[slot] = skill;
+  for (int i = 0; i < PLAYER_NODES; i++)
+    if (p->nodes[i][0] == NODE_SKILL && p->nodes[i][1] == skill) p->node_learned[i] = 1;
 }
 
 void unit_free(Unit* unit) {

@@ -61,6 +61,29 @@ struct EffectParams {
   int32_t scratch4, scratch5, scratch6, scratch7, scratch8;
 };
 
+// The work blocks of the three area tasks (tas_exe_bigfire, tas_exe_areamagic, tas_exe_bomb);
+// their starters fill every field but `pending`, which the area task's init sets.
+struct BlastParams {
+  int32_t x, y;                     // centre cell
+  Unit* user;                       // the effects' user; never hit on the ring
+  Unit* skip;                       // a unit the blast never hits, or none
+  const TaskType* centre_effect;    // for the unit on the centre cell
+  const TaskType* ring_effect;      // for the units on the eight cells around
+  void (*emitter)(int x, int y);    // drawn once at the start
+  int32_t pending;
+};
+
+struct AreaMagicParams {
+  int32_t x, y;
+  Unit* user;
+  const TaskType* effect;  // on every unit of the 3 x 3 square
+  int32_t pending;
+};
+
+struct BombParams {
+  int32_t x, y;  // the cell that explodes
+};
+
 // Codes of the protocol. 20 (REPLY_TURN_SPENT) ends every action.
 enum ActMsg {
   ACT_NEXT_ROUND = 21,
@@ -99,6 +122,10 @@ const TaskType* arrow_shot_type(int kind, bool pierces);
 // parent has received the done code by the time the call returns.
 Task* effect_apply(Task* parent, const TaskType* effect, Unit* user, Unit* target, FloorObject* item,
                    int done_code, int dx, int dy);
+
+// Message callback of effects that wait for one child effect started with done code 20: on 20
+// it kills the sender (if any) and sends the task's own done code to its parent.
+int relay_child_done(TaskMsg* msg);
 
 // n when the cell (the unit's cell when a unit is given) lies in the player's view box, else 1.
 int view_wait_frames(int n, const Unit* unit, int x, int y);

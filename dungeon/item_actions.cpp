@@ -18,10 +18,10 @@
 #include "dungeon/floor_map.h"
 #include "dungeon/floor_objects.h"
 #include "dungeon/menu.h"
-#include "dungeon/menu_lists.h"
 #include "dungeon/monster_plans.h"
 #include "dungeon/run_values.h"
 #include "dungeon/shop.h"
+#include "dungeon/skill_tree.h"
 #include "dungeon/turn.h"
 #include "dungeon/units.h"
 #include "files/replay.h"
@@ -405,7 +405,7 @@ int use_init(Task* task) {
     const int pick = random_between(0, n - 1);
     const int skill = candidates[pick];
     std::snprintf(w->text, sizeof w->text, "%sのスキルを習得した。", skill_table[skill].name);
-    player_learn_skill(p, skill);
+    skill_learn(p, skill);
   } else {
     std::snprintf(w->text, sizeof w->text, "しかし何も起こらなかった。");
   }
@@ -754,19 +754,13 @@ int itemname_message(TaskMsg* msg) {
 
 int selectitemname_init(Task* task) {
   FloorObject* object = static_cast<NameWork*>(task->work)->object;
-  MenuState* m = menu_state_new(task);
+  MenuState* m = menu_state_create(task);
   m->object = object;
   m->page = 0;
   m->cursor = 0;
   replay_recording = 0;  // the moves in the list are not recorded
-  menu_window_open(task, &tas_scr_itemnametextput, m);
-  menu_input_open(task);
+  menu_open(task, &tas_scr_itemnametextput, m);
   return 0;
-}
-
-int wrap(int value, int count) {
-  if (count <= 0) return 0;
-  return ((value % count) + count) % count;
 }
 
 int selectitemname_message(TaskMsg* msg) {
@@ -800,19 +794,17 @@ int selectitemname_message(TaskMsg* msg) {
       task_send(task, task->parent, REPLY_NO_TURN, nullptr, 0);
       break;
     case MENU_MOVE: {
-      const int32_t* d = static_cast<const int32_t*>(msg->data);
-      if (d[0] != 0) {
+      const Direction d = menu_move_of(msg);
+      if (d.dx != 0) {
         play_sound_effect(SE_PAGE);
-        m->page = wrap(m->page + d[0], m->page_count);
+        m->page = menu_wrap(m->page + d.dx, m->page_count);
       }
-      m->cursor = wrap(m->cursor + d[1], MENU_PAGE_ROWS);
+      m->cursor = menu_wrap(m->cursor + d.dy, MENU_PAGE_ROWS);
       break;
     }
-    case MENU_MOVE_REPEAT: {
-      const int32_t* d = static_cast<const int32_t*>(msg->data);
-      m->cursor = std::min(std::max(m->cursor + d[1], 0), MENU_PAGE_ROWS - 1);
+    case MENU_MOVE_REPEAT:
+      m->cursor = std::clamp(m->cursor + menu_move_of(msg).dy, 0, MENU_PAGE_ROWS - 1);
       break;
-    }
     default: break;
   }
   if (task->state != TASK_DEAD)
@@ -835,13 +827,12 @@ void name(Task* controller, FloorObject* object, PtrList*) {
 
 int itemsyousai_init(Task* task) {
   FloorObject* object = static_cast<NameWork*>(task->work)->object;
-  MenuState* m = menu_state_new(task);
+  MenuState* m = menu_state_create(task);
   m->object = object;
   m->page = 0;
   m->cursor = 0;
   play_sound_effect(SE_OPEN);
-  menu_window_open(task, &tas_scr_ringtextput, m);
-  menu_input_open(task);
+  menu_open(task, &tas_scr_ringtextput, m);
   return 0;
 }
 

@@ -9,14 +9,6 @@
 
 struct FloorObject;
 struct Task;
-struct TaskType;
-
-// A controller's MenuState replaces its creation data as its work block.
-MenuState* menu_state_new(Task* task);
-// A window drawing the controller's state, and the input task that sends the controller the
-// menu messages.
-void menu_window_open(Task* task, const TaskType* window, MenuState* state);
-void menu_input_open(Task* task);
 
 // The creation data of tas_ctr_actionselect.
 struct ActionListArgs {

@@ -277,9 +277,6 @@ void unit_random_warp(Unit* unit);
 void fire_pillar_add(int x, int y);
 bool fire_pillar_at(int x, int y);
 const char* unit_name(const Unit* unit);
-// Puts the skill into the first empty entry of the player's skill list and flags every skill
-// node of the tree that teaches it as learned.
-void player_learn_skill(PlayerData* p, int skill);
 void player_remember_mimic(const Unit* user, const Unit* target);
 void unit_free(Unit* unit);
 

@@ -4,10 +4,6 @@
 #include "core/task_types.h"
 
 const TaskType tas_ctr_database_control = {1, nullptr, nullptr, nullptr, nullptr, "tas_ctr_database_control"};
-const TaskType tas_ctr_replay_menu = {1, nullptr, nullptr, nullptr, nullptr, "tas_ctr_replay_menu"};
-const TaskType tas_ctr_replay_menu_floor_move = {1, nullptr, nullptr, nullptr, nullptr, "tas_ctr_replay_menu_floor_move"};
-const TaskType tas_ctr_replayload_control = {1, nullptr, nullptr, nullptr, nullptr, "tas_ctr_replayload_control"};
-const TaskType tas_ctr_replaysave_control = {1, nullptr, nullptr, nullptr, nullptr, "tas_ctr_replaysave_control"};
 const TaskType tas_exe_eff_double_cast = {0, nullptr, nullptr, nullptr, nullptr, "tas_exe_eff_double_cast"};
 const TaskType tas_exe_eff_enchant = {0, nullptr, nullptr, nullptr, nullptr, "tas_exe_eff_enchant"};
 const TaskType tas_exe_eff_extraction_from_equip = {0, nullptr, nullptr, nullptr, nullptr, "tas_exe_eff_extraction_from_equip"};
@@ -27,4 +23,3 @@ const TaskType tas_exe_eff_sosei1 = {0, nullptr, nullptr, nullptr, nullptr, "tas
 const TaskType tas_exe_eff_sosei2 = {0, nullptr, nullptr, nullptr, nullptr, "tas_exe_eff_sosei1"};
 const TaskType tas_exe_eff_sosei3 = {0, nullptr, nullptr, nullptr, nullptr, "tas_exe_eff_sosei1"};
 const TaskType tas_scr_database_put = {4, nullptr, nullptr, nullptr, nullptr, "tas_scr_database_put"};
-const TaskType tas_scr_replay_fileselect_put = {4, nullptr, nullptr, nullptr, nullptr, "tas_scr_replay_fileselect_put"};

@@ -18,32 +18,9 @@
 #include "files/settings.h"
 #include "screen/fx.h"
 #include "../dungeon/dungeon_fixture.h"
+#include "action_probe.h"
 
 namespace {
-
-std::vector<int> replies;
-int killing_probe_message(TaskMsg* msg) {
-  replies.push_back(msg->code);
-  if (msg->sender) task_kill(msg->sender);
-  return 0;
-}
-const TaskType killing_probe = {1, nullptr, nullptr, nullptr, killing_probe_message, "killing probe"};
-
-struct Hit {
-  const TaskType* effect;
-  Unit* user;
-  Unit* target;
-  int item_kind;
-};
-std::vector<Hit> hits;
-int record_init(Task* task) {
-  const EffectParams* e = work_as<EffectParams>(task);
-  hits.push_back({task->type, e->user, e->target, item_kind(e->item)});
-  task_send(task, task->parent, e->done_code, nullptr, 0);
-  return 0;
-}
-const TaskType centre_recorder = {0, record_init, nullptr, nullptr, nullptr, "centre recorder"};
-const TaskType ring_recorder = {0, record_init, nullptr, nullptr, nullptr, "ring recorder"};
 
 // A single meteor that only counts itself and is over at once.
 int meteors = 0;
@@ -98,7 +75,7 @@ class AreaActions : public DungeonFixture {
   }
   std::vector<Unit*> targets() const {
     std::vector<Unit*> out;
-    for (const Hit& h : hits) out.push_back(h.target);
+    for (const RecordedHit& h : hits) out.push_back(h.target);
     return out;
   }
 
@@ -145,11 +122,11 @@ TEST_F(AreaActions, TheBlastSparesItsUserOnTheRingAndNeverStrikesTheSkippedOrALi
   Unit* core = monster(35, 22, MONSTER_FIRE_DRAGON);
   Unit* limb = monster(29, 26, 159);
   monster(32, 25);  // outside the square
-  blast_start(probe, 30, 25, user, skipped, &centre_recorder, &ring_recorder, fx_blast_fire);
+  blast_start(probe, 30, 25, user, skipped, &recorder, &ring_recorder, fx_blast_fire);
   ASSERT_GT(frames_to_answer(), 0);
   EXPECT_EQ(replies, std::vector<int>{ACT_BIGFIRE_DONE});
   ASSERT_EQ(hits.size(), 2u);
-  EXPECT_EQ(hits[0].effect, &centre_recorder);
+  EXPECT_EQ(hits[0].effect, &recorder);
   EXPECT_EQ(hits[0].target, centre);
   EXPECT_EQ(hits[0].user, user);
   EXPECT_EQ(hits[1].effect, &ring_recorder);
@@ -160,27 +137,27 @@ TEST_F(AreaActions, TheBlastSparesItsUserOnTheRingAndNeverStrikesTheSkippedOrALi
   // The centre's own unit is struck even when it is the user; a limb on the centre is not.
   replies.clear();
   hits.clear();
-  blast_start(probe, 30, 24, user, nullptr, &centre_recorder, &ring_recorder, fx_blast_fire);
+  blast_start(probe, 30, 24, user, nullptr, &recorder, &ring_recorder, fx_blast_fire);
   ASSERT_GT(frames_to_answer(), 0);
   int user_hits = 0;
-  for (const Hit& h : hits) {
+  for (const RecordedHit& h : hits) {
     if (h.target != user) continue;
     user_hits += 1;
-    EXPECT_EQ(h.effect, &centre_recorder);
+    EXPECT_EQ(h.effect, &recorder);
   }
   EXPECT_EQ(user_hits, 1);
   replies.clear();
   hits.clear();
-  blast_start(probe, 29, 26, user, nullptr, &centre_recorder, &ring_recorder, fx_blast_fire);
+  blast_start(probe, 29, 26, user, nullptr, &recorder, &ring_recorder, fx_blast_fire);
   ASSERT_GT(frames_to_answer(), 0);
-  for (const Hit& h : hits) EXPECT_NE(h.target, core) << "not through the limb";
+  for (const RecordedHit& h : hits) EXPECT_NE(h.target, core) << "not through the limb";
 }
 
 TEST_F(AreaActions, AreaMagicReachesEveryUnitOfTheSquare) {
   Unit* user = monster(30, 25);
   Unit* near = monster(31, 24);
   monster(32, 25);
-  area_magic_start(probe, 30, 25, user, &centre_recorder);
+  area_magic_start(probe, 30, 25, user, &recorder);
   ASSERT_GT(frames_to_answer(), 0);
   EXPECT_EQ(replies, std::vector<int>{ACT_AREAMAGIC_DONE});
   EXPECT_EQ(targets(), (std::vector<Unit*>{user, near}));
@@ -270,7 +247,7 @@ TEST_F(AreaActions, RoomAttacksTreatTheRoomLastGatheredFirst) {
     Unit* keeper = monster(30, 22, MONSTER_SHOPKEEPER);
     monster(45, 25);  // outside the room
     shop_state.shopkeeper_hostile = c.angered;
-    action_start(probe, p, c.action, &centre_recorder);
+    action_start(probe, p, c.action, &recorder);
     ASSERT_GT(frames_to_answer(), 0);
     std::vector<Unit*> expected;
     switch (c.expected) {
@@ -285,7 +262,7 @@ TEST_F(AreaActions, RoomAttacksTreatTheRoomLastGatheredFirst) {
 }
 
 TEST_F(AreaActions, AnEmptyRoomGoesStraightToTheClosingWait) {
-  action_start(probe, player_unit, &tas_exe_act_roomatack, &centre_recorder);
+  action_start(probe, player_unit, &tas_exe_act_roomatack, &recorder);
   EXPECT_EQ(frames_to_answer(), 5);
   EXPECT_TRUE(hits.empty());
 }
@@ -302,12 +279,12 @@ TEST_F(AreaActions, TheRoomItemActionTakesTheRoomsItemsButOnlyTheTorchOfTheSpeci
   away->x = 50;
   away->y = 22;
   plist_append(floor_objects, away);
-  action_start(probe, p, &tas_exe_act_room_object, &centre_recorder);
+  action_start(probe, p, &tas_exe_act_room_object, &recorder);
   ASSERT_GT(frames_to_answer(), 0);
   ASSERT_EQ(hits.size(), 2u);
   EXPECT_EQ(hits[0].item_kind, ITEM_TORCH);
   EXPECT_EQ(hits[1].item_kind, 3);
-  for (const Hit& h : hits) {
+  for (const RecordedHit& h : hits) {
     EXPECT_EQ(h.user, p);
     EXPECT_EQ(h.target, p);
   }

@@ -23,31 +23,9 @@
 #include "files/settings.h"
 #include "screen/mes_log.h"
 #include "../dungeon/dungeon_fixture.h"
+#include "action_probe.h"
 
 namespace {
-
-std::vector<int> replies;
-int killing_probe_message(TaskMsg* msg) {
-  replies.push_back(msg->code);
-  if (msg->sender) task_kill(msg->sender);
-  return 0;
-}
-const TaskType killing_probe = {1, nullptr, nullptr, nullptr, killing_probe_message, "killing probe"};
-
-struct Hit {
-  Unit* user;
-  Unit* target;
-  int item_kind;
-  uint32_t frame;
-};
-std::vector<Hit> hits;
-int record_init(Task* task) {
-  const EffectParams* e = work_as<EffectParams>(task);
-  hits.push_back({e->user, e->target, item_kind(e->item), task_frame_count()});
-  task_send(task, task->parent, e->done_code, nullptr, 0);
-  return 0;
-}
-const TaskType recorder = {0, record_init, nullptr, nullptr, nullptr, "recorder"};
 
 // A seed whose next draws of random_between(0, 9) are a miss (0) or not, in the order asked.
 int32_t seed_for_throws(std::initializer_list<bool> misses) {

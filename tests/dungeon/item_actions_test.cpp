@@ -1,5 +1,5 @@
 // The item commands called as the action list calls them: picking up, eating and drinking,
-// waving, equipping, the self command, putting down, reading, magic stones and naming.
+// waving, equipping, the self command, putting down, reading, magic stones and typed names.
 #include "dungeon/item_actions.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include "dungeon/conditions.h"
 #include "dungeon/menu.h"
 #include "dungeon/run_values.h"
+#include "dungeon/shop.h"
 #include "dungeon/turn.h"
 #include "dungeon_fixture.h"
 #include "files/replay.h"
@@ -371,6 +372,53 @@ TEST_F(ItemCommands, MagicStonesTeachAnUnknownSkillOfTheirList) {
   EXPECT_EQ(answer(), REPLY_TURN_SPENT);
   EXPECT_EQ(mes_log_text(), "しかし何も起こらなかった。?");
   EXPECT_EQ(p->skills[1], SKILL_NONE);
+}
+
+TEST_F(ItemCommands, TypedNamesAreCheckedAndPriceNamesNeedAnOpenShop) {
+  select_headless_without_drawing();
+  ASSERT_EQ(KitStartup(), 0);
+  frame_step = 1;
+  name_entry_select = 0;
+  replay_begin(REPLAY_RECORDING, nullptr);
+  replay_state = REPLAY_RECORDING;
+  FloorObject* grass = carry(GRASS);
+  ItemRow& row = item_table[GRASS];
+  const std::string price = std::to_string(item_price(grass));
+  struct Case {
+    const char* what;
+    const char* typed;
+    bool in_shop;
+    bool named;
+    std::string name, message;
+  };
+  const Case cases[] = {
+      {"half-width letter", "ab", false, false, "", "入力文字に異常コードが含まれています。名前は設定されません。?"},
+      {"price outside a shop", "\\", false, false, "", "値段設定は店の中以外では出来ません。名前は設定されません。?"},
+      {"digits and full-width", "草(12)", false, true, "草(12)", "名前を設定しました。?"},
+      {"price in the shop", "\\", true, true, price + "Ｇ－1", "名前を設定しました。?"},
+      {"the next in its band", "\\", true, true, price + "Ｇ－2", "名前を設定しました。?"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    row.kind_named = 0;
+    row.kind_identified = 0;
+    std::memset(row.player_name, 0, sizeof row.player_name);
+    shop_state.active = c.in_shop ? 1 : 0;
+    shop_state.room = 0;
+    headless_queue_text_entry(c.typed, 1);
+    const int records = replay_count;
+    mes_log_clear();
+    command(12, grass, inventory);
+    EXPECT_EQ(answer(), REPLY_NO_TURN);
+    EXPECT_EQ(row.kind_named, c.named ? 1 : 0);
+    EXPECT_EQ(std::string(row.player_name), c.name);
+    EXPECT_EQ(mes_log_text(), c.message);
+    EXPECT_EQ(replay_count - records, c.named ? 10 : 1) << "ten name records, or one cancellation";
+    task_kill(task_find_child(controller, &tas_ctr_itemname));
+  }
+  replay_free();
+  replay_state = 0;
+  KitShutdown();
 }
 
 TEST(PriceNames, NumberedPerGroupAndHundredGoldBand) {

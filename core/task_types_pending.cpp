@@ -4,7 +4,6 @@
 #include "core/task_types.h"
 
 const TaskType tas_ctr_arrowselect = {1, nullptr, nullptr, nullptr, nullptr, "tas_ctr_arrowselect"};
-const TaskType tas_ctr_database_control = {1, nullptr, nullptr, nullptr, nullptr, "tas_ctr_database_control"};
 const TaskType tas_ctr_itemequip = {1, nullptr, nullptr, nullptr, nullptr, "tas_ctr_itemequip"};
 const TaskType tas_ctr_itemname = {1, nullptr, nullptr, nullptr, nullptr, "tas_ctr_itemname"};
 const TaskType tas_ctr_itemread = {1, nullptr, nullptr, nullptr, nullptr, "tas_ctr_itemread"};
@@ -245,7 +244,6 @@ const TaskType tas_exe_eff_undead_charm = {0, nullptr, nullptr, nullptr, nullptr
 const TaskType tas_exe_eff_uniqcome_sc = {0, nullptr, nullptr, nullptr, nullptr, "tas_exe_eff_uniqcome_sc"};
 const TaskType tas_exe_eff_wanamie = {0, nullptr, nullptr, nullptr, nullptr, "tas_exe_eff_wanamie"};
 const TaskType tas_exe_eff_warp = {0, nullptr, nullptr, nullptr, nullptr, "tas_exe_eff_warp"};
-const TaskType tas_scr_database_put = {4, nullptr, nullptr, nullptr, nullptr, "tas_scr_database_put"};
 const TaskType tas_scr_firearrow_item = {4, nullptr, nullptr, nullptr, nullptr, "tas_scr_firearrow_item"};
 const TaskType tas_scr_flyobject_darkfire = {4, nullptr, nullptr, nullptr, nullptr, "tas_scr_flyobject_darkfire"};
 const TaskType tas_scr_flyobject_fire1 = {4, nullptr, nullptr, nullptr, nullptr, "tas_scr_flyobject_fire1"};

@@ -123,6 +123,10 @@ const TaskType* arrow_shot_type(int kind, bool pierces);
 Task* effect_apply(Task* parent, const TaskType* effect, Unit* user, Unit* target, FloorObject* item,
                    int done_code, int dx, int dy);
 
+// Message callback of effects that wait for one child effect started with done code 20: on 20
+// it kills the sender (if any) and sends the task's own done code to its parent.
+int relay_child_done(TaskMsg* msg);
+
 // n when the cell (the unit's cell when a unit is given) lies in the player's view box, else 1.
 int view_wait_frames(int n, const Unit* unit, int x, int y);
 // True when the cell lies in the near box around the player; animations outside it are run to

@@ -12,7 +12,6 @@
 namespace {
 
 constexpr int ABIL_FRONT_GUARD = 135;
-constexpr int ABIL_FIRE_ATTRIBUTE = 141;
 constexpr int ABIL_FIRE_ABSORB = 177;
 constexpr int ABIL_WEAK_CONSTITUTION = 206;
 
@@ -127,9 +126,7 @@ int skill_damage(const Unit* a, const Unit* d, int t) {
   return x;
 }
 
-int apply_heal(Task* effect, EffectParams* params, int kind) {
-  Unit* user = params->user;
-  Unit* target = params->target;
+void heal_unit(Unit* user, Unit* target, int kind) {
   play_sound_effect(kind == 8 ? 15 : 6);
   const int32_t power = user ? user->magic_attack / 7 : 0;
   int32_t amount = 0;
@@ -152,7 +149,11 @@ int apply_heal(Task* effect, EffectParams* params, int kind) {
   if (has(target, ABIL_UNDEAD)) amount = target->kind == UNIT_MONSTER ? -amount : 0;
   if (has(target, ABIL_WEAK_CONSTITUTION) && amount > 0) amount = amount * 4 / 5;
   unit_apply_damage(user, target, -amount, false, kind >= 3 && kind <= 5);
-  report_enemy_hit(effect, user, target);
+}
+
+int apply_heal(Task* effect, EffectParams* params, int kind) {
+  heal_unit(params->user, params->target, kind);
+  report_enemy_hit(effect, params->user, params->target);
   task_send(effect, effect->parent, params->done_code, nullptr, 0);
   return 0;
 }
@@ -160,4 +161,10 @@ int apply_heal(Task* effect, EffectParams* params, int kind) {
 void report_enemy_hit(Task* sender, const Unit* user, const Unit* target) {
   if (!user || !target || user->kind != UNIT_PLAYER || target->kind != UNIT_MONSTER) return;
   task_send(sender, dungeon_task, ENEMY_STATUS_SHOW, &target, sizeof target);
+}
+
+void effect_finish(Task* effect) {
+  EffectParams* params = work_as<EffectParams>(effect);
+  report_enemy_hit(effect, params->user, params->target);
+  task_send(effect, effect->parent, params->done_code, nullptr, 0);
 }

@@ -38,8 +38,13 @@ enum DamageType {
 // The damage A deals D; negative when D absorbs it as healing. Draws one or two numbers from the
 // game generator.
 int skill_damage(const Unit* a, const Unit* d, int type);
+// Heals the target for the user by the heal kind (0..9): sound, sparkle and the HP change only.
+void heal_unit(Unit* user, Unit* target, int kind);
 // Heals the params' target for the params' user by the heal kind (0..9), then finishes the
 // effect by sending its done code to its parent; callers must not answer again.
 int apply_heal(Task* effect, EffectParams* params, int kind);
 // Shows the enemy status popup when the user is the player and the target a monster.
 void report_enemy_hit(Task* sender, const Unit* user, const Unit* target);
+// The usual end of an effect's init: report_enemy_hit for its user and target, then its done
+// code to its parent.
+void effect_finish(Task* effect);

@@ -38,6 +38,7 @@ constexpr int IMG_BARRIER = 2145, IMG_CURSE_GLOW = 2151, IMG_STAR = 2152;
 constexpr int IMG_ICE = 1828;
 constexpr int IMG_BLAST_BOMB = 2001, IMG_BLAST_FIRE = 2017, IMG_BLAST_DARK = 2033;
 constexpr int IMG_READ_SCROLL = 2049, IMG_USE_ITEM = 2081;
+constexpr int IMG_FIRE_HIT_1 = 2153, IMG_FIRE_HIT_2 = 2169, IMG_FIRE_HIT_3 = 2185, IMG_DARK_FIRE_HIT = 2217;
 
 constexpr int32_t MISS = 0x0fffffff;
 constexpr int ROW_FIRE_PILLAR = 154;
@@ -715,6 +716,71 @@ void fx_big_anim(int x, int y, int first) {
   p.param[1] = 0;
   p.draw = draw_big_anim;
   front(p);
+}
+
+namespace {
+
+void fire_hit(int x, int y, int first) {
+  if (!layers_exist()) return;
+  const Spot s = spot(x, y);
+  Particle p = particle_at(s.kx - 4, s.ky - 4);
+  fade(p, 32, 1, BLEND_NONE);
+  p.param[0] = first;
+  p.param[1] = 0;
+  p.draw = draw_big_anim;
+  front(p);
+}
+
+}  // namespace
+
+void fx_fire_hit_1(int x, int y) { fire_hit(x, y, IMG_FIRE_HIT_1); }
+void fx_fire_hit_2(int x, int y) { fire_hit(x, y, IMG_FIRE_HIT_2); }
+void fx_fire_hit_3(int x, int y) { fire_hit(x, y, IMG_FIRE_HIT_3); }
+void fx_dark_fire_hit(int x, int y) { fire_hit(x, y, IMG_DARK_FIRE_HIT); }
+
+void fx_fire_sparks(int x, int y, int kind, int dark) {
+  if (!layers_exist()) return;
+  const Spot s = spot(x, y);
+  for (int i = 0; i < 30; ++i) {
+    const int jx = r(-25, 25);
+    const int jy = r(-25, 25);
+    Particle p = particle_at(s.mx() + jx, s.my() + jy);
+    p.vx = r(-1000, 1000);
+    p.vy = r(-2000, 0);
+    p.ax = r(-20, 20);
+    p.ay = -r(0, 60);
+    p.life = r(100, 255);
+    p.life_step = 5;
+    p.alpha = 50;
+    p.alpha_step = 1;
+    p.blend = BLEND_ALPHA;
+    p.param[0] = kind;
+    p.draw = dark == 1 ? particle_draw_darkfire : particle_draw_fire;
+    front(p);
+  }
+  // The streaks start around the centre without the camera slide.
+  const int zx = (x - player_x()) * VIEW_CELL + 288 + 32;
+  const int zy = (y - player_y()) * VIEW_CELL + 208 + 32;
+  const int n = r(10, 15);
+  for (int i = 0; i < n; ++i) {
+    const int jx = r(-25, 25);
+    const int jy = r(-25, 25);
+    Particle p = particle_at(zx + jx, zy + jy);
+    p.vx = r(-3000, 3000);
+    p.vy = r(-7000, -1000);
+    p.ay = 300;
+    fade(p, r(100, 255), 5, BLEND_ALPHA);
+    p.floor_y = p.y;  // they bounce back up at their start line
+    const int red = r(100, 255);
+    p.param[0] = static_cast<int32_t>(PackColor(red, 0, 0));
+    p.param[1] = 3;
+    p.draw = particle_draw_streak;
+    const int layer = r(0, 1);
+    if (layer == 1)
+      back(p);
+    else
+      front(p);
+  }
 }
 
 void fx_blast_fire(int x, int y) { fx_big_anim(x, y, IMG_BLAST_FIRE); }

@@ -35,6 +35,15 @@ void fx_magic_circles(int x, int y, uint32_t colour);
 void fx_shrink_rings(int x, int y);
 // 16 pictures of 256 x 256 over the cell, two frames each, from the first picture.
 void fx_big_anim(int x, int y, int first);
+// The hit flames of the fire balls (three strengths) and of dark fire: a big animation of 16
+// pictures placed over the cell's corner.
+void fx_fire_hit_1(int x, int y);
+void fx_fire_hit_2(int x, int y);
+void fx_fire_hit_3(int x, int y);
+void fx_dark_fire_hit(int x, int y);
+// Flame motes sized by the fire kind (11 to 13; dark 1 draws dark flames) and red streaks that
+// bounce at their start line.
+void fx_fire_sparks(int x, int y, int kind, int dark);
 void fx_blast_fire(int x, int y);
 void fx_blast_dark(int x, int y);
 void fx_blast_bomb(int x, int y);

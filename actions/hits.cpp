@@ -1,0 +1,288 @@
+// What a missile, a thrown item or an arrow does to the unit it hits; the effects that start one
+// effect drawn from a fixed pool; the damage of an explosion to each unit in its blast; and the
+// two MP-damage effects. Each finishes in its init, except the pools, which answer when the
+// effect they drew answers.
+#include "actions/hits.h"
+
+#include "actions/action.h"
+#include "actions/formulas.h"
+#include "core/random.h"
+#include "core/sound.h"
+#include "core/task_types.h"
+#include "data/monster_table.h"
+#include "dungeon/conditions.h"
+#include "dungeon/experience.h"
+#include "dungeon/floor_objects.h"
+#include "dungeon/turn.h"
+#include "dungeon/units.h"
+#include "screen/fx.h"
+
+const TaskType* const chaos_pool[CHAOS_POOL_SIZE] = {
+    &tas_exe_eff_poison,
+    &tas_exe_eff_stan,
+    &tas_exe_eff_sleep,
+    &tas_exe_eff_confuse,
+    &tas_exe_eff_charm,
+    &tas_exe_eff_berserk,
+    &tas_exe_eff_tokugifuuinn,
+    &tas_exe_eff_nouryokufuuinn,
+    &tas_exe_eff_enemy_curese_object,
+    &tas_exe_eff_fire1,
+    &tas_exe_eff_fire2,
+    &tas_exe_eff_fire3,
+    &tas_exe_eff_darkfire,
+    &tas_exe_eff_starlight,
+    &tas_exe_eff_thunder_little,
+    &tas_exe_eff_thunder,
+    &task_exe_eff_mpdamage,
+    &task_exe_eff_c_place,
+    &task_exe_eff_henge,
+    &task_exe_eff_hp_stolen,
+    &task_exe_eff_mp_stolen,
+    &tas_exe_eff_rize_me,
+    &tas_exe_eff_meisou,
+    &tas_exe_eff_concentrate,
+    &tas_exe_eff_power_rize,
+    &tas_exe_eff_magic_rize,
+    &tas_exe_eff_power_down_skill,
+    &tas_exe_eff_magic_down_skill,
+    &tas_exe_eff_recovery1,
+    &tas_exe_eff_recovery2,
+    &tas_exe_eff_recovery3,
+    &tas_exe_eff_warp,
+    &tas_exe_eff_level_up1,
+    &tas_exe_eff_level_up2,
+    &tas_exe_eff_level_dw1,
+    &tas_exe_eff_level_dw2,
+    &tas_exe_eff_fusyoku,
+    &tas_exe_eff_chain,
+    &tas_exe_eff_doll_st,
+    &tas_exe_eff_toumei,
+    &tas_exe_eff_timerbombset,
+    &tas_exe_eff_dualmove,
+    &tas_exe_eff_mpbarrier,
+    &tas_exe_eff_c_color,
+    &tas_exe_eff_powdef,
+    &tas_exe_eff_magdef,
+    &tas_exe_eff_lightbarrier,
+    &tas_exe_eff_power_stock,
+    &tas_exe_eff_fixdam_50,
+    &tas_exe_eff_fixdam_100,
+    &tas_exe_eff_fixdam_150,
+    &tas_exe_eff_status_down_rand,
+};
+
+const TaskType* const status_arrow_pool[STATUS_ARROW_POOL_SIZE] = {
+    &tas_exe_eff_poison,  &tas_exe_eff_stan,          &tas_exe_eff_sleep,
+    &tas_exe_eff_confuse, &tas_exe_eff_tokugifuuinn, &tas_exe_eff_nouryokufuuinn,
+};
+
+// Entries 0-1 are the weakening pool, entries 2-11 the bad-food pool.
+const TaskType* const bad_food_table[BAD_FOOD_TABLE_SIZE] = {
+    &tas_exe_eff_hp_down, &tas_exe_eff_mp_down,    &tas_exe_eff_hp_down,       &tas_exe_eff_mp_down,
+    &tas_exe_eff_poison,  &tas_exe_eff_stan,       &tas_exe_eff_sleep,         &tas_exe_eff_confuse,
+    &tas_exe_eff_charm,   &tas_exe_eff_tokugifuuinn, &tas_exe_eff_nouryokufuuinn, &tas_exe_eff_berserk,
+};
+
+namespace {
+
+constexpr int ITEM_RARITY_UNIQUE = 2;
+constexpr int UNIQUE_ITEM_SURE_KILL = 25;  // the unique item whose throw always deals 999
+constexpr int ABIL_IRON_STOMACH = 111;
+constexpr int ABIL_BLAST_IMMUNE = 65;
+constexpr int ABIL_BLAST_EXPERIENCE = 203;
+constexpr int ABIL_BLAST_FRAIL = 208;
+
+bool has(const Unit* unit, int id) { return unit->abilities[id] != 0; }
+
+void answer(Task* task) {
+  EffectParams* p = work_as<EffectParams>(task);
+  task_send(task, task->parent, p->done_code, nullptr, 0);
+}
+
+// ---- missiles, thrown items and arrows ----------------------------------------------------------
+
+void missile_hit(Task* task, int type) {
+  EffectParams* p = work_as<EffectParams>(task);
+  Unit* t = p->target;
+  int damage = skill_damage(p->user, t, type);
+  if (type == DAMAGE_THROWN && p->item && p->item->item && p->item->item->rarity == ITEM_RARITY_UNIQUE &&
+      p->item->item->unique_index == UNIQUE_ITEM_SURE_KILL)
+    damage = 999;
+  fx_hit_spray(t->x, t->y, p->dx, p->dy);
+  play_sound_effect(7);
+  unit_apply_damage(p->user, t, damage, false, false);
+  report_enemy_hit(task, p->user, t);
+  answer(task);
+}
+
+int throwitem_init(Task* task) {
+  missile_hit(task, DAMAGE_THROWN);
+  return 0;
+}
+int puti_arrow_init(Task* task) {
+  missile_hit(task, DAMAGE_WEAKEST_ARROW);
+  return 0;
+}
+int normal_arrow_init(Task* task) {
+  missile_hit(task, DAMAGE_ARROW);
+  return 0;
+}
+int silver_arrow_init(Task* task) {
+  missile_hit(task, DAMAGE_SILVER_ARROW);
+  return 0;
+}
+int iron_arrow_init(Task* task) {
+  missile_hit(task, DAMAGE_IRON_ARROW);
+  return 0;
+}
+int pentration_arrow_init(Task* task) {
+  missile_hit(task, DAMAGE_PIERCING_ARROW);
+  return 0;
+}
+
+// ---- pools --------------------------------------------------------------------------------------
+
+// Starts the entry drawn from pool[first..last]; the child answers with 20, which
+// relay_child_done turns into this task's own answer.
+void pool_draw(Task* task, const TaskType* const* pool, int first, int last) {
+  EffectParams* p = work_as<EffectParams>(task);
+  int index = random_between(first, last);
+  effect_apply(task, pool[index], p->user, p->target, nullptr, REPLY_TURN_SPENT, p->dx, p->dy);
+}
+
+int panic_init(Task* task) {
+  pool_draw(task, chaos_pool, 0, CHAOS_POOL_SIZE - 1);
+  return 0;
+}
+int status_arrow_init(Task* task) {
+  pool_draw(task, status_arrow_pool, 0, STATUS_ARROW_POOL_SIZE - 1);
+  return 0;
+}
+int status_down_rand_init(Task* task) {
+  pool_draw(task, bad_food_table, 0, 1);
+  return 0;
+}
+int eat_bad_init(Task* task) {
+  EffectParams* p = work_as<EffectParams>(task);
+  if (has(p->target, ABIL_IRON_STOMACH)) {
+    answer(task);
+    return 0;
+  }
+  int index = random_between(0, 9);
+  effect_apply(task, bad_food_table[index + 2], p->user, p->target, nullptr, REPLY_TURN_SPENT, p->dx, p->dy);
+  return 0;
+}
+
+// ---- explosions ---------------------------------------------------------------------------------
+
+void blast_player(Unit* t) {
+  const int divisor = has(t, ABIL_BLAST_FRAIL) ? 6 : 3;
+  if (has(t, ABIL_MP_BARRIER)) {
+    // The barrier takes the blast instead of HP.
+    fx_bar_loss(nullptr, t, t->mp - t->mp / divisor, true);
+    t->mp = t->mp / divisor;
+    if (t->mp <= 0) unit_break_mp_barrier(t);
+    return;
+  }
+  // The blast leaves a third (a sixth) of HP and shield together, plus one: it never kills.
+  const int pool = t->hp + t->shield;
+  const int loss = pool - pool / divisor - 1;
+  fx_bar_loss(nullptr, t, loss, false);
+  unit_apply_damage(t, t, loss, false, false);
+}
+
+void blast_monster(Task* task, Unit* t) {
+  if (has(t, ABIL_MP_BARRIER)) {
+    unit_break_mp_barrier(t);
+    t->mp = 0;
+    return;
+  }
+  if (unit_row_index(t) == MONSTER_BOMB) {
+    t->hp = 0;
+    unit_defeat(t);
+    return;
+  }
+  Unit* player = player_unit;
+  if (player && has(player, ABIL_BLAST_EXPERIENCE)) {
+    // Dealt in the player's name, so that the defeat pays experience.
+    int damage = skill_damage(player, t, DAMAGE_BLAST);
+    unit_apply_damage(player, t, damage, false, false);
+  } else {
+    unit_apply_damage(nullptr, t, 999, false, false);
+  }
+  report_enemy_hit(task, player, t);
+}
+
+int bombin_init(Task* task) {
+  EffectParams* p = work_as<EffectParams>(task);
+  Unit* t = p->target;
+  // Burnt: a monster that explodes itself goes off in the next explosion check.
+  t->burnt = 1;
+  // blast_pending stays set until the whole explosion wave is over, so overlapping blasts of
+  // one wave hurt a unit once.
+  if (!t->defeated && !t->blast_pending && !has(t, ABIL_BLAST_IMMUNE) && !has(t, ABIL_INVINCIBLE)) {
+    t->blast_pending = 1;
+    if (t->kind == UNIT_PLAYER)
+      blast_player(t);
+    else
+      blast_monster(task, t);
+  }
+  answer(task);
+  return 0;
+}
+
+// ---- MP damage ----------------------------------------------------------------------------------
+
+int kotei_mpdamage_init(Task* task) {
+  EffectParams* p = work_as<EffectParams>(task);
+  Unit* t = p->target;
+  fx_mp_spray(t->x, t->y, 0, 0);
+  play_sound_effect(7);
+  unit_mp_damage(p->user, t, 50);
+  report_enemy_hit(task, p->user, t);
+  answer(task);
+  return 0;
+}
+
+int mpdamage_init(Task* task) {
+  EffectParams* p = work_as<EffectParams>(task);
+  Unit* t = p->target;
+  fx_mp_spray(t->x, t->y, p->dx, p->dy);
+  play_sound_effect(7);
+  int damage = skill_damage(p->user, t, DAMAGE_MP);
+  unit_mp_damage(p->user, t, damage);
+  report_enemy_hit(task, p->user, t);
+  answer(task);
+  return 0;
+}
+
+}  // namespace
+
+int relay_child_done(TaskMsg* msg) {
+  if (msg->code != REPLY_TURN_SPENT) return 0;
+  Task* task = msg->target;
+  if (msg->sender) task_kill(msg->sender);
+  task_send(task, task->parent, work_as<EffectParams>(task)->done_code, nullptr, 0);
+  return 0;
+}
+
+const TaskType tas_exe_eff_throwitem = {0, throwitem_init, nullptr, nullptr, nullptr, "tas_exe_eff_throwitem"};
+const TaskType tas_exe_eff_puti_arrow = {0, puti_arrow_init, nullptr, nullptr, nullptr, "tas_exe_eff_puti_arrow"};
+const TaskType tas_exe_eff_normal_arrow = {0, normal_arrow_init, nullptr, nullptr, nullptr,
+                                           "tas_exe_eff_normal_arrow"};
+const TaskType tas_exe_eff_silver_arrow = {0, silver_arrow_init, nullptr, nullptr, nullptr,
+                                           "tas_exe_eff_silver_arrow"};
+const TaskType tas_exe_eff_iron_arrow = {0, iron_arrow_init, nullptr, nullptr, nullptr, "tas_exe_eff_iron_arrow"};
+const TaskType tas_exe_eff_pentration_arrow = {0, pentration_arrow_init, nullptr, nullptr, nullptr,
+                                               "tas_exe_eff_pentration_arrow"};
+const TaskType tas_exe_eff_panic = {0, panic_init, nullptr, nullptr, relay_child_done, "tas_exe_eff_panic"};
+const TaskType tas_exe_eff_status_arrow = {0, status_arrow_init, nullptr, nullptr, relay_child_done,
+                                           "tas_exe_eff_status_arrow"};
+const TaskType tas_exe_eff_status_down_rand = {0, status_down_rand_init, nullptr, nullptr, relay_child_done,
+                                               "tas_exe_eff_status_down_rand"};
+const TaskType tas_exe_eff_eat_bad = {0, eat_bad_init, nullptr, nullptr, relay_child_done, "tas_exe_eff_eat_bad"};
+const TaskType tas_exe_eff_bombin = {0, bombin_init, nullptr, nullptr, nullptr, "tas_exe_eff_bombin"};
+const TaskType task_exe_eff_kotei_mpdamage = {0, kotei_mpdamage_init, nullptr, nullptr, nullptr,
+                                              "task_exe_eff_kotei_mpdamage"};
+const TaskType task_exe_eff_mpdamage = {0, mpdamage_init, nullptr, nullptr, nullptr, "task_exe_eff_mpdamage"};

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <initializer_list>
+#include <iterator>
 
 #include "actions/action.h"
 #include "actions/formulas.h"
@@ -86,73 +87,95 @@ int rize_me_init(Task* task) {
   return 0;
 }
 
-// The player's spell (colour 0) grants all three parts; a coloured caster only its colour's.
-bool colour_part(const EffectParams* p, int colour) {
+// The all-rise and all-barrier spells: three parts, each with its colour. The player's spell
+// (colour 0) grants all three, a coloured caster's only its colour's part.
+struct ColourPart {
+  int colour;
+  void (*show)(const Unit* target);
+  int id;
+  int amount;    // turns of a timed condition, or charges of a counted buff
+  bool counted;
+};
+
+const ColourPart rise_parts[] = {
+    {1, [](const Unit* t) { aura(t, STAT_UP_STR); }, ABIL_POWER_RISE, BUFF_TURNS, false},
+    {2, [](const Unit* t) { aura(t, STAT_UP_MAG); }, ABIL_MAGIC_RISE, BUFF_TURNS, false},
+    {3, [](const Unit* t) { fx_stat_streaks(t->x, t->y, STREAKS_STORED_POWER); }, ABIL_STORED_POWER, 3, true},
+};
+const ColourPart barrier_parts[] = {
+    {1, [](const Unit* t) { flash(t, FLASH_RED); }, ABIL_PHYS_BARRIER, BUFF_TURNS, false},
+    {2, [](const Unit* t) { flash(t, FLASH_BLUE); }, ABIL_MAGIC_BARRIER, BUFF_TURNS, false},
+    {3, [](const Unit* t) { flash(t, FLASH_YELLOW); }, ABIL_LIGHT_WALL, 3, true},
+};
+
+int colour_spell(Task* task, const ColourPart (&parts)[3]) {
+  EffectParams* p = params_of(task);
   const int own = p->user ? p->user->colour : 0;
-  return own == 0 || own == colour;
-}
-
-int all_rize_init(Task* task) {
-  EffectParams* p = params_of(task);
-  Unit* t = p->target;
-  if (colour_part(p, 1)) {
-    aura(t, STAT_UP_STR);
-    timed(p, ABIL_POWER_RISE);
-  }
-  if (colour_part(p, 2)) {
-    aura(t, STAT_UP_MAG);
-    timed(p, ABIL_MAGIC_RISE);
-  }
-  if (colour_part(p, 3)) {
-    fx_stat_streaks(t->x, t->y, STREAKS_STORED_POWER);
-    unit_apply_buff(p->user, t, ABIL_STORED_POWER, 3);
+  for (const ColourPart& part : parts) {
+    if (own != 0 && own != part.colour) continue;
+    part.show(p->target);
+    if (part.counted)
+      unit_apply_buff(p->user, p->target, part.id, part.amount);
+    else
+      unit_apply_status(p->user, p->target, part.id, part.amount);
   }
   effect_finish(task);
   return 0;
 }
 
-int all_barrier_init(Task* task) {
-  EffectParams* p = params_of(task);
-  Unit* t = p->target;
-  if (colour_part(p, 1)) {
-    flash(t, FLASH_RED);
-    timed(p, ABIL_PHYS_BARRIER);
-  }
-  if (colour_part(p, 2)) {
-    flash(t, FLASH_BLUE);
-    timed(p, ABIL_MAGIC_BARRIER);
-  }
-  if (colour_part(p, 3)) {
-    flash(t, FLASH_YELLOW);
-    unit_apply_buff(p->user, t, ABIL_LIGHT_WALL, 3);
-  }
-  effect_finish(task);
-  return 0;
-}
+int all_rize_init(Task* task) { return colour_spell(task, rise_parts); }
+int all_barrier_init(Task* task) { return colour_spell(task, barrier_parts); }
 
-// Meditation and concentration: conditions first, then the heal, whose answer ends the effect.
-int meisou_init(Task* task) {
-  EffectParams* p = params_of(task);
-  aura(p->target, STAT_UP_STR);
-  flash(p->target, FLASH_RED);
-  timed(p, ABIL_POWER_RISE);
-  timed(p, ABIL_PHYS_BARRIER);
-  return apply_heal(task, p, HEAL_SMALL);
-}
+// Meditation and concentration: a rise and its barrier first, then the small heal, whose
+// answer ends the effect.
+struct Meditation {
+  const TaskType* type;
+  int aura;
+  uint32_t flash;
+  int rise, barrier;
+};
 
-int concentrate_init(Task* task) {
+const Meditation meditations[] = {
+    {&tas_exe_eff_meisou, STAT_UP_STR, FLASH_RED, ABIL_POWER_RISE, ABIL_PHYS_BARRIER},
+    {&tas_exe_eff_concentrate, STAT_UP_MAG, FLASH_BLUE, ABIL_MAGIC_RISE, ABIL_MAGIC_BARRIER},
+};
+
+int meditation_init(Task* task) {
   EffectParams* p = params_of(task);
-  aura(p->target, STAT_UP_MAG);
-  flash(p->target, FLASH_BLUE);
-  timed(p, ABIL_MAGIC_RISE);
-  timed(p, ABIL_MAGIC_BARRIER);
+  for (const Meditation& m : meditations) {
+    if (m.type != task->type) continue;
+    aura(p->target, m.aura);
+    flash(p->target, m.flash);
+    timed(p, m.rise);
+    timed(p, m.barrier);
+  }
   return apply_heal(task, p, HEAL_SMALL);
 }
 
 // ---- berserk skills and the magic counter ---------------------------------------------------
 
-void berserk(Task* task, int heal_kind) {
+struct TypeValue {
+  const TaskType* type;
+  int value;
+};
+
+int value_of(const TypeValue* rows, int count, const TaskType* type) {
+  for (int i = 0; i < count; i++)
+    if (rows[i].type == type) return rows[i].value;
+  return 0;
+}
+
+const TypeValue berserk_heals[] = {
+    {&tas_exe_eff_berserk_skill, HEAL_SMALL},
+    {&tas_exe_eff_berserk2_skill, HEAL_MIDDLE},
+    {&tas_exe_eff_berserk3_skill, HEAL_LARGE},
+};
+
+// The berserk skills: rises, a guard, stored power and a heal; on the player also a frenzy
+// that no resistance stops.
+int berserk_init(Task* task) {
   EffectParams* p = params_of(task);
+  const int heal_kind = value_of(berserk_heals, std::size(berserk_heals), task->type);
   Unit* t = p->target;
   aura(t, STAT_UP_STR);
   flash(t, FLASH_RED);
@@ -167,18 +190,6 @@ void berserk(Task* task, int heal_kind) {
   timed(p, ABIL_PHYS_BARRIER);
   unit_apply_buff(p->user, t, ABIL_STORED_POWER, 3);
   effect_finish(task);
-}
-
-int berserk_skill_init(Task* task) {
-  berserk(task, HEAL_SMALL);
-  return 0;
-}
-int berserk2_skill_init(Task* task) {
-  berserk(task, HEAL_MIDDLE);
-  return 0;
-}
-int berserk3_skill_init(Task* task) {
-  berserk(task, HEAL_LARGE);
   return 0;
 }
 
@@ -205,28 +216,31 @@ int magiccounter_init(Task* task) {
 
 // ---- permanent stat changes -------------------------------------------------------------------
 
-int stat_init(Task* task, int code) {
-  change_stat(params_of(task), code);
+const TypeValue stat_changes[] = {
+    {&tas_exe_eff_power_up, STAT_UP_STR},     {&tas_exe_eff_magic_up, STAT_UP_MAG},
+    {&tas_exe_eff_dex_up, STAT_UP_DEX},       {&tas_exe_eff_hp_down, STAT_DOWN_MAX_HP},
+    {&tas_exe_eff_mp_down, STAT_DOWN_MAX_MP},
+};
+
+int stat_init(Task* task) {
+  change_stat(params_of(task), value_of(stat_changes, std::size(stat_changes), task->type));
   effect_finish(task);
   return 0;
 }
-int power_up_init(Task* task) { return stat_init(task, STAT_UP_STR); }
-int magic_up_init(Task* task) { return stat_init(task, STAT_UP_MAG); }
-int dex_up_init(Task* task) { return stat_init(task, STAT_UP_DEX); }
-int hp_down_init(Task* task) { return stat_init(task, STAT_DOWN_MAX_HP); }
-int mp_down_init(Task* task) { return stat_init(task, STAT_DOWN_MAX_MP); }
 
 // ---- heals --------------------------------------------------------------------------------------
 
-int recovery1_init(Task* task) { return apply_heal(task, params_of(task), HEAL_SMALL); }
-int recovery2_init(Task* task) { return apply_heal(task, params_of(task), HEAL_MIDDLE); }
-int recovery3_init(Task* task) { return apply_heal(task, params_of(task), HEAL_LARGE); }
-int overrecovery1_init(Task* task) { return apply_heal(task, params_of(task), HEAL_OVER_SMALL); }
-int overrecovery2_init(Task* task) { return apply_heal(task, params_of(task), HEAL_OVER_MIDDLE); }
-int overrecovery3_init(Task* task) { return apply_heal(task, params_of(task), HEAL_OVER_LARGE); }
-int medical_s_init(Task* task) { return apply_heal(task, params_of(task), HEAL_FULL); }
-int jyouka_init(Task* task) { return apply_heal(task, params_of(task), HEAL_PURIFY); }
-int meet_recovery_init(Task* task) { return apply_heal(task, params_of(task), HEAL_FIXED); }
+const TypeValue heals[] = {
+    {&tas_exe_eff_recovery1, HEAL_SMALL},          {&tas_exe_eff_recovery2, HEAL_MIDDLE},
+    {&tas_exe_eff_recovery3, HEAL_LARGE},          {&tas_exe_eff_overrecovery1, HEAL_OVER_SMALL},
+    {&tas_exe_eff_overrecovery2, HEAL_OVER_MIDDLE}, {&tas_exe_eff_overrecovery3, HEAL_OVER_LARGE},
+    {&tas_exe_eff_medical_s, HEAL_FULL},           {&tas_exe_eff_jyouka, HEAL_PURIFY},
+    {&tas_exe_eff_meet_recovery, HEAL_FIXED},
+};
+
+int heal_init(Task* task) {
+  return apply_heal(task, params_of(task), value_of(heals, std::size(heals), task->type));
+}
 
 int maika_recovery_init(Task* task) {
   EffectParams* p = params_of(task);
@@ -309,26 +323,26 @@ ZORVA_EFFECT(tas_exe_eff_double_down_skill, timed_buff_init);
 ZORVA_EFFECT(tas_exe_eff_rize_me, rize_me_init);
 ZORVA_EFFECT(tas_exe_eff_all_rize, all_rize_init);
 ZORVA_EFFECT(tas_exe_eff_all_barrier, all_barrier_init);
-ZORVA_EFFECT(tas_exe_eff_meisou, meisou_init);
-ZORVA_EFFECT(tas_exe_eff_concentrate, concentrate_init);
-ZORVA_EFFECT(tas_exe_eff_berserk_skill, berserk_skill_init);
-ZORVA_EFFECT(tas_exe_eff_berserk2_skill, berserk2_skill_init);
-ZORVA_EFFECT(tas_exe_eff_berserk3_skill, berserk3_skill_init);
+ZORVA_EFFECT(tas_exe_eff_meisou, meditation_init);
+ZORVA_EFFECT(tas_exe_eff_concentrate, meditation_init);
+ZORVA_EFFECT(tas_exe_eff_berserk_skill, berserk_init);
+ZORVA_EFFECT(tas_exe_eff_berserk2_skill, berserk_init);
+ZORVA_EFFECT(tas_exe_eff_berserk3_skill, berserk_init);
 ZORVA_EFFECT(tas_exe_eff_magiccounter, magiccounter_init);
-ZORVA_EFFECT(tas_exe_eff_power_up, power_up_init);
-ZORVA_EFFECT(tas_exe_eff_magic_up, magic_up_init);
-ZORVA_EFFECT(tas_exe_eff_dex_up, dex_up_init);
-ZORVA_EFFECT(tas_exe_eff_hp_down, hp_down_init);
-ZORVA_EFFECT(tas_exe_eff_mp_down, mp_down_init);
-ZORVA_EFFECT(tas_exe_eff_recovery1, recovery1_init);
-ZORVA_EFFECT(tas_exe_eff_recovery2, recovery2_init);
-ZORVA_EFFECT(tas_exe_eff_recovery3, recovery3_init);
-ZORVA_EFFECT(tas_exe_eff_overrecovery1, overrecovery1_init);
-ZORVA_EFFECT(tas_exe_eff_overrecovery2, overrecovery2_init);
-ZORVA_EFFECT(tas_exe_eff_overrecovery3, overrecovery3_init);
-ZORVA_EFFECT(tas_exe_eff_medical_s, medical_s_init);
-ZORVA_EFFECT(tas_exe_eff_jyouka, jyouka_init);
-ZORVA_EFFECT(tas_exe_eff_meet_recovery, meet_recovery_init);
+ZORVA_EFFECT(tas_exe_eff_power_up, stat_init);
+ZORVA_EFFECT(tas_exe_eff_magic_up, stat_init);
+ZORVA_EFFECT(tas_exe_eff_dex_up, stat_init);
+ZORVA_EFFECT(tas_exe_eff_hp_down, stat_init);
+ZORVA_EFFECT(tas_exe_eff_mp_down, stat_init);
+ZORVA_EFFECT(tas_exe_eff_recovery1, heal_init);
+ZORVA_EFFECT(tas_exe_eff_recovery2, heal_init);
+ZORVA_EFFECT(tas_exe_eff_recovery3, heal_init);
+ZORVA_EFFECT(tas_exe_eff_overrecovery1, heal_init);
+ZORVA_EFFECT(tas_exe_eff_overrecovery2, heal_init);
+ZORVA_EFFECT(tas_exe_eff_overrecovery3, heal_init);
+ZORVA_EFFECT(tas_exe_eff_medical_s, heal_init);
+ZORVA_EFFECT(tas_exe_eff_jyouka, heal_init);
+ZORVA_EFFECT(tas_exe_eff_meet_recovery, heal_init);
 ZORVA_EFFECT(tas_exe_eff_maika_recovery, maika_recovery_init);
 ZORVA_EFFECT(tas_exe_eff_superrost_recovery, superrost_recovery_init);
 #undef ZORVA_EFFECT

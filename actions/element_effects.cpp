@@ -38,78 +38,61 @@ const FireRow* fire_row(int kind) {
 
 EffectParams* params_of(Task* task) { return work_as<EffectParams>(task); }
 
-// The damage of the type dealt at once, then the answer.
-void strike(Task* task, int type) {
+// The fire effects: their kind, and whether they draw their own hit.
+struct FireEffect {
+  const TaskType* type;
+  int kind;
+  bool visuals;
+};
+
+const FireEffect fire_effects[] = {
+    {&tas_exe_eff_fire1, FIRE_WEAK, true},
+    {&tas_exe_eff_fire2, FIRE_MIDDLE, true},
+    {&tas_exe_eff_fire3, FIRE_STRONG, true},
+    {&tas_exe_eff_darkfire, FIRE_DARK, true},
+    {&tas_exe_eff_bigfire_center, FIRE_MIDDLE, false},
+    {&tas_exe_eff_bigfire_other, FIRE_WEAK, false},
+    {&tas_exe_eff_darkbigfire_center, FIRE_DARK, false},
+    {&tas_exe_eff_darkbigfire_other, FIRE_DARK_RING, false},
+};
+
+int fire_init(Task* task) {
+  for (const FireEffect& f : fire_effects)
+    if (f.type == task->type) elemental_hit(task, params_of(task), f.kind, f.visuals);
+  return 0;
+}
+
+// Star light and the three thunders: a sound, their picture, then the damage of their type.
+struct Strike {
+  const TaskType* type;
+  int sound;
+  void (*show)(const Unit* target);
+  int damage_type;
+};
+
+const Strike strikes[] = {
+    {&tas_exe_eff_starlight, 20, [](const Unit* t) { fx_star_burst(t->x, t->y); }, DAMAGE_STAR_LIGHT},
+    {&tas_exe_eff_thunder_little, 10, [](const Unit* t) { fx_shatter(t->x, t->y); }, DAMAGE_SMALL_THUNDER},
+    {&tas_exe_eff_thunder, 10, [](const Unit* t) { fx_shatter(t->x, t->y); }, DAMAGE_THUNDER},
+    // The storm's bolt falls from ten rows above the target straight onto it.
+    {&tas_exe_eff_seireiou_thunder, 10,
+     [](const Unit* t) {
+       fx_thunder_bolt(t->x, t->y - 10, 0, 1, t->x, t->y);
+       fx_shatter(t->x, t->y);
+     },
+     DAMAGE_SMALL_THUNDER},
+};
+
+int strike_init(Task* task) {
   EffectParams* p = params_of(task);
-  int damage = skill_damage(p->user, p->target, type);
-  unit_apply_damage(p->user, p->target, damage, false, false);
+  for (const Strike& s : strikes) {
+    if (s.type != task->type) continue;
+    play_sound_effect(s.sound);
+    s.show(p->target);
+    int damage = skill_damage(p->user, p->target, s.damage_type);
+    unit_apply_damage(p->user, p->target, damage, false, false);
+  }
   effect_finish(task);
-}
-
-int fire1_init(Task* task) {
-  elemental_hit(task, params_of(task), FIRE_WEAK, true);
-  return 0;
-}
-int fire2_init(Task* task) {
-  elemental_hit(task, params_of(task), FIRE_MIDDLE, true);
-  return 0;
-}
-int fire3_init(Task* task) {
-  elemental_hit(task, params_of(task), FIRE_STRONG, true);
-  return 0;
-}
-int darkfire_init(Task* task) {
-  elemental_hit(task, params_of(task), FIRE_DARK, true);
-  return 0;
-}
-int bigfire_center_init(Task* task) {
-  elemental_hit(task, params_of(task), FIRE_MIDDLE, false);
-  return 0;
-}
-int bigfire_other_init(Task* task) {
-  elemental_hit(task, params_of(task), FIRE_WEAK, false);
-  return 0;
-}
-int darkbigfire_center_init(Task* task) {
-  elemental_hit(task, params_of(task), FIRE_DARK, false);
-  return 0;
-}
-int darkbigfire_other_init(Task* task) {
-  elemental_hit(task, params_of(task), FIRE_DARK_RING, false);
-  return 0;
-}
-
-int starlight_init(Task* task) {
-  const Unit* t = params_of(task)->target;
-  play_sound_effect(20);
-  fx_star_burst(t->x, t->y);
-  strike(task, DAMAGE_STAR_LIGHT);
-  return 0;
-}
-
-int thunder_little_init(Task* task) {
-  const Unit* t = params_of(task)->target;
-  play_sound_effect(10);
-  fx_shatter(t->x, t->y);
-  strike(task, DAMAGE_SMALL_THUNDER);
-  return 0;
-}
-
-int thunder_init(Task* task) {
-  const Unit* t = params_of(task)->target;
-  play_sound_effect(10);
-  fx_shatter(t->x, t->y);
-  strike(task, DAMAGE_THUNDER);
-  return 0;
-}
-
-// The storm's bolt falls from ten rows above the target straight onto it.
-int seireiou_thunder_init(Task* task) {
-  const Unit* t = params_of(task)->target;
-  play_sound_effect(10);
-  fx_thunder_bolt(t->x, t->y - 10, 0, 1, t->x, t->y);
-  fx_shatter(t->x, t->y);
-  strike(task, DAMAGE_SMALL_THUNDER);
   return 0;
 }
 
@@ -138,16 +121,16 @@ void elemental_hit(Task* effect, EffectParams* params, int kind, bool visuals) {
 }
 
 #define ZORVA_EFFECT(name, init) const TaskType name = {0, init, nullptr, nullptr, nullptr, #name}
-ZORVA_EFFECT(tas_exe_eff_fire1, fire1_init);
-ZORVA_EFFECT(tas_exe_eff_fire2, fire2_init);
-ZORVA_EFFECT(tas_exe_eff_fire3, fire3_init);
-ZORVA_EFFECT(tas_exe_eff_darkfire, darkfire_init);
-ZORVA_EFFECT(tas_exe_eff_bigfire_center, bigfire_center_init);
-ZORVA_EFFECT(tas_exe_eff_bigfire_other, bigfire_other_init);
-ZORVA_EFFECT(tas_exe_eff_darkbigfire_center, darkbigfire_center_init);
-ZORVA_EFFECT(tas_exe_eff_darkbigfire_other, darkbigfire_other_init);
-ZORVA_EFFECT(tas_exe_eff_starlight, starlight_init);
-ZORVA_EFFECT(tas_exe_eff_thunder_little, thunder_little_init);
-ZORVA_EFFECT(tas_exe_eff_thunder, thunder_init);
-ZORVA_EFFECT(tas_exe_eff_seireiou_thunder, seireiou_thunder_init);
+ZORVA_EFFECT(tas_exe_eff_fire1, fire_init);
+ZORVA_EFFECT(tas_exe_eff_fire2, fire_init);
+ZORVA_EFFECT(tas_exe_eff_fire3, fire_init);
+ZORVA_EFFECT(tas_exe_eff_darkfire, fire_init);
+ZORVA_EFFECT(tas_exe_eff_bigfire_center, fire_init);
+ZORVA_EFFECT(tas_exe_eff_bigfire_other, fire_init);
+ZORVA_EFFECT(tas_exe_eff_darkbigfire_center, fire_init);
+ZORVA_EFFECT(tas_exe_eff_darkbigfire_other, fire_init);
+ZORVA_EFFECT(tas_exe_eff_starlight, strike_init);
+ZORVA_EFFECT(tas_exe_eff_thunder_little, strike_init);
+ZORVA_EFFECT(tas_exe_eff_thunder, strike_init);
+ZORVA_EFFECT(tas_exe_eff_seireiou_thunder, strike_init);
 #undef ZORVA_EFFECT

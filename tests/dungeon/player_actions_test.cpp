@@ -65,6 +65,8 @@ class PlayerActions : public ProbeFixture {
     }
     return steps;
   }
+  // A fire ball crosses the room cell by cell before it answers.
+  static constexpr int FLIGHT_FRAMES = 200;
   // Frames until the probe has an answer; -1 without one.
   int answer_after_frames(int frames = 5) {
     for (int i = 0; i < frames && answers.empty(); i++) task_run_frame();
@@ -519,7 +521,7 @@ TEST_F(PlayerActions, SkillsPayOrIdle) {
   EXPECT_TRUE(answers.empty());
   EXPECT_EQ(m->mp, 18);
   EXPECT_EQ(mes_log_text(), name + "は火の玉を放った！?");
-  EXPECT_EQ(answer_after_frames(), REPLY_TURN_SPENT);
+  EXPECT_EQ(answer_after_frames(FLIGHT_FRAMES), REPLY_TURN_SPENT);
 
   // Out of view (another part of the floor, the player in a corridor): no line.
   mes_log_clear();
@@ -529,7 +531,7 @@ TEST_F(PlayerActions, SkillsPayOrIdle) {
   use_skill(probe, m, 2);
   EXPECT_EQ(m->mp, 6);
   EXPECT_EQ(mes_log_text(), "");
-  answer_after_frames();
+  answer_after_frames(FLIGHT_FRAMES);
 
   // The player's own skills say nothing here.
   answers.clear();
@@ -538,7 +540,7 @@ TEST_F(PlayerActions, SkillsPayOrIdle) {
   use_skill(probe, p, 2);
   EXPECT_EQ(p->mp, 28);
   EXPECT_EQ(mes_log_text(), "");
-  answer_after_frames();
+  answer_after_frames(FLIGHT_FRAMES);
 }
 
 TEST_F(PlayerActions, PlayerSkillMenuRefusesWithoutSpendingTheTurn) {
@@ -566,7 +568,7 @@ TEST_F(PlayerActions, PlayerSkillMenuRefusesWithoutSpendingTheTurn) {
   EXPECT_TRUE(answers.empty());
   EXPECT_EQ(p->mp, 0);
   EXPECT_EQ(p->player->no_use[8], 0) << "the skill no-use flag is cleared";
-  EXPECT_EQ(answer_after_frames(), REPLY_TURN_SPENT);
+  EXPECT_EQ(answer_after_frames(FLIGHT_FRAMES), REPLY_TURN_SPENT);
 }
 
 TEST_F(PlayerActions, AttackKeyTalksToThePeacefulShopkeeper) {

@@ -136,20 +136,26 @@ TEST_F(TurnPhases, AChainBombSendsFourBombsOutAndTheCheckEnds) {
   bomb->abilities[94] = 1;
   bomb->abilities[202] = 3;
   bomb->burnt = 1;
+  // The explosion that burnt a bomb also defeated it, so its own blast finds nobody to split.
+  bomb->defeated = 1;
   int32_t block[2] = {TURN_BOMBS_AT_END, 0};
-  EXPECT_EQ(run_phase(&tas_ctr_bombcheck, block, sizeof block), TURN_BOMBS_AT_END);
-  ASSERT_EQ(blast_bombs->count, 4);
+  EXPECT_EQ(run_phase(&tas_ctr_bombcheck, block, sizeof block, 200), TURN_BOMBS_AT_END);
+  // Four bombs around it; each one's blast burns it, and it sends one more bomb on along its own
+  // line with one split less, down to none: three waves of four.
+  ASSERT_EQ(blast_bombs->count, 12);
   const int expected[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-  for (int i = 0; i < 4; i++) {
+  for (int i = 0; i < 12; i++) {
     const Unit* b = static_cast<const Unit*>(blast_bombs->items[i]);
-    EXPECT_EQ(b->bomb_dx, expected[i][0]);
-    EXPECT_EQ(b->bomb_dy, expected[i][1]);
-    EXPECT_EQ(b->x, 30 + expected[i][0]);
-    EXPECT_EQ(b->y, 24 + expected[i][1]);
-    EXPECT_EQ(b->abilities[202], 2);
+    const int* d = expected[i % 4];
+    const int wave = i / 4 + 1;
+    EXPECT_EQ(b->bomb_dx, d[0]) << i;
+    EXPECT_EQ(b->bomb_dy, d[1]) << i;
+    EXPECT_EQ(b->x, 30 + wave * d[0]) << i;
+    EXPECT_EQ(b->y, 24 + wave * d[1]) << i;
+    EXPECT_EQ(b->abilities[202], 3 - wave) << i;
   }
-  // The flags are cleared once nothing explodes any more.
-  EXPECT_EQ(bomb->exploded, 0);
+  // Once nothing explodes any more the flags are cleared, but not on the defeated bomb.
+  EXPECT_EQ(bomb->exploded, 1);
   EXPECT_EQ(bomb->burnt, 0);
 }
 

@@ -58,6 +58,12 @@ const std::vector<std::function<void(Unit*, Unit*)>>& all_emitters() {
       [](Unit*, Unit*) { fx_ice_flash(31, 30); },
       [](Unit*, Unit*) { fx_slash_streaks(31, 30, 1, 0, 0xffffff); },
       [](Unit*, Unit*) { fx_star_burst(31, 30); },
+      [](Unit*, Unit*) { fx_fire_hit_1(31, 30); },
+      [](Unit*, Unit*) { fx_fire_hit_2(31, 30); },
+      [](Unit*, Unit*) { fx_fire_hit_3(31, 30); },
+      [](Unit*, Unit*) { fx_dark_fire_hit(31, 30); },
+      [](Unit*, Unit*) { fx_fire_sparks(31, 30, 12, 0); },
+      [](Unit*, Unit*) { fx_fire_sparks(31, 30, 15, 1); },
       [](Unit*, Unit*) { fx_star_trail(350, 200); },
       [](Unit*, Unit*) { fx_image_once(350, 200, 1990); },
       [](Unit*, Unit*) { fx_throw_trail(350, 200, 0xff0000); },
@@ -170,6 +176,33 @@ TEST_F(Emitters, EffectsOffDropsOnlyTheFadesFlashesAndStreaks) {
   fx_spark_burst(31, 30, 0xffffff);
   fx_damage_number(31, 30, 7);
   EXPECT_GE(posted(), before + 51);
+}
+
+TEST_F(Emitters, FireHitsAreOneBigAnimationAndSparksThirtyMotesWithTenToFifteenStreaks) {
+  make_layers();
+  fx_fire_hit_3(31, 30);
+  ASSERT_EQ(posted(), 1);
+  const Particle* hit = front_particle(0);
+  EXPECT_EQ(hit->param[0], 2185);
+  EXPECT_EQ(hit->life, 32);
+  EXPECT_EQ(hit->x, (64 + 288 - 4) * 1024) << "over the cell's corner, 4 pixels up and left";
+  EXPECT_EQ(hit->y, (208 - 4) * 1024);
+  for (int round = 0; round < 10; ++round) {
+    clear_layers();
+    fx_fire_sparks(31, 30, 13, 0);
+    const PtrList* motes = particle_layer_list(front);
+    int flames = 0;
+    for (int i = 0; i < motes->count; ++i) {
+      const Particle* p = static_cast<const Particle*>(motes->items[i]);
+      if (p->draw == particle_draw_fire) {
+        EXPECT_EQ(p->param[0], 13);
+        ++flames;
+      }
+    }
+    EXPECT_EQ(flames, 30);
+    EXPECT_GE(posted(), 40);
+    EXPECT_LE(posted(), 45);
+  }
 }
 
 TEST_F(Emitters, DamageNumbersOnOneCellStackSixteenPixelsApart) {

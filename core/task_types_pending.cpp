@@ -3,22 +3,17 @@
 // moves its record out of this file.
 #include "core/task_types.h"
 
-const TaskType tas_ctr_arrowselect = {1, nullptr, nullptr, nullptr, nullptr, "tas_ctr_arrowselect"};
 const TaskType tas_ctr_itemequip = {1, nullptr, nullptr, nullptr, nullptr, "tas_ctr_itemequip"};
 const TaskType tas_ctr_itemname = {1, nullptr, nullptr, nullptr, nullptr, "tas_ctr_itemname"};
 const TaskType tas_ctr_itemread = {1, nullptr, nullptr, nullptr, nullptr, "tas_ctr_itemread"};
 const TaskType tas_ctr_itemsyousai = {1, nullptr, nullptr, nullptr, nullptr, "tas_ctr_itemsyousai"};
 const TaskType tas_ctr_itemuse = {1, nullptr, nullptr, nullptr, nullptr, "tas_ctr_itemuse"};
-const TaskType tas_ctr_mapput_shortcut = {1, nullptr, nullptr, nullptr, nullptr, "tas_ctr_mapput_shortcut"};
 const TaskType tas_ctr_replay_menu = {1, nullptr, nullptr, nullptr, nullptr, "tas_ctr_replay_menu"};
 const TaskType tas_ctr_replay_menu_floor_move = {1, nullptr, nullptr, nullptr, nullptr, "tas_ctr_replay_menu_floor_move"};
 const TaskType tas_ctr_replayload_control = {1, nullptr, nullptr, nullptr, nullptr, "tas_ctr_replayload_control"};
 const TaskType tas_ctr_replaysave_control = {1, nullptr, nullptr, nullptr, nullptr, "tas_ctr_replaysave_control"};
 const TaskType tas_ctr_selectitemname = {1, nullptr, nullptr, nullptr, nullptr, "tas_ctr_selectitemname"};
 const TaskType tas_ctr_shop_pay = {1, nullptr, nullptr, nullptr, nullptr, "tas_ctr_shop_pay"};
-const TaskType tas_ctr_skillselect = {1, nullptr, nullptr, nullptr, nullptr, "tas_ctr_skillselect"};
-const TaskType tas_ctr_skilltree = {1, nullptr, nullptr, nullptr, nullptr, "tas_ctr_skilltree"};
-const TaskType tas_ctr_systemsetting = {1, nullptr, nullptr, nullptr, nullptr, "tas_ctr_systemsetting"};
 const TaskType tas_exe_act_abareru = {0, nullptr, nullptr, nullptr, nullptr, "tas_exe_act_abareru"};
 const TaskType tas_exe_act_boss_me = {0, nullptr, nullptr, nullptr, nullptr, "tas_exe_act_boss_me"};
 const TaskType tas_exe_act_darkmeteo_one = {0, nullptr, nullptr, nullptr, nullptr, "tas_exe_act_darkmeteo_one"};
@@ -126,7 +121,6 @@ const TaskType tas_exe_eff_uniqcome_sc = {0, nullptr, nullptr, nullptr, nullptr,
 const TaskType tas_exe_eff_wanamie = {0, nullptr, nullptr, nullptr, nullptr, "tas_exe_eff_wanamie"};
 const TaskType tas_exe_eff_warp = {0, nullptr, nullptr, nullptr, nullptr, "tas_exe_eff_warp"};
 const TaskType tas_scr_replay_fileselect_put = {4, nullptr, nullptr, nullptr, nullptr, "tas_scr_replay_fileselect_put"};
-const TaskType tas_scr_skilltreeput = {4, nullptr, nullptr, nullptr, nullptr, "tas_scr_skilltreeput"};
 const TaskType task_exe_eff_allkaijyu_object = {0, nullptr, nullptr, nullptr, nullptr, "task_exe_eff_allkaijyu_object"};
 const TaskType task_exe_eff_c_place = {0, nullptr, nullptr, nullptr, nullptr, "task_exe_eff_c_place"};
 const TaskType task_exe_eff_composition_sc_object = {0, nullptr, nullptr, nullptr, nullptr, "task_exe_eff_composition_sc_object"};

@@ -215,6 +215,31 @@ int trapmode_init(Task* task) {
 
 }  // namespace
 
+MenuState* menu_state_create(Task* task) {
+  std::free(task->work);
+  MenuState* state = static_cast<MenuState*>(std::calloc(1, sizeof(MenuState)));
+  task->work = state;
+  return state;
+}
+
+void menu_open(Task* task, const TaskType* window, MenuState* state) {
+  task_create(task, window, TASK_RUNNING, &state, sizeof state);
+  task_create(task, &tas_ctr_selectinput, TASK_PASSIVE, nullptr, 0);
+}
+
+Direction menu_move_of(const TaskMsg* msg) {
+  Direction d = {0, 0};
+  if (msg->data) std::memcpy(&d, msg->data, sizeof d);
+  return d;
+}
+
+int32_t menu_wrap(int32_t value, int32_t count) {
+  if (count <= 0) return 0;
+  if (value < 0) return count - 1;
+  if (value >= count) return 0;
+  return value;
+}
+
 int32_t menu_cursor_move(int32_t cursor, int32_t dx, int32_t dy) {
   const int32_t b = cursor + dx;
   if (b / 3 == cursor / 3 && b >= 0) cursor = b;

@@ -9,7 +9,11 @@
 
 #include "screen/anim.h"
 
+struct Direction;
 struct FloorObject;
+struct Task;
+struct TaskMsg;
+struct TaskType;
 struct Unit;
 
 // Messages of the menus: from the input task to its controller, between controllers, and the
@@ -70,6 +74,7 @@ struct MenuState {
   int32_t shortcut_rows[3];
   int32_t skill_mode;
   int32_t frame_count;
+  int32_t anchor;       // skill tree: ties of a cursor move go to the node nearest this one
 };
 
 // 1: menus write help lines into the message window.
@@ -84,6 +89,16 @@ extern const char* const menu_help_lines[MENU_ENTRIES];
 // row; a move off the grid leaves that axis unchanged.
 int32_t menu_cursor_move(int32_t cursor, int32_t dx, int32_t dy);
 
+
+// The pieces every list controller is made of. A controller's MenuState replaces its creation
+// data as its work block (freed with the controller); its window gets a pointer to the state, and
+// its passive tas_ctr_selectinput child reads the keys.
+MenuState* menu_state_create(Task* controller);
+void menu_open(Task* controller, const TaskType* window, MenuState* state);
+// The {dx, dy} of a MENU_MOVE or MENU_MOVE_REPEAT message.
+Direction menu_move_of(const TaskMsg* msg);
+// A list position moved past either end comes round to the other end.
+int32_t menu_wrap(int32_t value, int32_t count);
 
 // Appends printf-style text to the state's text.
 void menu_text_add(MenuState* state, const char* format, ...) __attribute__((format(printf, 2, 3)));

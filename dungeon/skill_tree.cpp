@@ -1,0 +1,254 @@
+#include "dungeon/skill_tree.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "core/sound.h"
+#include "core/task.h"
+#include "core/task_types.h"
+#include "data/skill_table.h"
+#include "dungeon/conditions.h"
+#include "dungeon/menu.h"
+#include "dungeon/run_values.h"
+#include "dungeon/turn.h"
+#include "dungeon/units.h"
+#include "files/replay.h"
+#include "screen/mes_window.h"
+
+namespace {
+
+constexpr int SE_REFUSED = 4;
+constexpr int SE_MOVE = 26;
+constexpr int SE_LEARN = 28;
+constexpr int FLASH_FRAMES = 20;
+constexpr int NO_CANDIDATE = 16777215;
+constexpr int TOO_FAR = 150000;
+constexpr int ABIL_RESIST_FIRST = 55;
+constexpr int ABIL_RESIST_LAST = 64;
+constexpr int ABIL_REMOTE_BOMB = 199;
+constexpr int SKILL_REMOTE = 140;
+
+bool is_connector(int type) { return type == NODE_BEND || type == NODE_JUNCTION; }
+bool valid_node(int n) { return n >= 0 && n < PLAYER_NODES; }
+bool learned(int n) { return valid_node(n) && player_unit->player->node_learned[n] == 1; }
+
+bool lists(const int32_t (&links)[NODE_LINKS], int n) {
+  for (int32_t link : links) {
+    if (link == NODE_LIST_END) return false;
+    if (link == n) return true;
+  }
+  return false;
+}
+
+// A connector counts through its own prerequisites; the depth guard keeps a malformed tree (a
+// loop of connectors in a damaged save) from recursing without end.
+bool reached(int n, int depth) {
+  if (!valid_node(n) || depth > PLAYER_NODES) return false;
+  if (learned(n)) return true;
+  const SkillNode node = player_node(n);
+  if (!is_connector(node.type)) return false;
+  if (node.prerequisites[0] == NODE_LIST_END) return true;
+  for (int32_t p : node.prerequisites) {
+    if (p == NODE_LIST_END) break;
+    if (valid_node(p) && is_connector(player_node(p).type) ? reached(p, depth + 1) : learned(p)) return true;
+  }
+  return false;
+}
+
+bool available(int n, int depth) {
+  if (!valid_node(n) || depth > PLAYER_NODES) return false;
+  const SkillNode node = player_node(n);
+  if (learned(n) || node.prerequisites[0] == NODE_LIST_END) return true;
+  for (int32_t p : node.prerequisites) {
+    if (p == NODE_LIST_END) break;
+    if (valid_node(p) && is_connector(player_node(p).type) ? available(p, depth + 1) : learned(p)) return true;
+  }
+  return false;
+}
+
+void add_skill(PlayerData* p, int skill) {
+  for (int32_t& entry : p->skills) {
+    if (entry == SKILL_NONE) {
+      entry = skill;
+      return;
+    }
+  }
+}
+
+// ---- tas_ctr_skilltree ----------------------------------------------------------------------
+
+int skilltree_init(Task* task) {
+  MenuState* m = menu_state_create(task);
+  m->cursor = 0;
+  m->aux_a = 0;  // the node learned last
+  m->aux_b = 0;  // its flash
+  m->arrow_left = AnimState{};
+  m->arrow_right = AnimState{};
+  const SkillNode first = player_node(0);
+  m->scroll_x = m->target_x = first.x - 100;
+  m->scroll_y = m->target_y = first.y - 50;
+  resistance_node_amounts();
+  m->anchor = 0;
+  menu_open(task, &tas_scr_skilltreeput, m);
+  return 0;
+}
+
+int skilltree_message(TaskMsg* msg) {
+  Task* task = msg->target;
+  MenuState* m = static_cast<MenuState*>(task->work);
+  switch (msg->code) {
+    case MENU_DECIDE:
+      // The playback menu's tree (no replay running) only shows.
+      if (replay_state != REPLAY_PLAYING && replay_state != REPLAY_RECORDING) break;
+      if (skill_tree_learn(m->cursor)) {
+        m->aux_a = m->cursor;
+        m->aux_b = FLASH_FRAMES;
+      }
+      break;
+    case MENU_CANCEL:
+      if (help_line_on == 1) mes_clear();
+      task_send(task, task->parent, REPLY_NO_TURN, nullptr, 0);
+      break;
+    case MENU_MOVE:
+    case MENU_MOVE_REPEAT: {
+      const Direction d = menu_move_of(msg);
+      skill_tree_move(m, d.dx, d.dy);
+      break;
+    }
+    default: break;
+  }
+  return 0;
+}
+
+}  // namespace
+
+SkillNode player_node(int n) {
+  SkillNode node;
+  std::memcpy(&node, player_unit->player->nodes[n], sizeof node);
+  return node;
+}
+
+int skill_tree_node_count() {
+  const PlayerData* p = player_unit->player;
+  int n = 0;
+  while (n < PLAYER_NODES && p->nodes[n][0] != NODE_END) ++n;
+  return n;
+}
+
+bool skill_node_reached(int n) { return reached(n, 0); }
+bool skill_node_available(int n) { return available(n, 0); }
+
+void resistance_node_amounts() {
+  static const int32_t AMOUNT_BY_COURSE[] = {100, 100, 60, 30, 60, 100, 60, 30, 30};
+  if (course < 0 || course >= static_cast<int>(sizeof AMOUNT_BY_COURSE / sizeof AMOUNT_BY_COURSE[0])) return;
+  PlayerData* p = player_unit->player;
+  const int count = skill_tree_node_count();
+  for (int i = 0; i < count; ++i) {
+    int32_t* node = p->nodes[i];
+    if (node[0] == NODE_ABILITY && node[1] >= ABIL_RESIST_FIRST && node[1] <= ABIL_RESIST_LAST)
+      node[2] = AMOUNT_BY_COURSE[course];
+  }
+}
+
+bool skill_tree_learn(int n) {
+  Unit* unit = player_unit;
+  PlayerData* p = unit->player;
+  if (!valid_node(n)) return false;
+  const SkillNode node = player_node(n);
+  const bool repeatable = node.type == NODE_ATTRIBUTE || node.type == NODE_SCORE;
+  if (p->skill_points <= 0 || !skill_node_available(n) || (learned(n) && !repeatable) ||
+      node.type == NODE_END) {
+    play_sound_effect(SE_REFUSED);
+    return false;
+  }
+  play_sound_effect(SE_LEARN);
+  p->skill_points -= 1;
+  p->node_learned[n] = 1;
+  switch (node.type) {
+    case NODE_SKILL:
+      add_skill(p, node.id);
+      // The same skill elsewhere in the tree (the second job's tree too) counts as learned.
+      for (int i = 0; i < PLAYER_NODES; ++i)
+        if (p->nodes[i][0] == NODE_SKILL && p->nodes[i][1] == node.id) p->node_learned[i] = 1;
+      break;
+    case NODE_ABILITY:
+      if (node.id >= 0 && node.id < ABILITY_SLOTS) p->base_abilities[node.id] += node.amount == 0 ? 1 : node.amount;
+      if (node.id == ABIL_REMOTE_BOMB) add_skill(p, SKILL_REMOTE);
+      break;
+    case NODE_ATTRIBUTE:
+      switch (node.id) {
+        case ATTR_MAX_HP: unit->max_hp += node.amount; break;
+        case ATTR_MAX_MP: unit->max_mp += node.amount; break;
+        case ATTR_STRENGTH: p->str += node.amount; break;
+        case ATTR_MAGIC: p->mag += node.amount; break;
+        case ATTR_DEXTERITY: p->dex += node.amount; break;
+        default: break;
+      }
+      break;
+    case NODE_SCORE:
+      // Each such node also adds to the points of every later floor change.
+      p->score_points += 10;
+      p->score_per_floor += 1;
+      break;
+    default: break;
+  }
+  unit_clamp_stats(unit);
+  unit_recompute_abilities(unit);
+  return true;
+}
+
+int skill_tree_next_node(int from, int anchor, int dx, int dy) {
+  if (!valid_node(from)) return -1;
+  if (dx != 0 && dy != 0) dy = 0;  // a diagonal moves sideways
+  if (dx == 0 && dy == 0) return -1;
+  const SkillNode k = player_node(from);
+  const SkillNode a = player_node(valid_node(anchor) ? anchor : 0);
+  const int wx = dx != 0 ? 100 : 200;
+  const int wy = dy != 0 ? 100 : 200;
+  int best = -1, best_d = NO_CANDIDATE, best_anchor = 0, best_x = 0, best_y = 0;
+  const int count = skill_tree_node_count();
+  for (int i = 0; i < count; ++i) {
+    const SkillNode n = player_node(i);
+    if (is_connector(n.type)) continue;
+    if ((dx < 0 && n.x >= k.x) || (dx > 0 && n.x <= k.x) || (dy < 0 && n.y >= k.y) || (dy > 0 && n.y <= k.y))
+      continue;
+    const int ax = std::abs(n.x - k.x), ay = std::abs(n.y - k.y);
+    // Linked nodes are near whatever the direction across the move.
+    const bool linked = lists(k.prerequisites, i) || lists(k.children, i);
+    const int d = linked ? 49 * (ax + ay) : wx * ax + wy * ay;
+    if (d >= TOO_FAR) continue;
+    const int to_anchor = std::abs(a.x - n.x) + std::abs(a.y - n.y);
+    bool better = d < best_d;
+    if (d == best_d) {
+      better = to_anchor < best_anchor || (to_anchor == best_anchor && (n.x < best_x || n.y > best_y));
+    }
+    if (!better) continue;
+    best = i;
+    best_d = d;
+    best_anchor = to_anchor;
+    best_x = n.x;
+    best_y = n.y;
+  }
+  return best;
+}
+
+bool skill_tree_move(MenuState* m, int dx, int dy) {
+  if (dx != 0 && dy != 0) dy = 0;
+  const int to = skill_tree_next_node(m->cursor, m->anchor, dx, dy);
+  if (to < 0) return false;
+  play_sound_effect(SE_MOVE);
+  const SkillNode k = player_node(m->cursor);
+  const SkillNode b = player_node(to);
+  // A turn of the way (a sideways move to another row, an upright one to another column) starts
+  // from here: later ties go to the nodes nearest this one.
+  if ((dx != 0 && b.y != k.y) || (dy != 0 && b.x != k.x)) m->anchor = m->cursor;
+  m->cursor = to;
+  if (b.x - m->scroll_x < 100) m->target_x = b.x - 100;
+  if (b.x - m->scroll_x > 494) m->target_x = b.x - 494;
+  if (b.y - m->scroll_y < 50) m->target_y = b.y - 50;
+  if (b.y - m->scroll_y > 225) m->target_y = b.y - 225;
+  return true;
+}
+
+const TaskType tas_ctr_skilltree = {1, skilltree_init, task_noop, task_noop, skilltree_message,
+                                    "tas_ctr_skilltree"};

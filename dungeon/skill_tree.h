@@ -1,0 +1,36 @@
+// The player's skill tree during a run: which nodes can be learned (availability and the reach of
+// the link lines pass through connectors), what learning a node gives, the resistance amounts of
+// the current course, the cursor's jump to the best node in a direction, and the tree screen's
+// controller tas_ctr_skilltree (opened from the command menu and the playback menu). The tree
+// itself is the player's copy of the job's nodes (PlayerData nodes and node_learned); the screen
+// is drawn by tas_scr_skilltreeput (screen/skill_tree_screen.h).
+#pragma once
+
+#include <cstdint>
+
+#include "data/job_table.h"
+
+struct MenuState;
+
+// Node n of the player's tree as a record (a copy).
+SkillNode player_node(int n);
+// The number of nodes before the first end node.
+int skill_tree_node_count();
+
+// Learned, or a connector with no prerequisites or with a reached prerequisite.
+bool skill_node_reached(int n);
+// Learned, without prerequisites, or with a learned prerequisite (or an available connector).
+bool skill_node_available(int n);
+// The resistance nodes give 100, 60 or 30 by course.
+void resistance_node_amounts();
+
+// Learns the node for a skill point: false (sound 4, nothing changes) without points, for a node
+// that is not available, or for a learned node other than attributes and score points.
+bool skill_tree_learn(int n);
+
+// The node the cursor moves to from `from` in direction (dx, dy) with `anchor` breaking ties
+// (a diagonal moves sideways); -1 when no node lies that way.
+int skill_tree_next_node(int from, int anchor, int dx, int dy);
+// Moves the cursor of the tree screen's state by (dx, dy): the node, the anchor and the scroll
+// target. False when no node lies that way.
+bool skill_tree_move(MenuState* state, int dx, int dy);

@@ -158,6 +158,14 @@ int apply_heal(Task* effect, EffectParams* params, int kind) {
   return 0;
 }
 
+void directed_hit_spray(const EffectParams* params) {
+  const Unit* u = params->user;
+  const Unit* t = params->target;
+  const bool hidden = u && u->abilities[ABIL_INVISIBLE] != 0 &&
+                      !(player_unit && player_unit->abilities[ABIL_SEE_INVISIBLE] != 0);
+  fx_hit_spray(t->x, t->y, hidden ? 0 : params->dx, hidden ? 0 : params->dy);
+}
+
 void report_enemy_hit(Task* sender, const Unit* user, const Unit* target) {
   if (!user || !target || user->kind != UNIT_PLAYER || target->kind != UNIT_MONSTER) return;
   task_send(sender, dungeon_task, ENEMY_STATUS_SHOW, &target, sizeof target);

@@ -43,6 +43,9 @@ void heal_unit(Unit* user, Unit* target, int kind);
 // Heals the params' target for the params' user by the heal kind (0..9), then finishes the
 // effect by sending its done code to its parent; callers must not answer again.
 int apply_heal(Task* effect, EffectParams* params, int kind);
+// The hit spray at the effect's target in the hit's direction; an invisible user the player
+// cannot see gives no direction away.
+void directed_hit_spray(const EffectParams* params);
 // Shows the enemy status popup when the user is the player and the target a monster.
 void report_enemy_hit(Task* sender, const Unit* user, const Unit* target);
 // The usual end of an effect's init: report_enemy_hit for its user and target, then its done

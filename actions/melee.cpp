@@ -1,5 +1,7 @@
-// The normal attack (tas_exe_act_atnormal) and the melee hit it carries (tas_exe_eff_normalat)
-// with the two live counter-attacks.
+// The blows at close range: the normal attack (tas_exe_act_atnormal), the spinning attack, the
+// lunge that carries a skill to the unit in front and its possession twin, the dash attack, and
+// the melee hit the normal attack carries (tas_exe_eff_normalat) with the two live
+// counter-attacks.
 #include <cstdlib>
 #include <cstring>
 
@@ -221,6 +223,252 @@ int atnormal_end(Task* task) {
   return 0;
 }
 
+// ---- the spinning attack ---------------------------------------------------------------------
+
+// The eight directions clockwise, starting below-left.
+const Direction ring_directions[8] = {{-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}};
+
+int ring_index(Direction d) {
+  for (int i = 0; i < 8; i++)
+    if (ring_directions[i].dx == d.dx && ring_directions[i].dy == d.dy) return i;
+  return -1;
+}
+
+// The unit one swing of the spin reaches in direction d; a blow two cells away sets far_hit.
+Unit* spin_target(ActionParams* p, Direction d) {
+  Unit* a = p->actor;
+  const int x = a->x + d.dx, y = a->y + d.dy;
+  Unit* u = nullptr;
+  if (unit_cell_open(a, x, y) && unit_cell_open(a, a->x, y) && unit_cell_open(a, x, a->y)) u = unit_at_cell(x, y, nullptr);
+  if (u || !(has(a, 96) || has(a, 97)) || !unit_cell_open(a, x, y)) return u;
+  u = unit_at_cell(x, y, nullptr);
+  if (u || a->mp < 4) return u;
+  const int fx = a->x + 2 * d.dx, fy = a->y + 2 * d.dy;
+  if (!unit_cell_open(a, fx, fy)) return nullptr;
+  u = unit_at_cell(fx, fy, nullptr);
+  if (u) p->far_hit = 1;
+  return u;
+}
+
+// Turns the actor one step clockwise and strikes what stands there.
+void spin_swing(Task* task) {
+  ActionParams* p = work_as<ActionParams>(task);
+  Unit* a = p->actor;
+  const Direction d = ring_directions[(ring_index(a->dir[a->slot]) + 1) % 8];
+  a->dir[a->slot] = d;
+  if (Unit* u = spin_target(p, d)) {
+    int roll = random_between(0, 99);
+    if (roll < a->hit - u->evasion) {
+      p->pending += 1;
+      effect_apply(task, p->effect, a, u, nullptr, ACT_EFFECT_DONE, d.dx, d.dy);
+    } else {
+      fx_damage_number(u->x, u->y, DAMAGE_MISS);
+    }
+  }
+  if (d.dx != p->line_dx || d.dy != p->line_dy) {
+    wait_start(task, frame_step + 1, ACT_SWING_PAUSE_OVER);
+    return;
+  }
+  if (p->far_hit) a->mp -= 4;
+  send_self(task, ACT_CONTINUE);
+}
+
+int abareru_init(Task* task) {
+  ActionParams* p = work_as<ActionParams>(task);
+  Unit* a = p->actor;
+  hero_monologue(18, nullptr);
+  // A unit facing nowhere spins once round from the first ring direction.
+  const Direction start = ring_index(a->dir[a->slot]) < 0 ? ring_directions[7] : a->dir[a->slot];
+  a->dir[a->slot] = start;
+  p->line_dx = start.dx;
+  p->line_dy = start.dy;
+  p->pending = 1;
+  p->far_hit = 0;
+  send_self(task, ACT_NEXT_SWING);
+  return 0;
+}
+
+int abareru_message(TaskMsg* msg) {
+  Task* task = msg->target;
+  ActionParams* p = work_as<ActionParams>(task);
+  switch (msg->code) {
+    case ACT_NEXT_SWING: spin_swing(task); return 0;
+    case ACT_SWING_PAUSE_OVER:
+      task_kill(msg->sender);
+      spin_swing(task);
+      return 0;
+    case ACT_EFFECT_DONE:
+      if (msg->sender) task_kill(msg->sender);
+      break;
+    case ACT_CONTINUE: break;
+    default: return 0;
+  }
+  p->pending -= 1;
+  if (p->pending == 0) task_send(task, task->parent, REPLY_TURN_SPENT, nullptr, 0);
+  return 0;
+}
+
+// ---- the lunges -------------------------------------------------------------------------------
+
+int lunge_init(Task* task) {
+  ActionParams* p = work_as<ActionParams>(task);
+  Unit* a = p->actor;
+  const Direction d = a->dir[a->slot];
+  p->line_dx = d.dx;
+  p->line_dy = d.dy;
+  p->target = unit_at_cell(a->x + d.dx, a->y + d.dy, nullptr);
+  if (!p->target && has(a, 97)) p->target = unit_at_cell(a->x + 2 * d.dx, a->y + 2 * d.dy, nullptr);
+  p->flag_a = p->flag_b = p->flag_c = 0;
+  a->offset_dist = 0;
+  a->offset_dx = d.dx;
+  a->offset_dy = d.dy;
+  return 0;
+}
+
+// One frame's worth of the lunge out and back; true when it is over.
+bool lunge_step(Task* task) {
+  ActionParams* p = work_as<ActionParams>(task);
+  Unit* a = p->actor;
+  if (!p->flag_a) {
+    a->offset_dist += frame_step * 4;
+    if (a->offset_dist > 15) {
+      p->flag_a = 1;
+      send_self(task, p->target ? ACT_STRIKE : ACT_MISSED);
+    }
+    return false;
+  }
+  a->offset_dist -= frame_step * 4;
+  if (a->offset_dist >= 1) return false;
+  a->offset_dist = 0;
+  send_self(task, ACT_CONTINUE);
+  return true;
+}
+
+// The possession lunge goes a full cell into the target and snaps back.
+bool possession_step(Task* task) {
+  ActionParams* p = work_as<ActionParams>(task);
+  Unit* a = p->actor;
+  a->offset_dist += frame_step * 4;
+  if (a->offset_dist < 64) return false;
+  send_self(task, p->target ? ACT_STRIKE : ACT_MISSED);
+  a->offset_dist = 0;
+  send_self(task, ACT_CONTINUE);
+  return true;
+}
+
+// Out of the player's sight the lunge runs to its end within the frame.
+int run_lunge(Task* task, bool (*step)(Task*)) {
+  ActionParams* p = work_as<ActionParams>(task);
+  if (p->flag_b) return 0;
+  while (!step(task) && !in_near_box(p->actor->x, p->actor->y) && task->state == TASK_RUNNING) {
+  }
+  return 0;
+}
+
+int skill_front_frame(Task* task) { return run_lunge(task, lunge_step); }
+int noriuturi_frame(Task* task) { return run_lunge(task, possession_step); }
+
+int lunge_message(TaskMsg* msg) {
+  Task* task = msg->target;
+  ActionParams* p = work_as<ActionParams>(task);
+  switch (msg->code) {
+    case ACT_STRIKE:
+      effect_apply(task, p->effect, p->actor, p->target, nullptr, ACT_EFFECT_DONE, p->line_dx, p->line_dy);
+      return 0;
+    case ACT_EFFECT_DONE:
+      if (msg->sender) task_kill(msg->sender);
+      p->flag_c = 1;
+      break;
+    case ACT_MISSED: p->flag_c = 1; break;
+    case ACT_CONTINUE: p->flag_b = 1; break;
+    default: return 0;
+  }
+  if (p->flag_b && p->flag_c) task_send(task, task->parent, REPLY_TURN_SPENT, nullptr, 0);
+  return 0;
+}
+
+// ---- the dash attack --------------------------------------------------------------------------
+
+int32_t* dash_progress(Unit* a) { return a->kind == UNIT_PLAYER ? &step_counter : &a->offset_dist; }
+
+int dash_init(Task* task) {
+  ActionParams* p = work_as<ActionParams>(task);
+  Unit* a = p->actor;
+  const Direction d = a->dir[a->slot];
+  p->line_dx = d.dx;
+  p->line_dy = d.dy;
+  if (a->kind == UNIT_PLAYER) {
+    step_offset_x = -d.dx;
+    step_offset_y = -d.dy;
+    step_counter = 0;
+  } else {
+    a->offset_dx = d.dx;
+    a->offset_dy = d.dy;
+    a->offset_dist = 0;
+  }
+  p->flag_c = 1;
+  p->flag_b = 0;
+  p->range = 5;
+  return 0;
+}
+
+// The dasher runs through the units in its way, striking each as it reaches the cell before it;
+// the unit grid keeps it at its start until the run is over.
+int dash_frame(Task* task) {
+  ActionParams* p = work_as<ActionParams>(task);
+  if (p->flag_b) return 0;
+  Unit* a = p->actor;
+  const int dx = p->line_dx, dy = p->line_dy;
+  int32_t* progress = dash_progress(a);
+  if (*progress == 0) {
+    if (Unit* u = unit_at_cell(a->x + dx, a->y + dy, a)) {
+      p->target = u;
+      send_self(task, ACT_HIT);
+    }
+    if (!(unit_can_enter(a, a->x + dx, a->y + dy) && unit_can_enter(a, a->x, a->y + dy) &&
+          unit_can_enter(a, a->x + dx, a->y))) {
+      send_self(task, ACT_FLIGHT_OVER);
+      return 0;
+    }
+    p->range -= 1;
+    if (p->range <= 0) {
+      send_self(task, ACT_FLIGHT_OVER);
+      return 0;
+    }
+  }
+  *progress += frame_step * 16;
+  if (*progress >= 64) {
+    *progress = 0;
+    a->x += dx;
+    a->y += dy;
+  }
+  return 0;
+}
+
+int dash_message(TaskMsg* msg) {
+  Task* task = msg->target;
+  ActionParams* p = work_as<ActionParams>(task);
+  switch (msg->code) {
+    case ACT_HIT:
+      p->flag_c = 0;
+      task_pause(task);
+      effect_apply(task, p->effect, p->actor, p->target, nullptr, ACT_EFFECT_DONE, p->line_dx, p->line_dy);
+      return 0;
+    case ACT_EFFECT_DONE:
+      p->flag_c = 1;
+      if (msg->sender) task_kill(msg->sender);
+      task_resume(task);
+      break;
+    case ACT_FLIGHT_OVER:
+      p->flag_b = 1;
+      unit_place_near(p->actor, p->actor->x, p->actor->y);
+      break;
+    default: return 0;
+  }
+  if (p->flag_b && p->flag_c) task_send(task, task->parent, REPLY_TURN_SPENT, nullptr, 0);
+  return 0;
+}
+
 // ---- the melee hit ----------------------------------------------------------------------------
 
 struct MeleeHitParams {
@@ -288,8 +536,7 @@ int normalat_init(Task* task) {
   Unit* u = m->base.user;
   Unit* t = m->base.target;
   int damage = skill_damage(u, t, DAMAGE_MELEE);
-  const bool hidden = has(u, ABIL_INVISIBLE) && !(player_unit && has(player_unit, 105));
-  fx_hit_spray(t->x, t->y, hidden ? 0 : m->base.dx, hidden ? 0 : m->base.dy);
+  directed_hit_spray(&m->base);
   play_sound_effect(7);
   if (critical_blow(u, t)) {
     fx_spin_circle(t->x, t->y, 0xFFFF00);
@@ -407,6 +654,12 @@ int magiccounter_init(Task* task) {
 
 const TaskType tas_exe_act_atnormal = {0, atnormal_init, atnormal_frame, atnormal_end, atnormal_message,
                                        "tas_exe_act_atnormal"};
+const TaskType tas_exe_act_abareru = {0, abareru_init, nullptr, nullptr, abareru_message, "tas_exe_act_abareru"};
+const TaskType tas_exe_act_skill_front = {0, lunge_init, skill_front_frame, nullptr, lunge_message,
+                                          "tas_exe_act_skill_front"};
+const TaskType tas_exe_act_skill_noriuturi = {0, lunge_init, noriuturi_frame, nullptr, lunge_message,
+                                              "tas_exe_act_skill_noriuturi"};
+const TaskType tas_exe_act_dash = {0, dash_init, dash_frame, nullptr, dash_message, "tas_exe_act_dash"};
 const TaskType tas_exe_eff_normalat = {0, normalat_init, nullptr, nullptr, normalat_message,
                                        "tas_exe_eff_normalat"};
 const TaskType tas_exe_eff_hanngeki_2 = {0, hanngeki_init, nullptr, nullptr, nullptr, "tas_exe_eff_hanngeki_2"};

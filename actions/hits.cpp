@@ -5,6 +5,7 @@
 #include "actions/hits.h"
 
 #include "actions/action.h"
+#include "actions/element_effects.h"
 #include "actions/formulas.h"
 #include "core/random.h"
 #include "core/sound.h"
@@ -138,6 +139,16 @@ int iron_arrow_init(Task* task) {
 }
 int pentration_arrow_init(Task* task) {
   missile_hit(task, DAMAGE_PIERCING_ARROW);
+  return 0;
+}
+
+// The fire arrow burns the unit it hits and the units around it.
+int firearrow_center_init(Task* task) {
+  elemental_hit(task, work_as<EffectParams>(task), FIRE_ARROW_CENTRE, false);
+  return 0;
+}
+int firearrow_other_init(Task* task) {
+  elemental_hit(task, work_as<EffectParams>(task), FIRE_ARROW_RING, false);
   return 0;
 }
 
@@ -276,6 +287,10 @@ const TaskType tas_exe_eff_silver_arrow = {0, silver_arrow_init, nullptr, nullpt
 const TaskType tas_exe_eff_iron_arrow = {0, iron_arrow_init, nullptr, nullptr, nullptr, "tas_exe_eff_iron_arrow"};
 const TaskType tas_exe_eff_pentration_arrow = {0, pentration_arrow_init, nullptr, nullptr, nullptr,
                                                "tas_exe_eff_pentration_arrow"};
+const TaskType tas_exe_eff_firearrow_center_arrow = {0, firearrow_center_init, nullptr, nullptr, nullptr,
+                                                     "tas_exe_eff_firearrow_center_arrow"};
+const TaskType tas_exe_eff_firearrow_other_arrow = {0, firearrow_other_init, nullptr, nullptr, nullptr,
+                                                    "tas_exe_eff_firearrow_other_arrow"};
 const TaskType tas_exe_eff_panic = {0, panic_init, nullptr, nullptr, relay_child_done, "tas_exe_eff_panic"};
 const TaskType tas_exe_eff_status_arrow = {0, status_arrow_init, nullptr, nullptr, relay_child_done,
                                            "tas_exe_eff_status_arrow"};

@@ -117,28 +117,20 @@ void missile_hit(Task* task, int type) {
   answer(task);
 }
 
-int throwitem_init(Task* task) {
-  missile_hit(task, DAMAGE_THROWN);
-  return 0;
-}
-int puti_arrow_init(Task* task) {
-  missile_hit(task, DAMAGE_WEAKEST_ARROW);
-  return 0;
-}
-int normal_arrow_init(Task* task) {
-  missile_hit(task, DAMAGE_ARROW);
-  return 0;
-}
-int silver_arrow_init(Task* task) {
-  missile_hit(task, DAMAGE_SILVER_ARROW);
-  return 0;
-}
-int iron_arrow_init(Task* task) {
-  missile_hit(task, DAMAGE_IRON_ARROW);
-  return 0;
-}
-int pentration_arrow_init(Task* task) {
-  missile_hit(task, DAMAGE_PIERCING_ARROW);
+struct MissileKind {
+  const TaskType* type;
+  int damage_type;
+};
+
+const MissileKind missile_kinds[] = {
+    {&tas_exe_eff_throwitem, DAMAGE_THROWN},         {&tas_exe_eff_puti_arrow, DAMAGE_WEAKEST_ARROW},
+    {&tas_exe_eff_normal_arrow, DAMAGE_ARROW},       {&tas_exe_eff_silver_arrow, DAMAGE_SILVER_ARROW},
+    {&tas_exe_eff_iron_arrow, DAMAGE_IRON_ARROW},    {&tas_exe_eff_pentration_arrow, DAMAGE_PIERCING_ARROW},
+};
+
+int missile_init(Task* task) {
+  for (const MissileKind& kind : missile_kinds)
+    if (kind.type == task->type) missile_hit(task, kind.damage_type);
   return 0;
 }
 
@@ -278,14 +270,14 @@ int relay_child_done(TaskMsg* msg) {
   return 0;
 }
 
-const TaskType tas_exe_eff_throwitem = {0, throwitem_init, nullptr, nullptr, nullptr, "tas_exe_eff_throwitem"};
-const TaskType tas_exe_eff_puti_arrow = {0, puti_arrow_init, nullptr, nullptr, nullptr, "tas_exe_eff_puti_arrow"};
-const TaskType tas_exe_eff_normal_arrow = {0, normal_arrow_init, nullptr, nullptr, nullptr,
+const TaskType tas_exe_eff_throwitem = {0, missile_init, nullptr, nullptr, nullptr, "tas_exe_eff_throwitem"};
+const TaskType tas_exe_eff_puti_arrow = {0, missile_init, nullptr, nullptr, nullptr, "tas_exe_eff_puti_arrow"};
+const TaskType tas_exe_eff_normal_arrow = {0, missile_init, nullptr, nullptr, nullptr,
                                            "tas_exe_eff_normal_arrow"};
-const TaskType tas_exe_eff_silver_arrow = {0, silver_arrow_init, nullptr, nullptr, nullptr,
+const TaskType tas_exe_eff_silver_arrow = {0, missile_init, nullptr, nullptr, nullptr,
                                            "tas_exe_eff_silver_arrow"};
-const TaskType tas_exe_eff_iron_arrow = {0, iron_arrow_init, nullptr, nullptr, nullptr, "tas_exe_eff_iron_arrow"};
-const TaskType tas_exe_eff_pentration_arrow = {0, pentration_arrow_init, nullptr, nullptr, nullptr,
+const TaskType tas_exe_eff_iron_arrow = {0, missile_init, nullptr, nullptr, nullptr, "tas_exe_eff_iron_arrow"};
+const TaskType tas_exe_eff_pentration_arrow = {0, missile_init, nullptr, nullptr, nullptr,
                                                "tas_exe_eff_pentration_arrow"};
 const TaskType tas_exe_eff_firearrow_center_arrow = {0, firearrow_center_init, nullptr, nullptr, nullptr,
                                                      "tas_exe_eff_firearrow_center_arrow"};

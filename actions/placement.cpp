@@ -892,31 +892,33 @@ int otosiana_frame(Task* task) {
   return 0;
 }
 
-int toumei_init(Task* task) {
-  EffectParams* p = work_as<EffectParams>(task);
-  Unit* t = p->target;
-  fx_status_burst(t->x, t->y, ABIL_INVISIBLE);
-  unit_apply_status(p->user, t, ABIL_INVISIBLE, 15);
-  if (is_player(p->user)) monsters_forget_target_cell();
-  finish(task);
-  return 0;
-}
+// Invisibility, magic reflection and two actions a turn: a timed condition with its visuals.
+struct TimedStatus {
+  const TaskType* type;
+  int ability;
+  int turns;
+  void (*show)(const Unit* target);
+};
 
-int hansya_init(Task* task) {
-  EffectParams* p = work_as<EffectParams>(task);
-  Unit* t = p->target;
-  play_sound_effect(3);
-  fx_barrier_flash(t->x, t->y, 0xFFFFFF);
-  unit_apply_status(p->user, t, ABIL_REFLECT, 20);
-  finish(task);
-  return 0;
-}
+const TimedStatus timed_statuses[] = {
+    {&tas_exe_eff_toumei, ABIL_INVISIBLE, 15, [](const Unit* t) { fx_status_burst(t->x, t->y, ABIL_INVISIBLE); }},
+    {&tas_exe_eff_hansya, ABIL_REFLECT, 20,
+     [](const Unit* t) {
+       play_sound_effect(3);
+       fx_barrier_flash(t->x, t->y, 0xFFFFFF);
+     }},
+    {&tas_exe_eff_dualmove, ABIL_TWO_ACTIONS, 15, [](const Unit* t) { fx_stat_streaks(t->x, t->y, 37); }},
+};
 
-int dualmove_init(Task* task) {
+int timed_status_init(Task* task) {
   EffectParams* p = work_as<EffectParams>(task);
-  Unit* t = p->target;
-  fx_stat_streaks(t->x, t->y, 37);
-  unit_apply_status(p->user, t, ABIL_TWO_ACTIONS, 15);
+  for (const TimedStatus& s : timed_statuses) {
+    if (s.type != task->type) continue;
+    s.show(p->target);
+    unit_apply_status(p->user, p->target, s.ability, s.turns);
+  }
+  // The monsters lose track of a player that turns invisible.
+  if (task->type == &tas_exe_eff_toumei && is_player(p->user)) monsters_forget_target_cell();
   finish(task);
   return 0;
 }
@@ -988,9 +990,9 @@ const TaskType tas_exe_eff_monster_sc = {0, monster_sc_init, nullptr, nullptr, n
 const TaskType tas_exe_eff_syoukan_sc = {0, syoukan_sc_init, nullptr, nullptr, nullptr, "tas_exe_eff_syoukan_sc"};
 const TaskType tas_exe_eff_equipout = {0, equipout_init, nullptr, nullptr, nullptr, "tas_exe_eff_equipout"};
 const TaskType tas_exe_eff_otosiana = {0, otosiana_init, otosiana_frame, nullptr, nullptr, "tas_exe_eff_otosiana"};
-const TaskType tas_exe_eff_toumei = {0, toumei_init, nullptr, nullptr, nullptr, "tas_exe_eff_toumei"};
-const TaskType tas_exe_eff_hansya = {0, hansya_init, nullptr, nullptr, nullptr, "tas_exe_eff_hansya"};
-const TaskType tas_exe_eff_dualmove = {0, dualmove_init, nullptr, nullptr, nullptr, "tas_exe_eff_dualmove"};
+const TaskType tas_exe_eff_toumei = {0, timed_status_init, nullptr, nullptr, nullptr, "tas_exe_eff_toumei"};
+const TaskType tas_exe_eff_hansya = {0, timed_status_init, nullptr, nullptr, nullptr, "tas_exe_eff_hansya"};
+const TaskType tas_exe_eff_dualmove = {0, timed_status_init, nullptr, nullptr, nullptr, "tas_exe_eff_dualmove"};
 const TaskType tas_exe_eff_status_recovery = {0, status_recovery_init, nullptr, nullptr, nullptr,
                                               "tas_exe_eff_status_recovery"};
 const TaskType tas_exe_eff_mpbarrier = {0, mpbarrier_init, nullptr, nullptr, nullptr, "tas_exe_eff_mpbarrier"};

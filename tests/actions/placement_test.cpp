@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "actions/action.h"
 #include "core/random.h"
 #include "core/task_types.h"
+#include "data/course_table.h"
 #include "data/monster_table.h"
 #include "dungeon/experience.h"
+#include "dungeon/floor_entry.h"
 #include "dungeon/floor_map.h"
 #include "dungeon/player_actions.h"
 #include "dungeon/run_values.h"
@@ -401,6 +404,28 @@ TEST_F(Placement, TheUnequipTrap) {
   EXPECT_EQ(answers.size(), 2u);
 }
 
+TEST_F(Placement, TimedConditionsBarrierAndCure) {
+  struct Case {
+    const TaskType* effect;
+    int ability, value;
+  } cases[] = {
+      {&tas_exe_eff_toumei, ABIL_INVISIBLE, 15},
+      {&tas_exe_eff_hansya, ABIL_REFLECT, 20},
+      {&tas_exe_eff_dualmove, ABIL_TWO_ACTIONS, 15},
+      {&tas_exe_eff_mpbarrier, ABIL_MP_BARRIER, 1},
+  };
+  Unit* m = plain_monster(1, 30, 25);
+  for (const Case& c : cases) {
+    effect_apply(probe, c.effect, player_unit, m, nullptr, ACT_EFFECT_DONE, 0, 0);
+    EXPECT_EQ(m->abilities[c.ability], c.value) << c.effect->name;
+  }
+  m->abilities[ABIL_POISON] = 5;
+  effect_apply(probe, &tas_exe_eff_status_recovery, player_unit, m, nullptr, ACT_EFFECT_DONE, 0, 0);
+  EXPECT_EQ(m->abilities[ABIL_POISON], 0);
+  EXPECT_EQ(m->abilities[ABIL_INVISIBLE], 0);
+  EXPECT_EQ(answers.size(), 5u);
+}
+
 TEST_F(Placement, ClairvoyanceShowsFloorAndWaterButNotWalls) {
   for (int& cell : map_seen) cell = -1;
   effect_apply(probe, &tas_exe_eff_tousi, player_unit, player_unit, nullptr, ACT_EFFECT_DONE, 0, 0);
@@ -408,6 +433,28 @@ TEST_F(Placement, ClairvoyanceShowsFloorAndWaterButNotWalls) {
   EXPECT_EQ(map_seen[26 * MAP_W + 36], 1);
   EXPECT_EQ(map_seen[5 * MAP_W + 5], -1);
   for (int id : {101, 102, 175}) EXPECT_NE(player_unit->abilities[id], 0) << id;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Placement, ThePlayerFallsThroughToTheNextFloor) {
+  CourseRow saved_courses[COURSE_COUNT];
+  std::memcpy(saved_courses, course_table, sizeof saved_courses);
+  course = 1;
+  init_new_game();
+  floor_enter_next(0);
+  ASSERT_EQ(floor_number, 1);
+  player_unit->abilities[207] = 1;  // frail: the fall leaves 1 HP
+  effect_apply(probe, &tas_exe_eff_otosiana, nullptr, player_unit, nullptr, ACT_EFFECT_DONE, 0, 0);
+  EXPECT_TRUE(player_unit->sunk);
+  EXPECT_EQ(frames_to_answer(), 24);
+  EXPECT_EQ(floor_number, 2);
+  EXPECT_FALSE(player_unit->sunk);
+  EXPECT_FALSE(player_unit->defeated);
+  EXPECT_EQ(player_unit->hp, 1);
+  std::memcpy(course_table, saved_courses, sizeof saved_courses);
 }
 
 }  // namespace

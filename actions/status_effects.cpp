@@ -275,7 +275,6 @@ int equipitem_blow_init(Task* task) {
       item = static_cast<FloorObject*>(plist_remove_at(inventory, worn_items[pick]));
       item->item->equipped = 0;
       player_equip_abilities();
-      unit_clamp_stats(t);
       item->noticed = 1;
       say_item(item, "は吹き飛ばされてしまった。");
     }

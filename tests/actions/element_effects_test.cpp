@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr int JOB_HERO = 17;  // the job that talks to itself
+
 class ElementEffects : public ProbeFixture {
  protected:
   Unit* plain_monster(int hp = 500) {
@@ -74,6 +76,24 @@ TEST_F(ElementEffects, FireFeedsAFireAttributeMonster) {
   EXPECT_GT(m->hp, 100) << "the fire heals it";
   EXPECT_EQ(m->burnt, 1);
   EXPECT_EQ(m->monster->level_up, 1) << "it grows at the next level-up phase";
+}
+
+TEST_F(ElementEffects, EveryFireHitOnTheHeroCallsTheFireMonologueOnce) {
+  player_unit->player->job = JOB_HERO;
+  Unit* m = plain_monster();
+  m->magic_attack = 20;
+  for (const TaskType* type : {&tas_exe_eff_fire1, &tas_exe_eff_bigfire_other}) {
+    SCOPED_TRACE(type->name);
+    player_unit->hp = player_unit->max_hp = 500;
+    // The formula's random part, the fire-absorb roll, then the monologue's one draw.
+    SeedRandom(11);
+    for (int i = 0; i < 3; i++) random_next();
+    const uint32_t next = random_next();
+    SeedRandom(11);
+    effect_apply(probe, type, m, player_unit, nullptr, ACT_EFFECT_DONE, 1, 0);
+    EXPECT_EQ(random_next(), next);
+    EXPECT_EQ(player_unit->burnt, 1);
+  }
 }
 
 TEST_F(ElementEffects, TheDarkBlastRingIgnoresMagicDefence) {

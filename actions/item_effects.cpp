@@ -262,8 +262,7 @@ int forget_skill_init(Task* task) {
     player_forgets_skill(t);
   else
     seal_species(t, true);
-  report_enemy_hit(task, p->user, t);
-  answer(task);
+  effect_finish(task);
   return 0;
 }
 
@@ -276,8 +275,7 @@ int forget_ability_init(Task* task) {
     player_forgets_ability(t);
   else
     seal_species(t, false);
-  report_enemy_hit(task, p->user, t);
-  answer(task);
+  effect_finish(task);
   return 0;
 }
 
@@ -313,8 +311,7 @@ int evil_eye_init(Task* task) {
       fx_unit_fade(t);
     }
   }
-  report_enemy_hit(task, p->user, t);
-  answer(task);
+  effect_finish(task);
   return 0;
 }
 

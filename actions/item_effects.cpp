@@ -54,6 +54,15 @@ void discard_carried(FloorObject* item) {
   if (plist_remove(inventory, item)) floor_object_free(item);
 }
 
+// An effect that works on a chosen item but was given none (or a trap) changes nothing.
+bool no_item(Task* task) {
+  const FloorObject* item = work_as<EffectParams>(task)->item;
+  if (item && item->class_ == OBJECT_ITEM) return false;
+  mes_add(NOTHING_HAPPENED);
+  answer(task);
+  return true;
+}
+
 bool is_boss_part(const Unit* unit) {
   const MonsterRow* row = unit_row(unit);
   return row && row->grade == GRADE_BOSS_CORE;
@@ -65,6 +74,7 @@ const char* const category_names[] = {"杖", "指輪", "武器", "盾", "魔石"
                                       "矢", "肉", "マナ", "パン", "コイン", "宝珠"};
 
 int identify_init(Task* task) {
+  if (no_item(task)) return 0;
   EffectParams* p = work_as<EffectParams>(task);
   FloorObject* item = p->item;
   const int category = item_category(item);
@@ -86,6 +96,7 @@ int identify_init(Task* task) {
 }
 
 int strengthen_init(Task* task) {
+  if (no_item(task)) return 0;
   EffectParams* p = work_as<EffectParams>(task);
   fx_stat_aura(p->target->x, p->target->y, 19);
   item_strengthen(p->item);
@@ -94,6 +105,7 @@ int strengthen_init(Task* task) {
 }
 
 int multiply_init(Task* task) {
+  if (no_item(task)) return 0;
   EffectParams* p = work_as<EffectParams>(task);
   FloorObject* item = p->item;
   if (item_category(item) == CAT_ORB) {
@@ -116,6 +128,7 @@ int multiply_init(Task* task) {
 }
 
 int destroy_init(Task* task) {
+  if (no_item(task)) return 0;
   EffectParams* p = work_as<EffectParams>(task);
   FloorObject* item = p->item;
   play_sound_effect(20);
@@ -143,6 +156,7 @@ int destroy_message(TaskMsg* msg) {
 }
 
 int bread_init(Task* task) {
+  if (no_item(task)) return 0;
   EffectParams* p = work_as<EffectParams>(task);
   FloorObject* item = p->item;
   fx_spark_burst(p->target->x, p->target->y, 0xFFFFFF);
@@ -364,6 +378,7 @@ int uncurse_one_init(Task* task) {
 // ---- scent, ring synthesis, traps ---------------------------------------------------------------
 
 int scent_init(Task* task) {
+  if (no_item(task)) return 0;
   EffectParams* p = work_as<EffectParams>(task);
   FloorObject* item = p->item;
   const int category = item_category(item);
@@ -380,6 +395,7 @@ int scent_init(Task* task) {
 }
 
 int ring_synthesis_init(Task* task) {
+  if (no_item(task)) return 0;
   EffectParams* p = work_as<EffectParams>(task);
   FloorObject* item = p->item;
   PtrList* rings = plist_new();

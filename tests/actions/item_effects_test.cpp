@@ -178,6 +178,17 @@ TEST_F(ItemEffects, OnlyFoodTakesAScent) {
   }
 }
 
+TEST_F(ItemEffects, EffectsOnAChosenItemGivenNoneChangeNothingAndAnswer) {
+  for (const TaskType* effect : {&task_exe_eff_sikibetu_object, &task_exe_eff_kyouka_object,
+                                 &task_exe_eff_zousyoku_object, &task_exe_eff_hakai_object, &task_exe_eff_pan_object,
+                                 &task_exe_eff_smell_object, &task_exe_eff_composition_sc_object}) {
+    apply(effect);
+    EXPECT_EQ(codes, answered) << effect->name;
+    EXPECT_EQ(said(), "しかし何も起こらなかった。?") << effect->name;
+    EXPECT_EQ(inventory->count, 0) << effect->name;
+  }
+}
+
 TEST_F(ItemEffects, CursesAndUncurses) {
   FloorObject* herb = carry(kind_of(CAT_GRASS));
   FloorObject* uncurse_scroll = carry(ITEM_KIND_SCROLL_UNCURSE);

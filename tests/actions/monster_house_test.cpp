@@ -250,6 +250,34 @@ TEST_F(Miracle, FloorWideOutcomesReachEveryOtherUnitShopkeepersAndBossesIncluded
   EXPECT_EQ(mes_log_text(), "フロア中のモンスターを連鎖状態にした。?");
 }
 
+TEST_F(Miracle, RisesAndBarriersGoToTheOthersAndTheFullRecoveryToTheReader) {
+  struct Case {
+    int outcome;
+    std::vector<int> ids;
+  };
+  const Case cases[] = {{11, {159, 160, 167}}, {12, {163, 164, 165}}};
+  for (const Case& c : cases) {
+    Unit* m = make_monster(1, 25 + c.outcome, 25);
+    draw_outcome(c.outcome);
+    read(&tas_exe_eff_kyomupower);
+    EXPECT_EQ(codes, answered);
+    for (int id : c.ids) {
+      EXPECT_NE(m->abilities[id], 0) << c.outcome << " " << id;
+      EXPECT_EQ(player_unit->abilities[id], 0) << c.outcome << " " << id;
+    }
+  }
+  player_unit->hp = 1;
+  player_unit->player->fullness = 3;
+  draw_outcome(5);
+  read(&tas_exe_eff_kyomupower);
+  EXPECT_EQ(player_unit->hp, player_unit->max_hp);
+  EXPECT_EQ(player_unit->player->fullness, 100);
+  EXPECT_NE(player_unit->abilities[ABIL_LIGHT_WALL], 0);
+  const std::string said = mes_log_text();
+  EXPECT_EQ(said.substr(said.size() - std::string("ＨＰ・満腹度が最大まで回復した。?").size()),
+            "ＨＰ・満腹度が最大まで回復した。?");
+}
+
 TEST_F(Miracle, UncursingSaysItOnceAndNothingCursedSaysNothingHappened) {
   FloorObject* a = carry(CAT_GRASS, true);
   FloorObject* b = carry(CAT_WEAPON, true);

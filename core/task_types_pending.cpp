@@ -4,13 +4,6 @@
 #include "core/task_types.h"
 
 const TaskType tas_ctr_database_control = {1, nullptr, nullptr, nullptr, nullptr, "tas_ctr_database_control"};
-const TaskType tas_ctr_itemequip = {1, nullptr, nullptr, nullptr, nullptr, "tas_ctr_itemequip"};
-const TaskType tas_ctr_itemname = {1, nullptr, nullptr, nullptr, nullptr, "tas_ctr_itemname"};
-const TaskType tas_ctr_itemread = {1, nullptr, nullptr, nullptr, nullptr, "tas_ctr_itemread"};
-const TaskType tas_ctr_itemsyousai = {1, nullptr, nullptr, nullptr, nullptr, "tas_ctr_itemsyousai"};
-const TaskType tas_ctr_itemuse = {1, nullptr, nullptr, nullptr, nullptr, "tas_ctr_itemuse"};
-const TaskType tas_ctr_selectitemname = {1, nullptr, nullptr, nullptr, nullptr, "tas_ctr_selectitemname"};
-const TaskType tas_ctr_shop_pay = {1, nullptr, nullptr, nullptr, nullptr, "tas_ctr_shop_pay"};
 const TaskType tas_exe_eff_double_cast = {0, nullptr, nullptr, nullptr, nullptr, "tas_exe_eff_double_cast"};
 const TaskType tas_exe_eff_enchant = {0, nullptr, nullptr, nullptr, nullptr, "tas_exe_eff_enchant"};
 const TaskType tas_exe_eff_extraction_from_equip = {0, nullptr, nullptr, nullptr, nullptr, "tas_exe_eff_extraction_from_equip"};

@@ -3,7 +3,6 @@
 // moves its record out of this file.
 #include "core/task_types.h"
 
-const TaskType tas_ctr_database_control = {1, nullptr, nullptr, nullptr, nullptr, "tas_ctr_database_control"};
 const TaskType tas_exe_eff_double_cast = {0, nullptr, nullptr, nullptr, nullptr, "tas_exe_eff_double_cast"};
 const TaskType tas_exe_eff_enchant = {0, nullptr, nullptr, nullptr, nullptr, "tas_exe_eff_enchant"};
 const TaskType tas_exe_eff_extraction_from_equip = {0, nullptr, nullptr, nullptr, nullptr, "tas_exe_eff_extraction_from_equip"};
@@ -22,4 +21,3 @@ const TaskType tas_exe_eff_selfenchant = {0, nullptr, nullptr, nullptr, nullptr,
 const TaskType tas_exe_eff_sosei1 = {0, nullptr, nullptr, nullptr, nullptr, "tas_exe_eff_sosei1"};
 const TaskType tas_exe_eff_sosei2 = {0, nullptr, nullptr, nullptr, nullptr, "tas_exe_eff_sosei1"};
 const TaskType tas_exe_eff_sosei3 = {0, nullptr, nullptr, nullptr, nullptr, "tas_exe_eff_sosei1"};
-const TaskType tas_scr_database_put = {4, nullptr, nullptr, nullptr, nullptr, "tas_scr_database_put"};

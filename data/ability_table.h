@@ -13,12 +13,15 @@
 // and stat bonuses, 94..112 field abilities, 113..135 growth, 136..151 attributes and
 // speed, 152..176 conditions and buffs, 177..212 equipment specials, 213..217 praise.
 enum AbilityId : int32_t {
+  ABIL_CURSE_IMMUNE = 66,
+  ABIL_NO_WARP = 69,  // weight: warps and lifts leave the unit where it is
   ABIL_TRAP_SIGHT = 103,
   ABIL_SEE_INVISIBLE = 105,
   ABIL_FIRE_ATTRIBUTE = 141,
   ABIL_PASS_WALLS = 150,
   ABIL_ATTACKS_ALLIES = 192,
   ABIL_STEALTH = 194,
+  ABIL_DOLL = 138,
   ABIL_TWO_MOVES_ONE_ATTACK = 146,
   ABIL_TWO_ACTIONS = 147,
   ABIL_ITEM_SYNTHESIS = 148,

@@ -31,7 +31,6 @@ PtrList* inventory = nullptr;
 namespace {
 
 constexpr int ITEM_PICTURE_FIRST = 320;
-constexpr int ABIL_CURSE_IMMUNE = 66;
 constexpr int ITEM_ORB_STAFF = 178;
 constexpr int ITEM_ORB_PLUS = 179;
 constexpr int ITEM_ORB_COUNT = 180;
@@ -610,17 +609,8 @@ void place_floor_items() {
 
   const CourseRow& row = course_table[course];
   int m = random_between(row.trap_min, row.trap_max);
-  int weight_sum = 0;
-  for (const TrapRow& trap : trap_table) weight_sum += trap.weight;
   for (int i = 0; i < m; i++) {
-    int r = random_between(1, weight_sum);
-    int running = 0;
-    int which = 0;
-    for (; which < TRAP_COUNT - 1; which++) {
-      running += trap_table[which].weight;
-      if (running >= r) break;
-    }
-    FloorObject* trap = trap_create(which);
+    FloorObject* trap = trap_create(trap_random_row());
     for (;;) {
       plist_remove(floor_objects, trap);
       item_place_random(trap);
@@ -630,19 +620,34 @@ void place_floor_items() {
     }
   }
 
-  for (int i = 0; i < ROOM_COUNT; i++) {
-    if (rooms[i].kind != ROOM_THEMED) continue;
-    int count = random_between(5, 7);
-    for (int j = 0; j < count; j++) {
-      int kind = item_random_kind();
-      FloorObject* item = item_create(kind);
-      for (;;) {
-        plist_remove(floor_objects, item);
-        int y = random_between(rooms[i].y1, rooms[i].y2);
-        int x = random_between(rooms[i].x1, rooms[i].x2);
-        if (!drop_kept(item, x, y)) break;
-        if (in_room(item)) break;
-      }
+  for (int i = 0; i < ROOM_COUNT; i++)
+    if (rooms[i].kind == ROOM_THEMED) room_scatter_items(rooms[i], -1);
+}
+
+int trap_random_row() {
+  int weight_sum = 0;
+  for (const TrapRow& trap : trap_table) weight_sum += trap.weight;
+  int r = random_between(1, weight_sum);
+  int running = 0;
+  int which = 0;
+  for (; which < TRAP_COUNT - 1; which++) {
+    running += trap_table[which].weight;
+    if (running >= r) break;
+  }
+  return which;
+}
+
+void room_scatter_items(const Room& room, int max_tries) {
+  int count = random_between(5, 7);
+  for (int j = 0; j < count; j++) {
+    int kind = item_random_kind();
+    FloorObject* item = item_create(kind);
+    for (int tries = 0; max_tries < 0 || tries < max_tries; tries++) {
+      plist_remove(floor_objects, item);
+      int y = random_between(room.y1, room.y2);
+      int x = random_between(room.x1, room.x2);
+      if (!drop_kept(item, x, y)) break;
+      if (in_room(item)) break;
     }
   }
 }

@@ -12,6 +12,7 @@
 #include "core/task.h"
 
 struct ItemRow;
+struct Room;
 struct TrapRow;
 struct Unit;
 
@@ -113,6 +114,11 @@ FloorObject* item_create(int kind);
 FloorObject* trap_create(int row);
 int item_random_kind();
 void place_floor_items();
+// A trap_table row drawn by the placement weights (one draw).
+int trap_random_row();
+// The 5 to 7 random items of a themed room, each dropped near random cells of the room until it
+// lies in a room; with max_tries >= 0 an item stops after that many tries where the last put it.
+void room_scatter_items(const Room& room, int max_tries);
 void item_place_random(FloorObject* object);
 void item_drop(FloorObject* object, int x, int y, bool need_line);
 bool item_line_clear(int from_x, int from_y, int to_x, int to_y);

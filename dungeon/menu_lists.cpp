@@ -43,14 +43,6 @@ constexpr int SE_PAGE = 26;
 
 const char* const MENU_DETAIL_NOTE = "@0※メニューボタンで詳細表示";
 
-// A controller's MenuState replaces its creation data as its work block.
-MenuState* menu_state_new(Task* task) {
-  std::free(task->work);
-  MenuState* state = static_cast<MenuState*>(std::calloc(1, sizeof(MenuState)));
-  task->work = state;
-  return state;
-}
-
 MenuState* state_of(Task* task) { return static_cast<MenuState*>(task->work); }
 
 template <typename T>
@@ -64,20 +56,8 @@ void to_parent(Task* task, int code, const void* data = nullptr, int length = 0)
   task_send(task, task->parent, code, data, length);
 }
 
-void open_window(Task* task, const TaskType* window, MenuState* state) {
-  task_create(task, window, TASK_RUNNING, &state, sizeof state);
-}
-
-void open_input(Task* task) { task_create(task, &tas_ctr_selectinput, TASK_PASSIVE, nullptr, 0); }
-
 void help_clear() {
   if (help_line_on == 1) mes_clear();
-}
-
-Direction move_of(const TaskMsg* msg) {
-  Direction d = {0, 0};
-  if (msg->data) std::memcpy(&d, msg->data, sizeof d);
-  return d;
 }
 
 bool is_item(const FloorObject* o) { return o && o->class_ == OBJECT_ITEM && o->item; }
@@ -108,11 +88,10 @@ void open_details(Task* controller, FloorObject* object, PtrList* list) {
 // ---- look cursor ------------------------------------------------------------------------------
 
 int look_init(Task* task) {
-  MenuState* m = menu_state_new(task);
+  MenuState* m = menu_state_create(task);
   m->aux_a = m->aux_b = 0;
   play_sound_effect(SE_OPEN);
-  open_window(task, &tas_scr_lookcursorput, m);
-  open_input(task);
+  menu_open(task, &tas_scr_lookcursorput, m);
   return 0;
 }
 
@@ -127,7 +106,7 @@ int look_message(TaskMsg* msg) {
   switch (msg->code) {
     case MENU_MOVE:
     case MENU_MOVE_REPEAT: {
-      const Direction d = move_of(msg);
+      const Direction d = menu_move_of(msg);
       m->aux_a = std::clamp(m->aux_a + d.dx, -4, 4);
       m->aux_b = std::clamp(m->aux_b + d.dy, -3, 3);
       break;
@@ -164,12 +143,11 @@ int look_message(TaskMsg* msg) {
 // A page shows the unit or the object it was opened with.
 void open_info_page(Task* task, const TaskType* window) {
   void* shown = creation_data<void*>(task, nullptr);
-  MenuState* m = menu_state_new(task);
+  MenuState* m = menu_state_create(task);
   if (window == &tas_scr_charainfoput) m->unit = static_cast<Unit*>(shown);
   else m->object = static_cast<FloorObject*>(shown);
   play_sound_effect(SE_OPEN);
-  open_window(task, window, m);
-  open_input(task);
+  menu_open(task, window, m);
 }
 
 int chara_info_init(Task* task) {
@@ -195,7 +173,7 @@ void open_action_list(Task* task, FloorObject* object, bool carried) {
 }
 
 int under_init(Task* task) {
-  MenuState* m = menu_state_new(task);
+  MenuState* m = menu_state_create(task);
   m->object = floor_object_at(player_unit->x, player_unit->y);
   if (!m->object) {
     mes_add("足元には何もない。");
@@ -203,7 +181,7 @@ int under_init(Task* task) {
     return 0;
   }
   play_sound_effect(SE_OPEN);
-  open_window(task, &tas_scr_item1textput, m);
+  task_create(task, &tas_scr_item1textput, TASK_RUNNING, &m, sizeof m);
   open_action_list(task, m->object, false);
   return 0;
 }
@@ -332,14 +310,13 @@ void append_swap_preview(char* text, size_t size, FloorObject* put_on, FloorObje
 
 int itemselect_init(Task* task) {
   const int32_t mode = creation_data<int32_t>(task, 0);
-  MenuState* m = menu_state_new(task);
+  MenuState* m = menu_state_create(task);
   m->mode = mode;
   sort_inventory();
   m->page = 0;
   m->cursor = 0;
   m->active = 1;
-  open_window(task, &tas_scr_itemtextput, m);
-  open_input(task);
+  menu_open(task, &tas_scr_itemtextput, m);
   if (!m->page_objects[0]) to_parent(task, MENU_ITEM_NONE);
   return 0;
 }
@@ -372,13 +349,6 @@ int itemselect_frame(Task* task) {
   return 0;
 }
 
-int wrap(int value, int count) {
-  if (count <= 0) return 0;
-  if (value < 0) return count - 1;
-  if (value >= count) return 0;
-  return value;
-}
-
 int itemselect_message(TaskMsg* msg) {
   Task* task = msg->target;
   MenuState* m = state_of(task);
@@ -394,16 +364,16 @@ int itemselect_message(TaskMsg* msg) {
       to_parent(task, MENU_ITEM_CANCELLED);
       break;
     case MENU_MOVE: {
-      const Direction d = move_of(msg);
+      const Direction d = menu_move_of(msg);
       if (d.dx != 0) {
         play_sound_effect(SE_PAGE);
-        m->page = wrap(m->page + d.dx, player_unit->player->pages);
+        m->page = menu_wrap(m->page + d.dx, player_unit->player->pages);
       }
-      m->cursor = wrap(m->cursor + d.dy, MENU_PAGE_ROWS);
+      m->cursor = menu_wrap(m->cursor + d.dy, MENU_PAGE_ROWS);
       break;
     }
     case MENU_MOVE_REPEAT:
-      m->cursor = std::clamp(m->cursor + move_of(msg).dy, 0, MENU_PAGE_ROWS - 1);
+      m->cursor = std::clamp(m->cursor + menu_move_of(msg).dy, 0, MENU_PAGE_ROWS - 1);
       break;
     case MENU_DETAIL: {
       FloorObject* object = m->page_objects[m->cursor];
@@ -436,15 +406,14 @@ int itemselect_message(TaskMsg* msg) {
 
 int actionselect_init(Task* task) {
   const ActionListArgs args = creation_data<ActionListArgs>(task, ActionListArgs{nullptr, 0});
-  MenuState* m = menu_state_new(task);
+  MenuState* m = menu_state_create(task);
   m->object = args.object;
   m->carried = args.carried;
   m->cursor = 0;
   m->active = 1;
   equipment_preview(m->object, m->preview);
   m->action_count = action_list_build(m->object, m->carried == 1, m->actions);
-  open_window(task, &tas_scr_actiontextput, m);
-  open_input(task);
+  menu_open(task, &tas_scr_actiontextput, m);
   return 0;
 }
 
@@ -479,10 +448,10 @@ int actionselect_message(TaskMsg* msg) {
     case MENU_CANCEL: to_parent(task, MENU_ACTION_BACK); break;
     case MENU_DETAIL: to_parent(task, MENU_ITEM_DETAILS); break;
     case MENU_MOVE:
-      m->cursor = wrap(m->cursor + move_of(msg).dy, m->action_count);
+      m->cursor = menu_wrap(m->cursor + menu_move_of(msg).dy, m->action_count);
       break;
     case MENU_MOVE_REPEAT:
-      if (m->action_count > 0) m->cursor = std::clamp(m->cursor + move_of(msg).dy, 0, m->action_count - 1);
+      if (m->action_count > 0) m->cursor = std::clamp(m->cursor + menu_move_of(msg).dy, 0, m->action_count - 1);
       break;
     default: break;
   }
@@ -493,11 +462,10 @@ int actionselect_message(TaskMsg* msg) {
 
 int yesno_init(Task* task) {
   const char* question = creation_data<const char*>(task, nullptr);
-  MenuState* m = menu_state_new(task);
+  MenuState* m = menu_state_create(task);
   if (question) std::snprintf(m->text, sizeof m->text, "%s", question);
   m->cursor = 0;
-  open_window(task, &tas_scr_yesnoput, m);
-  open_input(task);
+  menu_open(task, &tas_scr_yesnoput, m);
   return 0;
 }
 
@@ -521,7 +489,7 @@ int yesno_message(TaskMsg* msg) {
     case MENU_CANCEL: to_parent(task, MENU_NO); break;
     case MENU_MOVE:
     case MENU_MOVE_REPEAT:
-      m->cursor = std::clamp(m->cursor + move_of(msg).dx, 0, 1);
+      m->cursor = std::clamp(m->cursor + menu_move_of(msg).dx, 0, 1);
       break;
     default: break;
   }

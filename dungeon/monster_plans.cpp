@@ -19,7 +19,6 @@
 namespace {
 
 enum {
-  ABIL_DOLL = 138,
   ABIL_SMELL_IMMUNE = 149,
   ABIL_MONSTER_LURE = 195,
   SPAWN_TURN_LIMIT = 500,
@@ -145,26 +144,13 @@ bool line_feasible(const Unit* unit, const AiRecord* r) {
 }
 
 // Places a new den or lair monster near random cells of the room until it stands in a room.
-void place_in_room(Unit* unit, const Room& room) {
-  for (int tries = 0; tries < PLACE_TRIES; tries++) {
+void place_in_room(Unit* unit, const Room& room, int max_tries) {
+  for (int tries = 0; tries < max_tries; tries++) {
     int y = random_between(room.y1, room.y2);
     int x = random_between(room.x1, room.x2);
     unit_place_near(unit, x, y);
     if (room_at(unit->x, unit->y) != -1) return;
   }
-}
-
-void settle_asleep(Unit* unit) {
-  unit_list_add(unit);
-  unit->abilities[ABIL_SLEEP] = 1;
-  unit->plan[0] = unit->plan[1] = PLAN_NONE;
-}
-
-int random_floor_kind() {
-  if (course == 5) return random_between(1, 115);
-  if (floor_number < 0 || floor_number >= APPEARANCE_FLOORS) return MONSTER_NONE;
-  int r = random_between(0, APPEARANCE_DRAWS - 1);
-  return appearance_table[course][floor_number][r];
 }
 
 // A themed room may become the lair of a unique not yet defeated whose floors include this one.
@@ -173,19 +159,11 @@ void make_lair(Room& room) {
   int lair = random_between(0, 1);
   if (lair != 0 || floor_number > 50) return;
   int candidates[MONSTER_UNIQUE_COUNT];
-  int count = 0;
-  for (int i = 0; i < MONSTER_UNIQUE_COUNT; i++) {
-    const UniqueFloorRange& range = unique_floor_ranges[course][i];
-    int row = MONSTER_FIRST_UNIQUE + i;
-    if (range.first <= floor_number && floor_number <= range.last && monster_table[row].defeated == 0)
-      candidates[count++] = row;
-  }
+  int count = lair_candidates(candidates);
   if (count == 0) return;
   int pick = random_between(0, count - 1);
   Unit* unique = monster_create(candidates[pick]);
-  if (room.colour != 0) monster_set_colour(unique, room.colour);
-  place_in_room(unique, room);
-  settle_asleep(unique);
+  monster_settle_in_room(unique, room, PLACE_TRIES);
   std::snprintf(room.name, sizeof room.name, "%s", unit_name(unique));
 }
 
@@ -215,13 +193,37 @@ void populate_themed_room(Room& room) {
     }
     if (kind == 255 || kind == MONSTER_NONE) continue;
     Unit* member = monster_create(kind);
-    if (room.colour != 0) monster_set_colour(member, room.colour);
-    place_in_room(member, room);
-    settle_asleep(member);
+    monster_settle_in_room(member, room, PLACE_TRIES);
   }
 }
 
 }  // namespace
+
+int random_floor_kind() {
+  if (course == 5) return random_between(1, 115);
+  if (floor_number < 0 || floor_number >= APPEARANCE_FLOORS) return MONSTER_NONE;
+  int r = random_between(0, APPEARANCE_DRAWS - 1);
+  return appearance_table[course][floor_number][r];
+}
+
+int lair_candidates(int rows[MONSTER_UNIQUE_COUNT]) {
+  int count = 0;
+  for (int i = 0; i < MONSTER_UNIQUE_COUNT; i++) {
+    const UniqueFloorRange& range = unique_floor_ranges[course][i];
+    int row = MONSTER_FIRST_UNIQUE + i;
+    if (range.first <= floor_number && floor_number <= range.last && monster_table[row].defeated == 0)
+      rows[count++] = row;
+  }
+  return count;
+}
+
+void monster_settle_in_room(Unit* unit, const Room& room, int max_tries) {
+  if (room.colour != 0) monster_set_colour(unit, room.colour);
+  place_in_room(unit, room, max_tries);
+  unit_list_add(unit);
+  unit->abilities[ABIL_SLEEP] = 1;
+  unit->plan[0] = unit->plan[1] = PLAN_NONE;
+}
 
 bool on_player_side(const Unit* unit) {
   return unit->kind == UNIT_PLAYER || unit->abilities[ABIL_DOLL] != 0 || unit->abilities[ABIL_CHARM] != 0 ||

@@ -9,6 +9,7 @@
 #include "dungeon/units.h"
 
 struct AiRecord;
+struct Room;
 
 // Plan codes beyond those the player's actions name (PLAN_NONE and PLAN_UNDECIDED are in units.h).
 enum {
@@ -35,6 +36,15 @@ void monsters_forget_target_cell();
 void monster_random_spawn();
 // The monsters of a new random floor, with its themed rooms' dens, monster houses and lairs.
 void floor_populate();
+// A monster row drawn for this floor from its appearance list (course 5: any of rows 1..115);
+// 255 or MONSTER_NONE stand for no monster.
+int random_floor_kind();
+// The unique rows, in order, whose lair floors in this course include this floor and that are
+// not defeated yet; returns their count (at most 32).
+int lair_candidates(int rows[32]);
+// A new den, lair or monster-house monster joins the room: the room's colour, a cell inside
+// the room (at most max_tries, else where the last try put it), the unit list, asleep, no plans.
+void monster_settle_in_room(Unit* unit, const Room& room, int max_tries);
 
 // The unit's room rectangle grown by one cell, or the 3 x 3 cells around it in a corridor.
 struct CellRect {

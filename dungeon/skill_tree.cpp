@@ -122,11 +122,13 @@ int skilltree_message(TaskMsg* msg) {
 
 }  // namespace
 
-SkillNode player_node(int n) {
+SkillNode player_node_of(const PlayerData* p, int n) {
   SkillNode node;
-  std::memcpy(&node, player_unit->player->nodes[n], sizeof node);
+  std::memcpy(&node, p->nodes[n], sizeof node);
   return node;
 }
+
+SkillNode player_node(int n) { return player_node_of(player_unit->player, n); }
 
 int skill_tree_node_count() {
   const PlayerData* p = player_unit->player;
@@ -163,6 +165,15 @@ bool skill_tree_learn(int n) {
   }
   play_sound_effect(SE_LEARN);
   p->skill_points -= 1;
+  skill_node_grant(unit, n);
+  unit_clamp_stats(unit);
+  unit_recompute_abilities(unit);
+  return true;
+}
+
+void skill_node_grant(Unit* unit, int n) {
+  PlayerData* p = unit->player;
+  const SkillNode node = player_node_of(p, n);
   p->node_learned[n] = 1;
   switch (node.type) {
     case NODE_SKILL:
@@ -192,9 +203,6 @@ bool skill_tree_learn(int n) {
       break;
     default: break;
   }
-  unit_clamp_stats(unit);
-  unit_recompute_abilities(unit);
-  return true;
 }
 
 int skill_tree_next_node(int from, int anchor, int dx, int dy) {

@@ -11,8 +11,11 @@
 #include "data/job_table.h"
 
 struct MenuState;
+struct PlayerData;
+struct Unit;
 
-// Node n of the player's tree as a record (a copy).
+// Node n of a player's tree as a record (a copy); player_node reads the player's.
+SkillNode player_node_of(const PlayerData* p, int n);
 SkillNode player_node(int n);
 // The number of nodes before the first end node.
 int skill_tree_node_count();
@@ -27,6 +30,10 @@ void resistance_node_amounts();
 // Learns the node for a skill point: false (sound 4, nothing changes) without points, for a node
 // that is not available, or for a learned node other than attributes and score points.
 bool skill_tree_learn(int n);
+// What learning node n gives the unit (the player): it is flagged as learned, and a skill is
+// listed (every node of the same skill flagged too), an ability, attribute or score points added.
+// No point is spent and the stats are not clamped: the callers do that.
+void skill_node_grant(Unit* unit, int n);
 
 // The node the cursor moves to from `from` in direction (dx, dy) with `anchor` breaking ties
 // (a diagonal moves sideways); -1 when no node lies that way.

@@ -14,6 +14,7 @@
 #include "dungeon/floor_objects.h"
 #include "dungeon/monster_plans.h"
 #include "dungeon/run_values.h"
+#include "dungeon/skill_tree.h"
 #include "platform/kit.h"
 #include "screen/anim_table.h"
 
@@ -57,12 +58,6 @@ void stats_from_row(Unit* unit, const MonsterRow& row) {
   unit->ranged_defence = row.stats[STAT_RANGED_DEFENCE];
 }
 
-int first_empty_skill(const PlayerData* p) {
-  for (int i = 0; i < PLAYER_SKILLS; i++)
-    if (p->skills[i] == SKILL_NONE) return i;
-  return -1;
-}
-
 // One level more with the level-up gains, without a skill point (the generated character).
 void gain_level_without_point(Unit* unit) {
   PlayerData* p = unit->player;
@@ -76,7 +71,8 @@ void gain_level_without_point(Unit* unit) {
 }
 
 // Learns one random learnable node of the tree (nodes 0..last).
-void learn_random_node(PlayerData* p, int last) {
+void learn_random_node(Unit* unit, int last) {
+  const PlayerData* p = unit->player;
   bool any = false;
   for (int i = 0; i <= last && !any; i++) {
     int type = p->nodes[i][0];
@@ -89,20 +85,7 @@ void learn_random_node(PlayerData* p, int last) {
     int type = p->nodes[index][0];
     if (type >= NODE_SKILL && type <= NODE_EMPTY && !p->node_learned[index]) break;
   }
-  const int32_t* node = p->nodes[index];
-  if (node[0] == NODE_SKILL) {
-    int slot = first_empty_skill(p);
-    if (slot >= 0) p->skills[slot] = node[1];
-    for (int i = 0; i < PLAYER_NODES; i++)
-      if (p->nodes[i][0] == NODE_SKILL && p->nodes[i][1] == node[1]) p->node_learned[i] = 1;
-  } else if (node[0] == NODE_ABILITY) {
-    if (node[1] >= 0 && node[1] < ABILITY_SLOTS) p->base_abilities[node[1]] += node[2] == 0 ? 1 : node[2];
-    if (node[1] == 199) {
-      int slot = first_empty_skill(p);
-      if (slot >= 0) p->skills[slot] = 140;
-    }
-  }
-  p->node_learned[index] = 1;
+  skill_node_grant(unit, index);
 }
 
 // Adds an item of `kind` to the inventory when the kind has a database page.
@@ -156,7 +139,7 @@ void generate_extra_character(Unit* unit) {
   while (last < PLAYER_NODES - 1 && p->nodes[last][0] != NODE_END) last++;
   for (int i = 0; i < level - 1; i++) {
     gain_level_without_point(unit);
-    learn_random_node(p, last);
+    learn_random_node(unit, last);
   }
   items_refresh_values();
 }

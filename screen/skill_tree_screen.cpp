@@ -182,23 +182,16 @@ int skilltreeput_frame(Task* task) {
 }  // namespace
 
 void skill_tree_help_text(int n, char* text, size_t size) {
+  char label[256];
+  skill_tree_node_label(n, label, sizeof label);
   text[0] = 0;
-  if (n < 0 || n >= PLAYER_NODES) return;
+  if (!label[0]) return;
   const SkillNode node = player_node(n);
   switch (node.type) {
-    case NODE_SKILL:
-      if (valid_skill(node.id))
-        std::snprintf(text, size, "%s?%s", skill_table[node.id].name, skill_table[node.id].description);
-      break;
-    case NODE_ABILITY:
-      if (valid_ability(node.id))
-        std::snprintf(text, size, "%s?%s。", ability_label(node.id, node.amount), ability_help(node.id, node.amount));
-      break;
-    case NODE_ATTRIBUTE:
-      if (node.id >= 0 && node.id < 5) std::snprintf(text, size, ATTRIBUTE_TEXTS[node.id], node.amount);
-      break;
+    case NODE_SKILL: std::snprintf(text, size, "%s?%s", label, skill_table[node.id].description); break;
+    case NODE_ABILITY: std::snprintf(text, size, "%s?%s。", label, ability_help(node.id, node.amount)); break;
     case NODE_SCORE: std::snprintf(text, size, "%s", SCORE_HELP); break;
-    default: break;
+    default: std::snprintf(text, size, "%s", label); break;  // attributes say it in the label
   }
 }
 

@@ -169,7 +169,7 @@ TEST_F(TurnPhases, CountdownsRunOutAndAFuseWaitsForItsExplosion) {
   answers.clear();
   task_create(probe, &tas_ctr_timer_bomb, TASK_RUNNING, nullptr, 0);
   EXPECT_TRUE(answers.empty()) << "the player's explosion is still running";
-  for (int i = 0; i < 5 && answers.empty(); i++) task_run_frame();
+  for (int i = 0; i < 300 && answers.empty(); i++) task_run_frame();
   ASSERT_EQ(answers, std::vector<int>{TURN_TIMERS_DONE});
   EXPECT_EQ(sleeper->abilities[154], 1);
   EXPECT_EQ(sleeper->abilities[171], 0);

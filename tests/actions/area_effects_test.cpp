@@ -1,0 +1,164 @@
+// The effects that hand their work to an area task or an action: they answer only once the
+// child is over, explosions clear the blast marks, object bombs use up their item, monsters pick
+// up or eat what lies under them, and the dragons pay for their special moves.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "actions/action.h"
+#include "core/task_types.h"
+#include "data/item_table.h"
+#include "data/monster_table.h"
+#include "dungeon/turn.h"
+#include "files/settings.h"
+#include "../dungeon/dungeon_fixture.h"
+
+namespace {
+
+std::vector<int> codes;
+int probe_message(TaskMsg* msg) {
+  codes.push_back(msg->code);
+  if (msg->sender) task_kill(msg->sender);
+  return 0;
+}
+const TaskType probe_type = {1, nullptr, nullptr, nullptr, probe_message, "probe"};
+
+int kind_of(int category) {
+  for (int k = 0; k < ITEM_KIND_COUNT; k++)
+    if (item_table[k].category == category && item_table[k].kind_name[0]) return k;
+  return -1;
+}
+
+class AreaEffects : public DungeonFixture {
+ protected:
+  void SetUp() override {
+    DungeonFixture::SetUp();
+    task_system_init();
+    probe = task_create(nullptr, &probe_type, TASK_PASSIVE, nullptr, 0);
+    codes.clear();
+    frame_step = 1;
+    make_player();
+  }
+  void TearDown() override {
+    task_kill(probe);
+    task_run_frame();
+    DungeonFixture::TearDown();
+  }
+  void apply(const TaskType* effect, Unit* user, Unit* target, FloorObject* item = nullptr) {
+    codes.clear();
+    effect_apply(probe, effect, user, target, item, ACT_EFFECT_DONE, 0, 0);
+  }
+  // Frames until the probe is answered, -1 when it never is.
+  int frames_to_answer(int limit = 3000) {
+    for (int i = 0; i <= limit; i++) {
+      if (!codes.empty()) return i;
+      task_run_frame();
+    }
+    return -1;
+  }
+  FloorObject* lay(int kind, int x, int y) {
+    FloorObject* item = item_create(kind);
+    item->item->cursed = 0;
+    item->x = x;
+    item->y = y;
+    plist_append(floor_objects, item);
+    return item;
+  }
+
+  Task* probe = nullptr;
+};
+
+TEST_F(AreaEffects, AreaEffectsAnswerOnlyOnceTheirAreaTaskIsOver) {
+  Unit* m = make_monster(1, 30, 25);
+  for (const TaskType* effect : {&tas_exe_eff_bigfire, &tas_exe_eff_darkbigfire, &tas_exe_eff_arearecovery,
+                                 &tas_exe_eff_meet_arearecovery, &tas_exe_eff_bomb}) {
+    m->hp = m->max_hp;
+    m->defeated = 0;
+    apply(effect, player_unit, m);
+    EXPECT_TRUE(codes.empty()) << effect->name;
+    EXPECT_GT(frames_to_answer(), 0) << effect->name;
+    EXPECT_EQ(codes, std::vector<int>{ACT_EFFECT_DONE}) << effect->name;
+  }
+}
+
+TEST_F(AreaEffects, AnExplosionMarksItsUnitAndClearsTheBlastMarksWhenItEnds) {
+  Unit* bomber = make_monster(1, 30, 25);
+  Unit* far = make_monster(1, 38, 29);
+  far->blast_pending = 1;
+  apply(&tas_exe_eff_bomb, nullptr, bomber);
+  EXPECT_EQ(bomber->exploded, 1);
+  ASSERT_GT(frames_to_answer(), 0);
+  EXPECT_EQ(far->blast_pending, 0) << "so that the next explosion of the turn can hit it again";
+  EXPECT_EQ(player_unit->blast_pending, 0);
+}
+
+TEST_F(AreaEffects, AnObjectBombUsesUpItsItem) {
+  FloorObject* item = lay(kind_of(CAT_GRASS), 25, 25);
+  apply(&tas_exe_eff_objectbomb, player_unit, player_unit, item);
+  EXPECT_EQ(floor_objects->count, 0);
+  EXPECT_GT(frames_to_answer(), 0);
+}
+
+TEST_F(AreaEffects, AMonsterPicksUpItemsAndTheTorchButNoOtherSpecialObject) {
+  struct Case {
+    int kind;
+    bool taken;
+  };
+  const Case cases[] = {{kind_of(CAT_GRASS), true}, {ITEM_TORCH, true}, {ITEM_STAIRS, false}};
+  int x = 24;
+  for (const Case& c : cases) {
+    Unit* m = make_monster(1, x, 25);
+    FloorObject* item = lay(c.kind, x, 25);
+    x += 2;
+    apply(&tas_exe_eff_gatheritem, m, m);
+    EXPECT_EQ(codes, std::vector<int>{ACT_EFFECT_DONE}) << c.kind;
+    EXPECT_EQ(m->monster->bag->count, c.taken ? 1 : 0) << c.kind;
+    EXPECT_EQ(floor_object_at(item->x, item->y) == item, !c.taken) << c.kind;
+  }
+}
+
+TEST_F(AreaEffects, AMonsterEatsBreadAndManaPlainlyAndTakesTheHitOfACursedItem) {
+  for (int category : {CAT_BREAD, CAT_MANA}) {
+    Unit* m = make_monster(1, 25, 25);
+    lay(kind_of(category), 25, 25);
+    const int hp = m->hp;
+    apply(&tas_exe_eff_dropeatitem, m, m);
+    EXPECT_EQ(codes, std::vector<int>{ACT_EFFECT_DONE}) << category;
+    EXPECT_EQ(floor_objects->count, 0);
+    EXPECT_EQ(m->hp, hp);
+    m->defeated = 1;
+    unit_grid_remove(m);
+  }
+  Unit* m = make_monster(1, 27, 25);
+  m->max_hp = m->hp = 500;
+  m->ranged_attack = 80;
+  FloorObject* cursed = lay(kind_of(CAT_WEAPON), 27, 25);
+  cursed->item->cursed = 1;
+  apply(&tas_exe_eff_dropeatitem, m, m);
+  ASSERT_GE(frames_to_answer(), 0);
+  EXPECT_EQ(floor_objects->count, 0);
+  EXPECT_LT(m->hp, 500) << "the thrown-item hit";
+
+  apply(&tas_exe_eff_dropeatitem, m, m);
+  EXPECT_EQ(codes, std::vector<int>{ACT_EFFECT_DONE}) << "nothing underfoot";
+}
+
+TEST_F(AreaEffects, TheDragonsPayTwentyMpForEveryMoveButThePlainBlow) {
+  for (int row : {MONSTER_ICE_DRAGON, MONSTER_FIRE_DRAGON}) {
+    for (int pattern = 0; pattern <= 6; pattern++) {
+      Unit* core = make_monster(row, 30, 25);
+      core->mp = 100;
+      core->monster->boss_pattern = pattern;
+      apply(&tas_exe_eff_boss, core, player_unit);
+      EXPECT_EQ(core->mp, pattern == 5 ? 100 : 80) << row << " pattern " << pattern;
+      EXPECT_GE(frames_to_answer(), 0) << row << " pattern " << pattern;
+      EXPECT_EQ(codes, std::vector<int>{ACT_EFFECT_DONE}) << row << " pattern " << pattern;
+      core->defeated = 1;
+      unit_grid_remove(core);
+      player_unit->defeated = 0;
+      player_unit->hp = player_unit->max_hp;
+    }
+  }
+}
+
+}  // namespace

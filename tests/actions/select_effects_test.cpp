@@ -269,15 +269,41 @@ TEST_F(SelectEffects, ArrowMakingFillsTheStackOfTheMaterialsArrow) {
 }
 
 TEST_F(SelectEffects, TheHandOverSkillsEndWhenTheItemEffectAnswers) {
-  carry(first_kind_of(CAT_SCROLL))->item->cursed = 1;
-  for (const TaskType* type : {&tas_exe_eff_itembreak_skill, &tas_exe_eff_itemcomposition, &tas_exe_eff_kaijyu_skill}) {
-    SCOPED_TRACE(type->name);
-    Task* effect = start(type);
+  struct Case {
+    const TaskType* type;
+    const char* text;
+    bool kept, cursed;
+  };
+  const Case cases[] = {
+      {&tas_exe_eff_itembreak_skill, "は破壊されて無くなってしまった。", false, true},
+      {&tas_exe_eff_itemcomposition, "しかし何も起こらなかった。", true, true},  // no worn ring
+      {&tas_exe_eff_kaijyu_skill, "の呪いを解き放った。", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type->name);
+    FloorObject* scroll = carry(first_kind_of(CAT_SCROLL));
+    scroll->item->cursed = 1;
+    Task* effect = start(c.type);
     choose_first(effect);
     EXPECT_EQ(answers, std::vector<int>{ACT_EFFECT_DONE});
     EXPECT_EQ(item_list(effect), nullptr);
+    EXPECT_TRUE(said(c.text));
+    EXPECT_EQ(carried(scroll), c.kept);
     task_kill(effect);
+    if (c.kept) {
+      EXPECT_EQ(scroll->item->cursed, c.cursed);
+      plist_remove(inventory, scroll);
+      floor_object_free(scroll);
+    }
   }
+
+  // A broken staff's magic sweeps the room first; the skill ends when it is over.
+  FloorObject* staff = carry(first_kind_of(CAT_STAFF));
+  Task* effect = start(&tas_exe_eff_itembreak_skill);
+  choose_first(effect);
+  for (int i = 0; i < 2000 && answers.empty(); ++i) task_run_frame();
+  EXPECT_EQ(answers, std::vector<int>{ACT_EFFECT_DONE});
+  EXPECT_FALSE(carried(staff));
 }
 
 TEST_F(SelectEffects, DoubleCastTakesTwoCastsAndReopensAfterARefusal) {

@@ -5,6 +5,7 @@
 #include "actions/hits.h"
 
 #include "actions/action.h"
+#include "actions/element_effects.h"
 #include "actions/formulas.h"
 #include "core/random.h"
 #include "core/sound.h"
@@ -116,28 +117,30 @@ void missile_hit(Task* task, int type) {
   answer(task);
 }
 
-int throwitem_init(Task* task) {
-  missile_hit(task, DAMAGE_THROWN);
+struct MissileKind {
+  const TaskType* type;
+  int damage_type;
+};
+
+const MissileKind missile_kinds[] = {
+    {&tas_exe_eff_throwitem, DAMAGE_THROWN},         {&tas_exe_eff_puti_arrow, DAMAGE_WEAKEST_ARROW},
+    {&tas_exe_eff_normal_arrow, DAMAGE_ARROW},       {&tas_exe_eff_silver_arrow, DAMAGE_SILVER_ARROW},
+    {&tas_exe_eff_iron_arrow, DAMAGE_IRON_ARROW},    {&tas_exe_eff_pentration_arrow, DAMAGE_PIERCING_ARROW},
+};
+
+int missile_init(Task* task) {
+  for (const MissileKind& kind : missile_kinds)
+    if (kind.type == task->type) missile_hit(task, kind.damage_type);
   return 0;
 }
-int puti_arrow_init(Task* task) {
-  missile_hit(task, DAMAGE_WEAKEST_ARROW);
+
+// The fire arrow burns the unit it hits and the units around it.
+int firearrow_center_init(Task* task) {
+  elemental_hit(task, work_as<EffectParams>(task), FIRE_ARROW_CENTRE, false);
   return 0;
 }
-int normal_arrow_init(Task* task) {
-  missile_hit(task, DAMAGE_ARROW);
-  return 0;
-}
-int silver_arrow_init(Task* task) {
-  missile_hit(task, DAMAGE_SILVER_ARROW);
-  return 0;
-}
-int iron_arrow_init(Task* task) {
-  missile_hit(task, DAMAGE_IRON_ARROW);
-  return 0;
-}
-int pentration_arrow_init(Task* task) {
-  missile_hit(task, DAMAGE_PIERCING_ARROW);
+int firearrow_other_init(Task* task) {
+  elemental_hit(task, work_as<EffectParams>(task), FIRE_ARROW_RING, false);
   return 0;
 }
 
@@ -267,15 +270,19 @@ int relay_child_done(TaskMsg* msg) {
   return 0;
 }
 
-const TaskType tas_exe_eff_throwitem = {0, throwitem_init, nullptr, nullptr, nullptr, "tas_exe_eff_throwitem"};
-const TaskType tas_exe_eff_puti_arrow = {0, puti_arrow_init, nullptr, nullptr, nullptr, "tas_exe_eff_puti_arrow"};
-const TaskType tas_exe_eff_normal_arrow = {0, normal_arrow_init, nullptr, nullptr, nullptr,
+const TaskType tas_exe_eff_throwitem = {0, missile_init, nullptr, nullptr, nullptr, "tas_exe_eff_throwitem"};
+const TaskType tas_exe_eff_puti_arrow = {0, missile_init, nullptr, nullptr, nullptr, "tas_exe_eff_puti_arrow"};
+const TaskType tas_exe_eff_normal_arrow = {0, missile_init, nullptr, nullptr, nullptr,
                                            "tas_exe_eff_normal_arrow"};
-const TaskType tas_exe_eff_silver_arrow = {0, silver_arrow_init, nullptr, nullptr, nullptr,
+const TaskType tas_exe_eff_silver_arrow = {0, missile_init, nullptr, nullptr, nullptr,
                                            "tas_exe_eff_silver_arrow"};
-const TaskType tas_exe_eff_iron_arrow = {0, iron_arrow_init, nullptr, nullptr, nullptr, "tas_exe_eff_iron_arrow"};
-const TaskType tas_exe_eff_pentration_arrow = {0, pentration_arrow_init, nullptr, nullptr, nullptr,
+const TaskType tas_exe_eff_iron_arrow = {0, missile_init, nullptr, nullptr, nullptr, "tas_exe_eff_iron_arrow"};
+const TaskType tas_exe_eff_pentration_arrow = {0, missile_init, nullptr, nullptr, nullptr,
                                                "tas_exe_eff_pentration_arrow"};
+const TaskType tas_exe_eff_firearrow_center_arrow = {0, firearrow_center_init, nullptr, nullptr, nullptr,
+                                                     "tas_exe_eff_firearrow_center_arrow"};
+const TaskType tas_exe_eff_firearrow_other_arrow = {0, firearrow_other_init, nullptr, nullptr, nullptr,
+                                                    "tas_exe_eff_firearrow_other_arrow"};
 const TaskType tas_exe_eff_panic = {0, panic_init, nullptr, nullptr, relay_child_done, "tas_exe_eff_panic"};
 const TaskType tas_exe_eff_status_arrow = {0, status_arrow_init, nullptr, nullptr, relay_child_done,
                                            "tas_exe_eff_status_arrow"};

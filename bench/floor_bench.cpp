@@ -10,7 +10,9 @@
 
 #include "core/random.h"
 #include "dungeon/floor_map.h"
+#include "dungeon/floor_objects.h"
 #include "dungeon/run_values.h"
+#include "dungeon/units.h"
 
 namespace {
 
@@ -29,6 +31,11 @@ void BM_FloorGenerate(benchmark::State& state) {
     for (int seed = 0; seed < seeds; seed++) {
       course = seed % 9;
       floor_number = 1 + seed % 50;
+      // A shop brings its keepers and goods: fresh lists for every floor.
+      unit_lists_destroy();
+      unit_lists_create();
+      floor_object_lists_destroy();
+      floor_object_lists_create();
       SeedRandom(seed);
       double start = now_us();
       generate_random_floor();

@@ -301,6 +301,19 @@ uint32_t exp_for_next_level(int32_t level) {
   return 13u * next * next * next;
 }
 
+void player_raise_level() {
+  PlayerData* p = player_unit->player;
+  p->level += 1;
+  const bool odd = p->level % 2 == 1;
+  int hp = p->hp_per_level + (odd && p->hp_odd_bonus == 1 ? 1 : 0);
+  int mp = p->mp_per_level + (odd && p->mp_odd_bonus == 1 ? 1 : 0);
+  player_unit->max_hp += hp;
+  player_unit->hp += hp;
+  player_unit->max_mp += mp;
+  player_unit->mp += mp;
+  p->skill_points += 1;
+}
+
 void player_gain_exp() {
   if (!player_unit) return;
   PlayerData* p = player_unit->player;
@@ -331,15 +344,7 @@ void player_gain_exp() {
       fx_level_up(player_unit->x, player_unit->y);
       play_sound_effect(27);
     }
-    p->level += 1;
-    const bool odd = p->level % 2 == 1;
-    int hp = p->hp_per_level + (odd && p->hp_odd_bonus == 1 ? 1 : 0);
-    int mp = p->mp_per_level + (odd && p->mp_odd_bonus == 1 ? 1 : 0);
-    player_unit->max_hp += hp;
-    player_unit->hp += hp;
-    player_unit->max_mp += mp;
-    player_unit->mp += mp;
-    p->skill_points += 1;
+    player_raise_level();
   }
   task_send(nullptr, dungeon_task, STATUS_SHOW_GAIN, &gain, sizeof gain);
   p->chain_on = 0;

@@ -29,5 +29,8 @@ void unit_mp_damage(Unit* user, Unit* target, int32_t amount);
 void unit_defeat(Unit* unit);
 // Pays the experience of the monsters the player defeated since the last call and raises levels.
 void player_gain_exp();
+// One level more for the player: a skill point and the HP and MP gains of the level (one more of
+// each on odd levels with the job's odd-level flags).
+void player_raise_level();
 // Experience needed to go from `level` to the next level.
 uint32_t exp_for_next_level(int32_t level);

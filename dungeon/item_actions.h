@@ -1,7 +1,8 @@
-// The item actions the action list offers: their names and handlers. A handler is called with the
-// controller that showed the list (paused while the command runs), the object and the list that
-// holds it (inventory or floor_objects), and ends the command by sending the controller
-// REPLY_NO_TURN, REPLY_TURN_SPENT or (the details page) REPLY_BACK.
+// The item actions the action list offers: their names and handlers, with the command tasks some
+// of them start (equip, use, read, name, details; declared in core/task_types.h). A handler is
+// called with the controller that showed the list (paused while the command runs), the object
+// and the list that holds it (inventory or floor_objects), and ends the command by sending the
+// controller REPLY_NO_TURN, REPLY_TURN_SPENT or (the details page) REPLY_BACK.
 #pragma once
 
 #include "core/task.h"
@@ -31,7 +32,6 @@ enum ItemAction {
 
 extern const ItemActionRow item_action_table[ITEM_ACTION_COUNT];
 
-// Commands not built yet: they close the menu without spending the turn (the details page goes
-// back to its list).
-void item_action_unavailable(Task* controller, FloorObject* object, PtrList* list);
-void item_action_details_unavailable(Task* controller, FloorObject* object, PtrList* list);
+// The running number of the price names given to items of the category in the price's band of
+// 100 gold (grass, scrolls and everything else are counted apart); 1, uncounted, past 12,700.
+int price_name_counter(int category, int price);

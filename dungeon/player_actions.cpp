@@ -102,13 +102,8 @@ void enter_or_leave_room(int index) {
   wake_room_sleepers(room, themed);
 }
 
-// The shop's payment dialog answers the controller when it ends. Until the dialog has behaviour
-// the talk ends at once, as a dialog with nothing to buy or sell would.
+// The shop's payment dialog answers the controller when it ends.
 void talk_to_keeper(Task* controller, const char* speaker, int length) {
-  if (!task_type_built(&tas_ctr_shop_pay)) {
-    reply_task_start(controller, REPLY_TURN_SPENT);
-    return;
-  }
   task_create(controller, &tas_ctr_shop_pay, TASK_RUNNING, speaker, length);
 }
 

@@ -1,14 +1,71 @@
 #include "dungeon/shop.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
+#include "core/random.h"
+#include "core/sound.h"
+#include "core/task.h"
+#include "core/task_types.h"
 #include "data/item_table.h"
+#include "data/item_weights.h"
+#include "data/monster_table.h"
 #include "dungeon/floor_map.h"
 #include "dungeon/floor_objects.h"
+#include "dungeon/menu.h"
+#include "dungeon/run_values.h"
+#include "dungeon/turn.h"
+#include "dungeon/units.h"
+#include "screen/mes_window.h"
 
 ShopState shop_state;
 
-// The room and its entrance cells; the keepers and the goods are added by the shop's own rules.
+namespace {
+
+constexpr int ABIL_HAGGLE = 112;
+constexpr int BGM_SHOP = 4;
+
+bool in_shop_room(const FloorObject* object) {
+  const Room& room = rooms[shop_state.room];
+  return object->class_ == OBJECT_ITEM && object->x >= room.x1 && object->x <= room.x2 && object->y >= room.y1 &&
+         object->y <= room.y2;
+}
+
+FloorObject* object_of(const PtrList* list, int i) { return static_cast<FloorObject*>(list->items[i]); }
+
+bool shop_owned(const FloorObject* object) { return object->class_ == OBJECT_ITEM && object->item->shop_owned; }
+
+// The shop-flagged items on the floor and in the inventory: their count and their value.
+void count_stock(int* count, int* value) {
+  *count = 0;
+  *value = 0;
+  for (const PtrList* list : {floor_objects, inventory}) {
+    if (!list) continue;
+    for (int i = 0; i < list->count; i++) {
+      const FloorObject* object = object_of(list, i);
+      if (!shop_owned(object)) continue;
+      ++*count;
+      *value += item_price(object);
+    }
+  }
+}
+
+void recount_goods() {
+  int value = 0;
+  count_stock(&shop_state.goods_count, &value);
+}
+
+// The keeper's post beside its entrance: the preferred cell when it and the cell beyond it (one
+// step further along the wall) are open room floor for the keeper, else the fallback cell.
+ShopCell keeper_post(const Unit* keeper, ShopCell preferred, ShopCell beyond, ShopCell fallback) {
+  auto usable = [keeper](ShopCell c) { return unit_can_enter(keeper, c.x, c.y) && room_at(c.x, c.y) != -1; };
+  return usable(preferred) && usable(beyond) ? preferred : fallback;
+}
+
+}  // namespace
+
 void shop_setup(int room, int top_x, int bottom_x, int left_y, int right_y) {
   const Room& r = rooms[room];
   shop_state.active = 1;
@@ -18,13 +75,91 @@ void shop_setup(int room, int top_x, int bottom_x, int left_y, int right_y) {
   shop_state.goods_count = 0;
   shop_state.shopkeeper_hostile = 0;
   shop_state.shop_sister_hostile = 0;
-  const ShopCell candidates[4] = {{top_x, r.y1}, {bottom_x, r.y2}, {r.x1, left_y}, {r.x2, right_y}};
-  const int given[4] = {top_x, bottom_x, left_y, right_y};
+  struct Side {
+    int given;
+    ShopCell entrance, preferred, beyond, fallback;
+  };
+  const Side sides[4] = {
+      {top_x, {top_x, r.y1}, {top_x - 1, r.y1}, {top_x - 2, r.y1}, {top_x + 1, r.y1}},
+      {bottom_x, {bottom_x, r.y2}, {bottom_x + 1, r.y2}, {bottom_x + 2, r.y2}, {bottom_x - 1, r.y2}},
+      {left_y, {r.x1, left_y}, {r.x1, left_y + 1}, {r.x1, left_y + 2}, {r.x1, left_y - 1}},
+      {right_y, {r.x2, right_y}, {r.x2, right_y - 1}, {r.x2, right_y - 2}, {r.x2, right_y + 1}},
+  };
   int placed = 0;
-  for (int side = 0; side < 4 && placed < 2; side++) {
-    if (given[side] == -1) continue;
-    shop_state.entrances[placed] = candidates[side];
+  for (const Side& side : sides) {
+    if (placed == 2) break;
+    if (side.given == -1) continue;
+    Unit* keeper = monster_create(MONSTER_SHOPKEEPER + placed);
+    unit_place_near(keeper, side.entrance.x, side.entrance.y);
+    unit_list_add(keeper);
+    shop_state.entrances[placed] = side.entrance;
+    shop_state.posts[placed] = keeper_post(keeper, side.preferred, side.beyond, side.fallback);
     placed++;
+  }
+
+  const int theme = shop_categories[random_between(0, SHOP_CATEGORY_COUNT - 1)];
+  const int cx = (r.x1 + r.x2) / 2, cy = (r.y1 + r.y2) / 2;
+  for (int goods = 0; goods < SHOP_GOODS;) {
+    const int kind = shop_pick_kind();
+    if (theme != SHOP_ANY_CATEGORY && item_table[kind].category != theme) continue;
+    FloorObject* item = item_create(kind);
+    item_drop(item, cx, cy, false);
+    // A drop with no free cell left frees the item; only what landed is for sale.
+    if (plist_count(floor_objects) > 0 && floor_objects->items[floor_objects->count - 1] == item)
+      item->item->shop_owned = 1;
+    goods++;
+  }
+  count_stock(&shop_state.goods_count, &shop_state.stock_value);
+}
+
+int shop_pick_kind() {
+  const int32_t* weights = shop_weights[course];
+  int sum = 0;
+  for (int kind = 0; kind < ITEM_KIND_COUNT; kind++) sum += weights[kind];
+  const int r = random_between(1, sum);
+  int running = 0;
+  for (int kind = 0; kind < ITEM_KIND_COUNT; kind++) {
+    running += weights[kind];
+    if (running >= r) return kind;
+  }
+  return ITEM_KIND_COUNT - 1;
+}
+
+bool player_in_open_shop() {
+  return shop_state.active == 1 && shop_state.alarm == 0 && player_unit &&
+         room_at(player_unit->x, player_unit->y) == shop_state.room;
+}
+
+void shop_watch() {
+  if (shop_state.active != 1 || shop_state.alarm != 0) return;
+  if (room_at(player_unit->x, player_unit->y) == shop_state.room) {
+    if (shop_state.inside == 0) {
+      mes_add("店主「いらっしゃいませ。」");
+      bgm_play(BGM_SHOP);
+      shop_state.inside = 1;
+    }
+    return;
+  }
+  if (shop_room_goods_value() < shop_state.stock_value || shop_room_item_count() < shop_state.goods_count) {
+    mes_add("店主「泥棒！」");
+    bgm_play(BGM_ALARM);
+    shop_state.alarm = 1;
+    shop_state.shopkeeper_hostile = 1;
+    shop_state.shop_sister_hostile = 1;
+    collect_arrows();
+    clear_shop_flags();
+    for (int row : {MONSTER_SHOPKEEPER, MONSTER_SHOP_SISTER}) {
+      for (int i = 0; i < THEFT_KEEPERS; i++) {
+        Unit* keeper = monster_create(row);
+        unit_random_warp(keeper);
+        unit_list_add(keeper);
+      }
+    }
+    shop_state.inside = 0;
+  } else if (shop_state.inside == 1) {
+    mes_add("店主「ありがとうございました。」");
+    bgm_for_floor();
+    shop_state.inside = 0;
   }
 }
 
@@ -45,21 +180,20 @@ int item_price(const FloorObject* object) {
   }
 }
 
-namespace {
-
-bool in_shop_room(const FloorObject* object) {
-  const Room& room = rooms[shop_state.room];
-  return object->class_ == OBJECT_ITEM && object->x >= room.x1 && object->x <= room.x2 && object->y >= room.y1 &&
-         object->y <= room.y2;
-}
-
-}  // namespace
-
 int shop_room_goods_value() {
   int value = 0;
   for (int i = 0; i < floor_objects->count; i++) {
-    const FloorObject* object = static_cast<const FloorObject*>(floor_objects->items[i]);
+    const FloorObject* object = object_of(floor_objects, i);
     if (in_shop_room(object) && object->item->shop_owned) value += item_price(object);
+  }
+  return value;
+}
+
+int shop_room_unowned_value() {
+  int value = 0;
+  for (int i = 0; i < floor_objects->count; i++) {
+    const FloorObject* object = object_of(floor_objects, i);
+    if (in_shop_room(object) && !object->item->shop_owned) value += item_price(object);
   }
   return value;
 }
@@ -67,8 +201,144 @@ int shop_room_goods_value() {
 int shop_room_item_count() {
   int count = 0;
   for (int i = 0; i < floor_objects->count; i++) {
-    const FloorObject* object = static_cast<const FloorObject*>(floor_objects->items[i]);
+    const FloorObject* object = object_of(floor_objects, i);
     if (in_shop_room(object) && item_category(object) != CAT_COIN) count++;
   }
   return count;
 }
+
+// ---- payment dialog -------------------------------------------------------------------------------
+
+namespace {
+
+enum { PAY_SELL = 65, PAY_BUY = 66, PAY_THANKS = 67 };
+
+constexpr int SPEAKER_SIZE = 64;
+
+struct ShopPay {
+  char speaker[SPEAKER_SIZE];
+  uint8_t buying;  // 0 while the keeper offers to buy the player's items, 1 while he sells
+  int32_t amount;
+};
+
+ShopPay* pay_of(Task* task) { return static_cast<ShopPay*>(task->work); }
+
+void ask(Task* task, const char* text) {
+  const char* question = text;
+  task_create(task, &tas_ctr_yesnoselect, TASK_RUNNING, &question, sizeof question);
+}
+
+void say(const ShopPay* pay, const char* words) {
+  char line[256];
+  std::snprintf(line, sizeof line, "%s「%s」", pay->speaker, words);
+  mes_add(line);
+}
+
+// The keeper offers a quarter of the value of what the player left in the room: his own items
+// and any goods worth more than the shop counted them.
+void offer_to_buy(Task* task) {
+  ShopPay* pay = pay_of(task);
+  pay->buying = 0;
+  pay->amount = (std::max(0, shop_room_goods_value() - shop_state.stock_value) + shop_room_unowned_value()) / 4;
+  if (pay->amount <= 0) {
+    task_send(task, task, PAY_BUY, nullptr, 0);
+    return;
+  }
+  char text[512];
+  std::snprintf(text, sizeof text,
+                "%s「お客様のアイテムを@4%dＧ@7で買い取ります。よろしいですか？」?　　　　 は　い　　　　　　　　　　いいえ",
+                pay->speaker, pay->amount);
+  ask(task, text);
+}
+
+// The bill: the goods missing from the room, less a fifth for a haggler.
+void present_bill(Task* task) {
+  ShopPay* pay = pay_of(task);
+  pay->buying = 1;
+  pay->amount = shop_state.stock_value - shop_room_goods_value();
+  if (player_unit->abilities[ABIL_HAGGLE] != 0) pay->amount = pay->amount * 4 / 5;
+  if (pay->amount <= 0) {
+    task_send(task, task, PAY_THANKS, nullptr, 0);
+    return;
+  }
+  char text[512];
+  std::snprintf(text, sizeof text,
+                "%s「お客様のお買い上げのアイテムは?@4%dＧ@7になります。よろしいですか？」?　　　　 は　い　　　　　　　　　　いいえ",
+                pay->speaker, pay->amount);
+  ask(task, text);
+}
+
+void sell_to_shop(const ShopPay* pay) {
+  player_unit->player->gold += pay->amount;
+  for (int i = 0; i < floor_objects->count; i++) {
+    FloorObject* object = object_of(floor_objects, i);
+    if (in_shop_room(object) && item_category(object) != CAT_COIN) object->item->shop_owned = 1;
+  }
+  shop_state.stock_value += 4 * pay->amount;
+  recount_goods();
+}
+
+// False when the player cannot pay: nothing is bought.
+bool buy_from_shop(const ShopPay* pay) {
+  PlayerData* p = player_unit->player;
+  if (pay->amount > p->gold) {
+    say(pay, "お客様、お金が足りませんよ！");
+    return false;
+  }
+  p->gold -= pay->amount;
+  for (int i = 0; i < floor_objects->count; i++) {
+    FloorObject* object = object_of(floor_objects, i);
+    if (object->class_ == OBJECT_ITEM && !in_shop_room(object)) object->item->shop_owned = 0;
+  }
+  collect_arrows();
+  // The stock loses the full price of what was bought, whatever the discount.
+  if (player_unit->abilities[ABIL_HAGGLE] != 0)
+    shop_state.stock_value -= 5 * pay->amount / 4;
+  else
+    shop_state.stock_value -= pay->amount;
+  recount_goods();
+  return true;
+}
+
+int shop_pay_init(Task* task) {
+  ShopPay pay{};
+  if (task->work) std::snprintf(pay.speaker, sizeof pay.speaker, "%s", static_cast<const char*>(task->work));
+  std::free(task->work);
+  task->work = std::calloc(1, sizeof(ShopPay));
+  std::memcpy(task->work, &pay, sizeof pay);
+  task_send(task, task, PAY_SELL, nullptr, 0);
+  return 0;
+}
+
+int shop_pay_message(TaskMsg* msg) {
+  Task* task = msg->target;
+  ShopPay* pay = pay_of(task);
+  switch (msg->code) {
+    case PAY_SELL: offer_to_buy(task); break;
+    case PAY_BUY: present_bill(task); break;
+    case PAY_THANKS:
+      say(pay, "ありがとうございました。");
+      task_send(task, task->parent, REPLY_TURN_SPENT, nullptr, 0);
+      break;
+    case MENU_YES:
+    case MENU_NO: {
+      task_kill(msg->sender);
+      const bool yes = msg->code == MENU_YES;
+      if (pay->buying == 0) {
+        if (yes) sell_to_shop(pay);
+        task_send(task, task, PAY_BUY, nullptr, 0);
+      } else if (yes && !buy_from_shop(pay)) {
+        task_send(task, task->parent, REPLY_TURN_SPENT, nullptr, 0);
+      } else {
+        task_send(task, task, PAY_THANKS, nullptr, 0);
+      }
+      break;
+    }
+    default: break;
+  }
+  return 0;
+}
+
+}  // namespace
+
+const TaskType tas_ctr_shop_pay = {1, shop_pay_init, nullptr, nullptr, shop_pay_message, "tas_ctr_shop_pay"};

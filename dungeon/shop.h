@@ -1,6 +1,7 @@
-// The floor shop's state as the floor generator and the item placement use it: `ShopState`
-// (56 bytes, saved whole), `shop_setup` called by the generator for the shop's room, and the
-// price of an item.
+// The floor shop: `ShopState` (56 bytes, saved whole), `shop_setup` called by the floor generator
+// for the shop's room (keepers, posts, goods), the goods drawn by the course's shop weights, the
+// watch that greets, thanks and catches thieves every turn, the price of an item, and the payment
+// dialog tas_ctr_shop_pay (core/task_types.h) that a talk with a peaceful keeper opens.
 #pragma once
 
 #include <cstddef>
@@ -14,16 +15,16 @@ struct ShopState {
   uint8_t active;  // 1 while the floor has a shop
   uint8_t reserved_1[3];
   int32_t room;
-  uint8_t alarm;
-  uint8_t inside;
+  uint8_t alarm;   // 1 after a theft: the shop is closed from then on
+  uint8_t inside;  // the player is in the shop room and has been greeted
   uint8_t reserved_10[2];
-  int32_t stock_value;
-  int32_t goods_count;
+  int32_t stock_value;  // the value of the goods the shop owns
+  int32_t goods_count;  // shop-flagged items on the floor and in the inventory
   uint8_t shopkeeper_hostile;
   uint8_t shop_sister_hostile;
   uint8_t reserved_22[2];
-  ShopCell posts[2];
-  ShopCell entrances[2];
+  ShopCell posts[2];      // per keeper: the cell beside the entrance where he stands aside
+  ShopCell entrances[2];  // per keeper: the entrance cell he guards
 };
 static_assert(sizeof(ShopState) == 56);
 static_assert(offsetof(ShopState, inside) == 9);
@@ -32,13 +33,24 @@ static_assert(offsetof(ShopState, entrances) == 40);
 
 extern ShopState shop_state;
 
-// The shop's room and its entrances on the four sides (-1 for none; at most two are given).
+constexpr int SHOP_GOODS = 9;
+constexpr int THEFT_KEEPERS = 7;  // of each kind, called in on a theft
+
+// The shop's room and its entrances on the four sides (-1 for none; at most two are given):
+// keepers at the entrances, nine goods near the room's centre, the stock counted.
 void shop_setup(int room, int top_x, int bottom_x, int left_y, int right_y);
+// A kind drawn by the current course's shop weights.
+int shop_pick_kind();
 
 // Every turn after the player's move: the welcome, the thanks, and the alarm on theft.
 void shop_watch();
 
-// What lies in the shop's room now: the price total of the shop-flagged items, and the number of
-// items other than gold. Below the stock value or the goods count, something left unpaid.
+// True while the shop is open (set up, no alarm) and the player stands in its room.
+bool player_in_open_shop();
+
+// What lies in the shop's room now: the price total of the shop-flagged items, of the other
+// items, and the number of items other than gold. Below the stock value or the goods count,
+// something left unpaid.
 int shop_room_goods_value();
+int shop_room_unowned_value();
 int shop_room_item_count();

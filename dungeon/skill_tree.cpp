@@ -171,16 +171,20 @@ bool skill_tree_learn(int n) {
   return true;
 }
 
+void skill_learn(PlayerData* p, int skill) {
+  add_skill(p, skill);
+  // The same skill elsewhere in the tree (the second job's tree too) counts as learned.
+  for (int i = 0; i < PLAYER_NODES; ++i)
+    if (p->nodes[i][0] == NODE_SKILL && p->nodes[i][1] == skill) p->node_learned[i] = 1;
+}
+
 void skill_node_grant(Unit* unit, int n) {
   PlayerData* p = unit->player;
   const SkillNode node = player_node_of(p, n);
   p->node_learned[n] = 1;
   switch (node.type) {
     case NODE_SKILL:
-      add_skill(p, node.id);
-      // The same skill elsewhere in the tree (the second job's tree too) counts as learned.
-      for (int i = 0; i < PLAYER_NODES; ++i)
-        if (p->nodes[i][0] == NODE_SKILL && p->nodes[i][1] == node.id) p->node_learned[i] = 1;
+      skill_learn(p, node.id);
       break;
     case NODE_ABILITY:
       if (node.id >= 0 && node.id < ABILITY_SLOTS) p->base_abilities[node.id] += node.amount == 0 ? 1 : node.amount;

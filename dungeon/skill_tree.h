@@ -34,6 +34,9 @@ bool skill_tree_learn(int n);
 // listed (every node of the same skill flagged too), an ability, attribute or score points added.
 // No point is spent and the stats are not clamped: the callers do that.
 void skill_node_grant(Unit* unit, int n);
+// Lists the skill in the first empty entry of the skill list and flags every node of the tree
+// that teaches it as learned (a magic stone teaches skills this way).
+void skill_learn(PlayerData* p, int skill);
 
 // The node the cursor moves to from `from` in direction (dx, dy) with `anchor` breaking ties
 // (a diagonal moves sideways); -1 when no node lies that way.

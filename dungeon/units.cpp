@@ -257,7 +257,7 @@ void player_new_game_setup() {
   p->defeated = plist_new();
   p->fullness = 100;
   p->hunger = 0.0;
-  p->exp = p->gold = p->word_1153 = 0;
+  p->exp = p->gold = p->self_turn = 0;
   unit->colour = 0;
   unit->slot = 0;
   unit->attacking = unit->sunk = unit->defeated = unit->burnt = unit->blast_pending = 0;

@@ -139,7 +139,7 @@ struct PlayerData {
   uint32_t arrow_stack_slots[6];             // 1146..1151
   uint8_t monster_half_turn;                 // byte 4608
   uint8_t padding_4609[3];
-  int32_t word_1153;
+  int32_t self_turn;                         // 1153: turn of the last self command on a weapon
   uint8_t reserved_4616;                     // byte 4616
   uint8_t padding_4617[3];
   int32_t mimic_skill;                       // 1155
@@ -207,7 +207,7 @@ ZORVA_WORD(fullness, 1131);
 ZORVA_WORD(pages, 1134);
 ZORVA_WORD(skill_page, 1143);
 ZORVA_WORD(arrow_stack_slots, 1146);
-ZORVA_WORD(word_1153, 1153);
+ZORVA_WORD(self_turn, 1153);
 ZORVA_WORD(mimic_skill, 1155);
 ZORVA_WORD(room, 1158);
 ZORVA_WORD(growth_seen, 1160);

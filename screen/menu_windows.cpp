@@ -362,8 +362,7 @@ void item_kind_list_build(MenuState* m) {
   m->text[0] = 0;
   for (char* name : m->kind_names) name[0] = 0;
   const int category = item_category(m->object);
-  const bool price_row = shop_state.active == 1 && shop_state.alarm == 0 && player_unit &&
-                         room_at(player_unit->x, player_unit->y) == shop_state.room;
+  const bool price_row = player_in_open_shop();
   m->price_row = price_row ? 1 : 0;
   // Row r of the whole list: -1 the price row, else an item kind.
   std::vector<int> rows;

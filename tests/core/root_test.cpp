@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "core/random.h"
@@ -11,6 +13,7 @@
 #include "core/task_types.h"
 #include "data/skill_table.h"
 #include "files/replay.h"
+#include "files/suspend.h"
 #include "files/rules.h"
 #include "files/settings.h"
 #include "platform/headless.h"
@@ -112,6 +115,11 @@ TEST_F(RootTask, EachSceneCodeKillsTheSenderAndStartsItsScene) {
     replay_recording = 1;
     replay_put(176, 0, 0);
     replay_recording = 0;
+    if (c.code == 97) {  // a save to continue, written from the run the case before started
+      std::filesystem::create_directories("cg");
+      std::ofstream("cg/thunder.bmp") << "BM picture";
+      suspend_save();
+    }
 
     int before = plist_count(root->children);
     task_send(sender, root, c.code, nullptr, 0);
@@ -123,8 +131,9 @@ TEST_F(RootTask, EachSceneCodeKillsTheSenderAndStartsItsScene) {
     EXPECT_EQ(scene->parent, root);
     EXPECT_EQ(scene->state, c.state);
     if (c.run_kind < 0) {
-      // Created without data; the title's init makes its own work block.
-      if (c.scene != &tas_ctr_title) {
+      // Created without data; the title's and the replay save screen's init make their own
+      // work block.
+      if (c.scene != &tas_ctr_title && c.scene != &tas_ctr_replaysave_control) {
         EXPECT_EQ(scene->work, nullptr);
       }
     } else {

@@ -7,7 +7,9 @@
 
 #include "core/random.h"
 #include "dungeon/run_values.h"
+#include "dungeon/floor_objects.h"
 #include "dungeon/shop.h"
+#include "dungeon/units.h"
 
 namespace {
 
@@ -15,6 +17,11 @@ void set_run(int c, int floor) {
   course = c;
   floor_number = floor;
   std::memset(&shop_state, 0, sizeof shop_state);
+  // A shop brings its keepers and goods: fresh lists for every floor.
+  unit_lists_destroy();
+  unit_lists_create();
+  floor_object_lists_destroy();
+  floor_object_lists_create();
 }
 
 void generate(int seed, int c, int floor) {
@@ -309,7 +316,7 @@ TEST(FloorMap, GoldenFloorSeries) {
     combined = combined * 1099511628211ull ^ floor_hash();
     combined = combined * 1099511628211ull ^ random_next();
   }
-  EXPECT_EQ(combined, 0xc5c6a5e45e120f20ull) << std::hex << "0x" << combined;
+  EXPECT_EQ(combined, 0x88309fe159732166ull) << std::hex << "0x" << combined;
 }
 
 TEST(FloorMap, FixedFloorCopiesTheMapAndShowsEverything) {

@@ -474,7 +474,13 @@ TEST_F(Items, FloorItemsAndTrapsOverManySeeds) {
     ASSERT_NE(room_at(player_unit->x, player_unit->y), -1) << "the player starts in a room, seed " << seed;
     place_floor_items();
     ASSERT_GT(floor_objects->count, 3);
-    ASSERT_EQ(item_kind(static_cast<FloorObject*>(floor_objects->items[0])), ITEM_STAIRS) << "seed " << seed;
+    // The shop's goods are dropped with the floor's rooms; the stairs come first after them.
+    int first = 0;
+    while (first < floor_objects->count && static_cast<FloorObject*>(floor_objects->items[first])->item &&
+           static_cast<FloorObject*>(floor_objects->items[first])->item->shop_owned)
+      first++;
+    ASSERT_EQ(first, shop_state.active ? SHOP_GOODS : 0) << "seed " << seed;
+    ASSERT_EQ(item_kind(static_cast<FloorObject*>(floor_objects->items[first])), ITEM_STAIRS) << "seed " << seed;
     std::set<int> cells;
     for (int i = 0; i < floor_objects->count; i++) {
       const FloorObject* o = static_cast<const FloorObject*>(floor_objects->items[i]);

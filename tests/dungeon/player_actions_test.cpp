@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/task.h"
+#include "core/task_types.h"
 #include "data/monster_table.h"
 #include "data/skill_table.h"
 #include "dungeon/turn.h"
@@ -584,12 +585,14 @@ TEST_F(PlayerActions, AttackKeyTalksToThePeacefulShopkeeper) {
   EXPECT_EQ(answers, std::vector<int>{REPLY_NO_TURN});
   EXPECT_EQ(p->plan[0], PLAN_NONE);
 
-  // A fresh press opens the talk, which answers when it ends.
+  // A fresh press opens the talk; with nothing to buy or sell the keeper thanks at once.
   answers.clear();
+  mes_log_clear();
   player_attack_or_talk(probe, true);
-  EXPECT_TRUE(answers.empty());
+  EXPECT_EQ(answers, std::vector<int>{REPLY_TURN_SPENT});
   EXPECT_EQ(p->plan[0], PLAN_NONE) << "no attack";
-  EXPECT_EQ(answer_after_frames(), REPLY_TURN_SPENT);
+  EXPECT_NE(mes_log_text().find("店主「ありがとうございました。」"), std::string::npos);
+  task_kill(task_find_child(probe, &tas_ctr_shop_pay));
 
   // A hostile keeper, an alarmed shop or no shop at all: the press is an attack.
   struct Case {

@@ -21,6 +21,7 @@
 #include "platform/kit.h"
 #include "platform/kit_test_support.h"
 #include "screen/skill_tree_screen.h"
+#include "screen/startup.h"
 #include "sound_probe.h"
 
 namespace {
@@ -361,4 +362,30 @@ TEST_F(SkillTreeDrawn, FramesDrawTheWholeTree) {
   for (int i = 0; i < 5; ++i) task_run_frame();
   EXPECT_EQ(m->aux_b, 15) << "the flash fades by one a frame";
   EXPECT_EQ(m->frame_count, 5);
+}
+
+// Learned nodes are drawn bright and unblended, learnable ones bright over what lies beneath
+// (additive), the rest dim.
+TEST_F(SkillTreeDrawn, NodesAreBrightGlowingOrDim) {
+  set_tree({node(NODE_ATTRIBUTE, ATTR_MAX_HP, 1, 0, 0), node(NODE_ATTRIBUTE, ATTR_MAX_MP, 1, 100, 0),
+            node(NODE_SKILL, 2, 0, 200, 0, {3}), node(NODE_SKILL, 3, 0, 300, 0, {}, {2})});
+  player_unit->player->node_learned[0] = 1;
+  effects_on = 1;
+  int saved[10];
+  for (int c = 0; c < 10; ++c) {
+    saved[c] = image_handles[1948 + c];
+    // Bright cells red, dim cells blue.
+    const uint32_t colour = c < 5 ? 0xC80000u : 0x0000C8u;
+    image_handles[1948 + c] = make_image(32, 32, std::vector<uint32_t>(32 * 32, colour));
+  }
+  Task* tree = task_create(probe, &tas_ctr_skilltree, TASK_RUNNING, nullptr, 0);
+  fill_screen(0x101010);
+  task_run_frame();
+  // The screen starts scrolled to (-100, -50): node x lands at x + 107, y at y + 114.
+  EXPECT_EQ(pixel_at(0 + 110, 120), 0xC80000u) << "learned";
+  EXPECT_EQ(pixel_at(100 + 110, 120) & 0xFF0000u, 0x5E0000u) << "learnable: 0x10 + 0xC8 x 100 / 255";
+  EXPECT_EQ(pixel_at(200 + 110, 120), 0x0000C8u) << "not learnable";
+  EXPECT_EQ(pixel_at(300 + 110, 120) & 0xFF0000u, 0x5E0000u) << "learnable without prerequisites";
+  task_kill(tree);
+  for (int c = 0; c < 10; ++c) image_handles[1948 + c] = saved[c];
 }

@@ -1,0 +1,136 @@
+#include "files/stored_records.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "data/item_table.h"
+#include "data/job_table.h"
+#include "data/monster_table.h"
+#include "dungeon/floor_map.h"
+#include "screen/anim_table.h"
+
+namespace {
+
+constexpr size_t OFF_KIND = FLOOR_OBJECT_STORED_SIZE + ITEM_DATA_STORED_SIZE;
+constexpr size_t OFF_PLAYER_DATA = UNIT_STORED_SIZE;
+constexpr size_t OFF_ARROWS = UNIT_STORED_SIZE + PLAYER_DATA_STORED_SIZE;
+constexpr int ARROW_PICTURE = 322;
+
+// The six arrow stacks a restored player carries: identified, plain, holding the stored count.
+FloorObject* arrow_stack(int kind, int32_t count) {
+  FloorObject* object = floor_object_new(OBJECT_ITEM);
+  ItemData* d = object->item;
+  d->kind_row = &item_table[kind];
+  d->identified = 1;
+  d->count = count;
+  for (ItemSlot& slot : d->slots) slot.id = ABIL_NONE;
+  object->picture = ARROW_PICTURE;
+  return object;
+}
+
+}  // namespace
+
+bool stored_anim_row_sound(int32_t row) { return row >= 0 && row < ANIM_ROWS; }
+
+bool stored_unit_sound(const uint8_t* at) {
+  const int32_t grid_x = stored_get32(at, offsetof(Unit, grid_x));
+  const int32_t grid_y = stored_get32(at, offsetof(Unit, grid_y));
+  return map_inside(stored_get32(at, offsetof(Unit, x)), stored_get32(at, offsetof(Unit, y))) &&
+         (grid_x == -1 || map_inside(grid_x, grid_y)) &&
+         stored_anim_row_sound(stored_get32(at, offsetof(Unit, anim_row)));
+}
+
+void stored_item_write(uint8_t* at, const FloorObject* item) {
+  std::memcpy(at, item, FLOOR_OBJECT_STORED_SIZE);
+  std::memcpy(at + FLOOR_OBJECT_STORED_SIZE, item->item, ITEM_DATA_STORED_SIZE);
+  stored_put32(at, OFF_KIND, item_kind(item));
+}
+
+bool stored_item_sound(const uint8_t* at) {
+  const int32_t kind = stored_get32(at, OFF_KIND);
+  return stored_get32(at, offsetof(FloorObject, class_)) == OBJECT_ITEM && kind >= 0 &&
+         kind < ITEM_KIND_COUNT && stored_anim_row_sound(stored_get32(at, offsetof(FloorObject, picture)));
+}
+
+FloorObject* stored_item_read(const uint8_t* at) {
+  FloorObject* object = floor_object_new(OBJECT_ITEM);
+  ItemData* data = object->item;
+  std::memcpy(object, at, FLOOR_OBJECT_STORED_SIZE);
+  std::memcpy(data, at + FLOOR_OBJECT_STORED_SIZE, ITEM_DATA_STORED_SIZE);
+  data->name[sizeof data->name - 1] = 0;
+  data->kind_row = &item_table[stored_get32(at, OFF_KIND)];
+  return object;
+}
+
+void stored_player_write(uint8_t* at, const Unit* player) {
+  std::memcpy(at, player, UNIT_STORED_SIZE);
+  std::memcpy(at + OFF_PLAYER_DATA, player->player, PLAYER_DATA_STORED_SIZE);
+  for (int i = 0; i < 6; ++i) {
+    const FloorObject* stack = player->player->arrow_stacks[i];
+    stored_put32(at, OFF_ARROWS + 4 * i, stack ? stack->item->count : 0);
+  }
+}
+
+bool stored_player_sound(const uint8_t* at) {
+  const int32_t first = stored_get32(at, OFF_PLAYER_DATA + offsetof(PlayerData, job));
+  const int32_t second = stored_get32(at, OFF_PLAYER_DATA + offsetof(PlayerData, second_job));
+  return stored_get32(at, offsetof(Unit, kind)) == UNIT_PLAYER && stored_unit_sound(at) &&
+         first >= 0 && first < JOB_COUNT && second >= 0 && second <= JOB_COUNT;
+}
+
+Unit* stored_player_read(const uint8_t* at) {
+  Unit* unit = static_cast<Unit*>(std::calloc(1, sizeof(Unit)));
+  std::memcpy(unit, at, UNIT_STORED_SIZE);
+  unit->anim_frame_index = 0;
+  unit->anim_time = 0;
+  unit->target = nullptr;
+  PlayerData* p = static_cast<PlayerData*>(std::calloc(1, sizeof(PlayerData)));
+  std::memcpy(p, at + OFF_PLAYER_DATA, PLAYER_DATA_STORED_SIZE);
+  unit->player = p;
+  for (int i = 0; i < 6; ++i)
+    p->arrow_stacks[i] = arrow_stack(ITEM_ARROW_FIRST + i, stored_get32(at, OFF_ARROWS + 4 * i));
+  p->defeated = plist_new();
+  return unit;
+}
+
+static_assert(STORED_KINDS_BYTES == ITEM_KIND_COUNT * 130 && STORED_MONSTER_ROWS_BYTES == MONSTER_ROWS * 3);
+
+void stored_kinds_write(uint8_t* at) {
+  for (const ItemRow& row : item_table) {
+    at[0] = row.kind_identified;
+    at[1] = row.kind_named;
+    std::memcpy(at + 2, row.unidentified_name, 64);
+    std::memcpy(at + 66, row.player_name, 64);
+    at += 130;
+  }
+}
+
+void stored_kinds_read(const uint8_t* at) {
+  for (ItemRow& row : item_table) {
+    row.kind_identified = at[0];
+    row.kind_named = at[1];
+    std::memcpy(row.unidentified_name, at + 2, 64);
+    std::memcpy(row.player_name, at + 66, 64);
+    row.unidentified_name[63] = 0;
+    row.player_name[63] = 0;
+    at += 130;
+  }
+}
+
+void stored_monster_rows_write(uint8_t* at) {
+  for (const MonsterRow& row : monster_table) {
+    at[0] = row.defeated;
+    at[1] = row.skill_sealed;
+    at[2] = row.ability_sealed;
+    at += 3;
+  }
+}
+
+void stored_monster_rows_read(const uint8_t* at) {
+  for (MonsterRow& row : monster_table) {
+    row.defeated = at[0];
+    row.skill_sealed = at[1];
+    row.ability_sealed = at[2];
+    at += 3;
+  }
+}

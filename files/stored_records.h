@@ -1,0 +1,51 @@
+// Byte images of the run's records as the mid-game save and the replay snapshots store them: the
+// player (its Unit, its PlayerData and the counts of its six arrow stacks) and an item (its
+// FloorObject, its ItemData and its kind). Pointer slots in the images carry no meaning; readers
+// rebuild every pointer. Both files are outside input, so each image is checked (…_sound) before
+// it is turned into live records.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "dungeon/floor_objects.h"
+#include "dungeon/units.h"
+
+constexpr size_t STORED_ITEM_BYTES = FLOOR_OBJECT_STORED_SIZE + ITEM_DATA_STORED_SIZE + 4;  // 312
+constexpr size_t STORED_PLAYER_BYTES = UNIT_STORED_SIZE + PLAYER_DATA_STORED_SIZE + 6 * 4;
+static_assert(STORED_ITEM_BYTES == 312 && STORED_PLAYER_BYTES == 47504);
+
+inline int32_t stored_get32(const uint8_t* bytes, size_t at) {
+  int32_t v;
+  std::memcpy(&v, bytes + at, 4);
+  return v;
+}
+inline void stored_put32(uint8_t* bytes, size_t at, int32_t v) { std::memcpy(bytes + at, &v, 4); }
+
+// The animation row a stored unit or object names lies in the animation table.
+bool stored_anim_row_sound(int32_t row);
+// A unit image (player or monster) stands on the map, names a drawable picture, and its grid cell
+// is none (-1) or on the map.
+bool stored_unit_sound(const uint8_t* at);
+
+void stored_item_write(uint8_t* at, const FloorObject* item);
+// An item image: class item, a kind of item_table, a picture of the animation table.
+bool stored_item_sound(const uint8_t* at);
+FloorObject* stored_item_read(const uint8_t* at);
+
+void stored_player_write(uint8_t* at, const Unit* player);
+// A player image: kind player, a sound unit, jobs of job_table.
+bool stored_player_sound(const uint8_t* at);
+// A new player unit with new PlayerData, six new arrow stacks and an empty defeated list; its
+// animation starts afresh and it has no target.
+Unit* stored_player_read(const uint8_t* at);
+
+// What the run has learnt about item kinds (per kind: the two identification bytes, the shuffled
+// unidentified name and the name the player gave it) and about monster rows (three bytes each).
+constexpr size_t STORED_KINDS_BYTES = 216 * (2 + 64 + 64);
+constexpr size_t STORED_MONSTER_ROWS_BYTES = 193 * 3;
+void stored_kinds_write(uint8_t* at);
+void stored_kinds_read(const uint8_t* at);
+void stored_monster_rows_write(uint8_t* at);
+void stored_monster_rows_read(const uint8_t* at);

@@ -1,0 +1,387 @@
+// The mid-game save: the summary the title shows, a load that restores exactly what was saved
+// (fire pillars and bombs outside the grid), every way a save is refused (with the program's end,
+// the file gone and the binding renewed), the directory binding, and the road save -> title ->
+// continue through the real program, whose whole recorded run plays back to the same state.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/random.h"
+#include "core/root.h"
+#include "core/sound.h"
+#include "core/task.h"
+#include "core/task_types.h"
+#include "data/course_table.h"
+#include "data/job_table.h"
+#include "data/monster_table.h"
+#include "dungeon/dungeon_fixture.h"
+#include "dungeon/dungeon_run.h"
+#include "dungeon/floor_entry.h"
+#include "dungeon/input.h"
+#include "dungeon/menu.h"
+#include "dungeon/state_hash.h"
+#include "dungeon/turn_phases.h"
+#include "files/replay.h"
+#include "files/settings.h"
+#include "files/suspend.h"
+#include "files/stored_records.h"
+#include "platform/headless.h"
+#include "platform/kit.h"
+#include "scenes/title.h"
+#include "scratch_dir.h"
+#include "platform/kit_test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const SAVE = "nowdata.dat";
+const char* const BROKEN_BOX = "エラー|セーブデータが異常です。終了します。";
+
+void write_binding_picture() {
+  fs::create_directories("cg");
+  write_bytes("cg/thunder.bmp", {'B', 'M', 1, 2, 3, 4, 5, 77});
+}
+
+uint8_t binding_byte() { return read_bytes("cg/thunder.bmp").back(); }
+
+// Runs f with kit_exit turned into an exception; the exit code, or -1 when f returned.
+int exit_code_of(const std::function<void()>& f) {
+  int code = -1;
+  kit_set_exit_hook([](int c) { throw c; });
+  try {
+    f();
+  } catch (int c) {
+    code = c;
+  }
+  kit_set_exit_hook(nullptr);
+  return code;
+}
+
+// A small floor with the player, a monster carrying an item, a trap and an item on the floor,
+// an inventory item and a fire pillar.
+class SuspendFile : public DungeonFixture {
+ protected:
+  void SetUp() override {
+    DungeonFixture::SetUp();
+    select_headless_without_drawing();
+    write_binding_picture();
+    course_set_last_floor();
+    make_player();
+    player_unit->hp = 30;
+    player_unit->max_hp = 40;
+    player_unit->shield = 5;
+    player_unit->mp = 7;
+    player_unit->max_mp = 9;
+    monster = monster_create(1);
+    unit_list_add(monster);
+    monster->x = 25;
+    monster->y = 22;
+    unit_grid_put(monster);
+    monster_take_item(monster, item_create(0));
+    FloorObject* trap = trap_create(2);
+    trap->x = 30;
+    trap->y = 25;
+    plist_append(floor_objects, trap);
+    item_drop(item_create(110), 22, 22, false);
+    plist_append(inventory, item_create(50));
+    fire_pillar_add(28, 28);
+    replay_state = REPLAY_RECORDING;
+  }
+  void TearDown() override {
+    replay_free();
+    replay_state = 0;
+    replay_recording = 0;
+    DungeonFixture::TearDown();
+  }
+
+  ScratchDir scratch;
+  Unit* monster = nullptr;
+};
+
+TEST_F(SuspendFile, SummaryShowsJobsCourseFloorAndThePlayersPoints) {
+  struct Case {
+    int32_t second, floor;
+    std::string jobs;
+  };
+  const Case cases[] = {
+      {JOB_NONE, 7, job_table[3].short_name},
+      {1, 12, std::string(job_table[3].abbreviation) + "＆" + job_table[1].abbreviation},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.second);
+    course = 2;
+    job = 3;
+    second_job = c.second;
+    floor_number = c.floor;
+    suspend_save();
+    char line1[SUSPEND_LINE_BYTES], line2[SUSPEND_LINE_BYTES];
+    ASSERT_EQ(suspend_summary(line1, line2), 0);
+    std::string floor = fullwidth_digit(c.floor / 10);
+    floor += fullwidth_digit(c.floor % 10);
+    EXPECT_EQ(std::string(line1), c.jobs + "　" + course_table[2].name + "　" + floor + "階");
+    EXPECT_STREQ(line2, "ＨＰ35／40　ＭＰ7／9");  // the shield counts with the HP
+  }
+
+  // Missing or cut short: nothing to offer.
+  std::vector<uint8_t> bytes = read_bytes(SAVE);
+  bytes.resize(bytes.size() - 1);
+  write_bytes(SAVE, bytes);
+  char line1[SUSPEND_LINE_BYTES] = "x", line2[SUSPEND_LINE_BYTES] = "x";
+  EXPECT_EQ(suspend_summary(line1, line2), 1);
+  EXPECT_STREQ(line1, "");
+  fs::remove(SAVE);
+  EXPECT_EQ(suspend_summary(line1, line2), 1);
+}
+
+TEST_F(SuspendFile, LoadRestoresTheRunAndAppliesTheRecordedSeed) {
+  run_play_ms = 5000;
+  bgm_current = 3;
+  player_unit->player->gold = 1234;
+  shop_state.goods_count = 6;
+  item_table[7].kind_named = 1;
+  std::snprintf(item_table[7].player_name, 64, "%s", "named");
+  price_name_counters[1][5] = 9;
+  replay_begin(REPLAY_RECORDING, nullptr);
+  suspend_save();
+  const int32_t count = replay_count;
+  const int32_t seed = replay_log[count - 2].a;
+  SeedRandom(seed);
+  player_unit->player->state = RUN_STATE_RESUMED;
+  const uint64_t hash = run_state_hash();
+  const int32_t pillar_hp = static_cast<Unit*>(fire_pillars->items[0])->hp;
+
+  // Everything is changed or thrown away before the load.
+  unit_lists_destroy();
+  unit_lists_create();
+  floor_object_lists_destroy();
+  floor_object_lists_create();
+  clear_floor_map();
+  shop_state.goods_count = 0;
+  item_table[7].kind_named = 0;
+  price_name_counters[1][5] = 0;
+  course = 1;
+  replay_begin(REPLAY_RECORDING, nullptr);
+  random_next();
+
+  ASSERT_EQ(exit_code_of(suspend_load), -1);
+  EXPECT_FALSE(fs::exists(SAVE));
+  EXPECT_EQ(run_state_hash(), hash);
+  ASSERT_NE(player_unit, nullptr);
+  EXPECT_EQ(player_unit->player->gold, 1234);
+  EXPECT_EQ(player_unit->player->state, 2);
+  EXPECT_EQ(course, 0);
+  EXPECT_GE(run_play_ms, 5000);
+  EXPECT_EQ(bgm_current, 3);
+  EXPECT_EQ(shop_state.goods_count, 6);
+  EXPECT_STREQ(item_table[7].player_name, "named");
+  EXPECT_EQ(price_name_counters[1][5], 9);
+  ASSERT_EQ(plist_count(unit_list), 2);
+  const Unit* restored = static_cast<Unit*>(unit_list->items[1]);
+  EXPECT_EQ(restored->monster->row, &monster_table[1]);
+  EXPECT_EQ(plist_count(restored->monster->bag), 1);
+  EXPECT_EQ(unit_grid[25 * MAP_H + 22], restored);
+  // Fire pillars come back beside the grid, never in it.
+  ASSERT_EQ(plist_count(fire_pillars), 1);
+  const Unit* pillar = static_cast<Unit*>(fire_pillars->items[0]);
+  EXPECT_EQ(pillar->hp, pillar_hp);
+  EXPECT_EQ(unit_grid[28 * MAP_H + 28], nullptr);
+  // The recording goes on after the stored records.
+  EXPECT_EQ(replay_count, count);
+  EXPECT_EQ(replay_recording, 1);
+  EXPECT_EQ(replay_state, REPLAY_RECORDING);
+}
+
+TEST_F(SuspendFile, RefusedSavesEndTheProgramAndAreGone) {
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<uint8_t>&)> damage;
+  };
+  auto put32 = [](std::vector<uint8_t>& b, size_t at, int32_t v) { std::memcpy(&b[at], &v, 4); };
+  const size_t units = 114867;
+  const Case cases[] = {
+      {"missing", nullptr},
+      {"cut short", [](std::vector<uint8_t>& b) { b.resize(b.size() - 10); }},
+      {"wrong header", [](std::vector<uint8_t>& b) { b[5] ^= 1; }},
+      {"other binding", [](std::vector<uint8_t>& b) { b[40] ^= 0x55; }},
+      {"other directory", [](std::vector<uint8_t>& b) { b[45] ^= 1; }},
+      {"course out of the table", [&](std::vector<uint8_t>& b) { put32(b, 83, COURSE_COUNT); }},
+      {"terrain out of range", [&](std::vector<uint8_t>& b) { put32(b, 99 + 12 * 100, 9); }},
+      {"huge unit count", [&](std::vector<uint8_t>& b) { put32(b, units, 1 << 30); }},
+      {"unit of no kind", [&](std::vector<uint8_t>& b) { put32(b, units + 4, 7); }},
+      {"player off the map", [&](std::vector<uint8_t>& b) { put32(b, units + 4 + offsetof(Unit, x), 500); }},
+      {"monster row out of the table",
+       [&](std::vector<uint8_t>& b) { put32(b, units + 4 + 47504 + 1352 + 36, MONSTER_ROWS); }},
+      {"log without its closing mark",
+       [&](std::vector<uint8_t>& b) { b[b.size() - 12 * 4096 * replay_blocks + 12 * (replay_count - 1)] = 0; }},
+      {"a byte more", [&](std::vector<uint8_t>& b) {
+         b.push_back(0);
+         put32(b, 0, static_cast<int32_t>(b.size()));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    headless_reset();
+    suspend_save();
+    if (c.damage) {
+      std::vector<uint8_t> bytes = read_bytes(SAVE);
+      c.damage(bytes);
+      write_bytes(SAVE, bytes);
+    } else {
+      fs::remove(SAVE);
+    }
+    ASSERT_EQ(exit_code_of(suspend_load), 1);
+    ASSERT_EQ(headless_message_boxes().size(), 1u);
+    EXPECT_EQ(headless_message_boxes()[0], BROKEN_BOX);
+    EXPECT_FALSE(fs::exists(SAVE));
+    EXPECT_EQ(bgm_current, BGM_NONE);
+    // A refused load leaves the run it was given alone.
+    EXPECT_EQ(player_unit, static_cast<Unit*>(unit_list->items[0]));
+  }
+}
+
+TEST_F(SuspendFile, ACopyLoadsOnlyOnceBecauseTheBindingIsRenewed) {
+  suspend_save();
+  const std::vector<uint8_t> copy = read_bytes(SAVE);
+  const uint8_t before = binding_byte();
+  ASSERT_EQ(exit_code_of(suspend_load), -1);
+  const uint8_t after = binding_byte();
+  ASSERT_NE(after, before);  // the fixed clock seeds the cosmetic generator: no chance equality
+  EXPECT_EQ(read_bytes("cg/thunder.bmp").size(), 8u);
+  write_bytes(SAVE, copy);
+  EXPECT_EQ(exit_code_of(suspend_load), 1);
+  EXPECT_NE(binding_byte(), after);  // renewed again, also by the refused attempt
+}
+
+TEST_F(SuspendFile, TheDirectoryBindingComparesTheLast29Characters) {
+  const std::string same = "run-folder-with-a-long-name-9";  // 29 characters
+  ASSERT_EQ(same.size(), 29u);
+  const fs::path base = fs::current_path();
+  for (const char* dir : {"a/x", "b/y", "c/z"}) fs::create_directories(base / dir);
+  fs::create_directories(base / "a/x" / same);
+  fs::create_directories(base / "b/yy" / same);  // a longer path, the same tail
+  fs::create_directories(base / "c/z" / ("other" + same.substr(5)));
+  fs::current_path(base / "a/x" / same);
+  write_binding_picture();
+  suspend_save();
+  struct Case {
+    fs::path dir;
+    int exit_code;
+  };
+  const Case cases[] = {{base / "b/yy" / same, -1}, {base / "c/z" / ("other" + same.substr(5)), 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dir.string());
+    fs::create_directories(c.dir / "cg");
+    fs::copy_file(base / "a/x" / same / "cg/thunder.bmp", c.dir / "cg/thunder.bmp",
+                  fs::copy_options::overwrite_existing);
+    fs::copy_file(base / "a/x" / same / SAVE, c.dir / SAVE);
+    fs::current_path(c.dir);
+    EXPECT_EQ(exit_code_of(suspend_load), c.exit_code);
+  }
+  fs::current_path(base);
+}
+
+// ---- through the real program ------------------------------------------------------------------
+
+class SuspendRoad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    select_headless_without_drawing();
+    input_reset();
+    write_binding_picture();
+    entry_start();
+    frame_step = 4;
+    headless_set_input([this](uint64_t, HeadlessInput& in) { in.pad = pad; });
+  }
+  void TearDown() override {
+    headless_set_input(nullptr);
+    if (root_task()) entry_finish(false);
+    replay_free();
+    replay_state = 0;
+    replay_recording = 0;
+  }
+  static Task* title() { return task_find_child(root_task(), &tas_ctr_title); }
+  static bool waiting() {
+    Task* d = dungeon_task ? task_find_child(dungeon_task, &tas_ctr_dnormal) : nullptr;
+    Task* input = d ? task_find_child(d, &tas_ctr_dninput) : nullptr;
+    return input && input->state != TASK_DEAD && task_find_child(input, &tas_exe_keyinput);
+  }
+  bool run_until(const std::function<bool()>& done) {
+    for (int i = 0; i < 2000 && !done(); ++i) entry_loop(1);
+    return done();
+  }
+  // Steps down and up in turn until the turn counter has grown by n.
+  void walk(int n) {
+    for (int i = 0; i < n; ++i) {
+      const int32_t start = player_unit->player->turn;
+      pad = i % 2 ? PAD_UP : PAD_DOWN;
+      run_until([&] { return player_unit->player->turn > start; });
+      pad = 0;
+      ASSERT_TRUE(run_until(waiting));
+    }
+  }
+  static void clear_targets() {
+    for (int i = 0; i < unit_list->count; ++i) static_cast<Unit*>(unit_list->items[i])->target = nullptr;
+  }
+  void restart_program() {
+    entry_finish(false);
+    replay_free();
+    headless_reset();
+    input_reset();
+    entry_start();
+    frame_step = 4;
+  }
+
+  ScratchDir scratch;
+  int pad = 0;
+};
+
+TEST_F(SuspendRoad, SaveQuitContinueAndReplayTheWholeRun) {
+  course = 0;
+  job = 0;
+  second_job = JOB_NONE;
+  replay_begin(REPLAY_RECORDING, nullptr);
+  task_send(title(), root_task(), SCENE_NEW_RUN, nullptr, 0);
+  ASSERT_TRUE(run_until(waiting));
+  walk(3);
+
+  suspend_save();
+  // What a load rebuilds rather than restores: the applied seed, the resumed state, no targets.
+  SeedRandom(replay_log[replay_count - 2].a);
+  player_unit->player->state = RUN_STATE_RESUMED;
+  clear_targets();
+  const uint64_t saved_hash = run_state_hash();
+
+  restart_program();
+  ASSERT_NE(title(), nullptr);
+  TitleState* t = static_cast<TitleState*>(title()->work);
+  EXPECT_EQ(t->continue_available, 1);
+  EXPECT_EQ(t->cursor, TITLE_CONTINUE);
+  EXPECT_NE(std::string(t->save_summary[1]).find("ＨＰ"), std::string::npos);
+  task_send(t->select_input, title(), MENU_DECIDE, nullptr, 0);
+  ASSERT_NE(dungeon_task, nullptr);
+  EXPECT_EQ(run_state_hash(), saved_hash);
+  EXPECT_FALSE(fs::exists(SAVE));
+
+  ASSERT_TRUE(run_until(waiting));
+  walk(3);
+  const int32_t end_turn = player_unit->player->turn;
+  clear_targets();  // the resumed run lost its targets at the load; the playback kept them
+  const uint64_t end_hash = run_state_hash();
+  ASSERT_EQ(replay_save_file(4), 0);
+
+  // The whole recorded run, before and after the save, plays back to the same state.
+  restart_program();
+  ASSERT_EQ(replay_begin(REPLAY_PLAYING, "replay/zrv_rep04.dat"), 0);
+  task_send(title(), root_task(), SCENE_NEW_RUN, nullptr, 0);
+  ASSERT_TRUE(run_until([&] { return replay_peek() == REPLAY_END && waiting(); }));
+  EXPECT_EQ(player_unit->player->turn, end_turn);
+  clear_targets();
+  EXPECT_EQ(run_state_hash(), end_hash);
+}
+
+}  // namespace

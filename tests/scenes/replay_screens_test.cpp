@@ -1,0 +1,317 @@
+// The replay list and the playback menu: the slot lines, cursor and page rules, the floor entry's
+// parsing, and through the real program the save screen after a recorded run (name, cancel, a run
+// that was not recorded), the load screen from the title, and a floor jump in a playback.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "core/random.h"
+#include "core/root.h"
+#include "core/task.h"
+#include "core/task_types.h"
+#include "data/course_table.h"
+#include "data/job_table.h"
+#include "dungeon/dungeon_run.h"
+#include "dungeon/floor_map.h"
+#include "dungeon/input.h"
+#include "dungeon/menu.h"
+#include "dungeon/replay_menu.h"
+#include "dungeon/run_values.h"
+#include "dungeon/turn.h"
+#include "dungeon/units.h"
+#include "files/course_label.h"
+#include "files/replay.h"
+#include "files/rules.h"
+#include "files/settings.h"
+#include "platform/headless.h"
+#include "platform/kit.h"
+#include "scenes/replay_screens.h"
+#include "scenes/title.h"
+#include "screen/screen_particles.h"
+#include "scratch_dir.h"
+#include "platform/kit_test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string digits2(int n) {
+  std::string s = fullwidth_digit(n / 10);
+  s += fullwidth_digit(n % 10);
+  return s;
+}
+
+TEST(ReplayList, SlotLinesShowNameCourseFloorJobsScoreTimeAndDate) {
+  ReplayHeader h = {};
+  h.course = 1;
+  h.last_floor = 7;
+  h.job = 2;
+  h.second_job = JOB_NONE;
+  h.score = 12345;
+  h.play_ms = 3723000;  // 1:02:03
+  h.date = 0;
+  std::strcpy(h.name, "abc");
+  char lines[3][REPLAY_LINE_BYTES];
+  format_run_line(37, h, lines);
+  EXPECT_EQ(std::string(lines[0]), digits2(37) + "．abc");
+  const std::string label = course_label(1, 0);
+  std::string pad;
+  if (label.size() < 22)
+    for (size_t i = 0; i < (23 - label.size()) / 2; ++i) pad += "　";
+  EXPECT_EQ(std::string(lines[1]), label + pad + digits2(7) + "階  " + job_table[2].short_name);
+  std::string score;
+  for (int d : {0, 0, 0, 0, 0, 1, 2, 3, 4, 5}) score += fullwidth_digit(d);
+  EXPECT_EQ(std::string(lines[2]).rfind("　　　" + score + "　　01：02：03　　", 0), 0u);
+
+  // A cleared course, two jobs, an empty name.
+  h.last_floor = course_table[1].floors + 1;
+  h.second_job = 1;
+  h.name[0] = '\0';
+  format_run_line(5, h, lines);
+  EXPECT_EQ(std::string(lines[0]), digits2(5) + "．");
+  const std::string line2 = lines[1];
+  EXPECT_NE(line2.find("クリア  "), std::string::npos);
+  EXPECT_EQ(line2.substr(line2.size() - 10),
+            std::string(job_table[2].abbreviation) + "＆" + job_table[1].abbreviation);
+}
+
+TEST(ReplayList, RowsWrapOrStopAndPagesTurnOnlySideways) {
+  struct Case {
+    int32_t row, page, dx, dy;
+    bool repeat;
+    int32_t row_after, page_after;
+    bool turned;
+  };
+  const Case cases[] = {
+      {0, 3, 0, -1, false, 9, 3, false},  // up from row 0 wraps on the same page
+      {0, 3, 0, -1, true, 0, 3, false},   // a held key stops
+      {9, 3, 0, 1, false, 0, 3, false},
+      {9, 3, 0, 1, true, 9, 3, false},
+      {4, 9, 1, 0, false, 4, 0, true},    // pages wrap
+      {4, 0, -1, 0, false, 4, 9, true},
+      {4, 0, -1, 0, true, 4, 0, false},   // a held side key turns no page
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.row << " " << c.page << " " << c.dx << " " << c.dy << " " << c.repeat);
+    ReplaySlots s = {};
+    s.row = c.row;
+    s.page = c.page;
+    EXPECT_EQ(replay_cursor_move(&s, c.dx, c.dy, c.repeat), c.turned);
+    EXPECT_EQ(s.row, c.row_after);
+    EXPECT_EQ(s.page, c.page_after);
+  }
+}
+
+TEST(PlaybackMenu, CursorAndFloorEntry) {
+  EXPECT_EQ(replay_menu_cursor_move(5, 1, false), 0);
+  EXPECT_EQ(replay_menu_cursor_move(5, 1, true), 5);
+  EXPECT_EQ(replay_menu_cursor_move(0, -1, false), 5);
+  EXPECT_EQ(replay_menu_cursor_move(0, -1, true), 0);
+  struct Case {
+    const char* text;
+    int32_t floor;
+    bool refused;
+  };
+  const Case cases[] = {{"3", 3, false}, {"12", 12, false}, {"13", 0, true}, {"0", 0, true},
+                        {"1a", 0, true}, {"", 0, false},    {"05", 5, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    bool refused = false;
+    EXPECT_EQ(replay_floor_parse(c.text, 12, &refused), c.floor);
+    EXPECT_EQ(refused, c.refused);
+  }
+}
+
+// ---- through the real program ------------------------------------------------------------------
+
+class ReplayScreens : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    select_headless_without_drawing();
+    input_reset();
+    entry_start();
+    frame_step = 4;
+    headless_set_input([this](uint64_t, HeadlessInput& in) { in.pad = pad; });
+  }
+  void TearDown() override {
+    headless_set_input(nullptr);
+    if (root_task()) entry_finish(false);
+    replay_free();
+    replay_state = 0;
+    replay_recording = 0;
+  }
+  static Task* title() { return task_find_child(root_task(), &tas_ctr_title); }
+  static Task* scene(const TaskType* type) { return task_find_child(root_task(), type); }
+  static bool waiting() {
+    Task* d = dungeon_task ? task_find_child(dungeon_task, &tas_ctr_dnormal) : nullptr;
+    Task* input = d ? task_find_child(d, &tas_ctr_dninput) : nullptr;
+    return input && input->state != TASK_DEAD && task_find_child(input, &tas_exe_keyinput);
+  }
+  bool run_until(const std::function<bool()>& done) {
+    for (int i = 0; i < 3000 && !done(); ++i) entry_loop(1);
+    return done();
+  }
+  void press(int bits) {
+    pad = bits;
+    entry_loop(1);
+    pad = 0;
+    entry_loop(1);
+  }
+  static int decide_bits() { return static_cast<int>(key_map.pad_masks[KEYMAP_ATTACK]); }
+  static int cancel_bits() { return static_cast<int>(key_map.pad_masks[KEYMAP_DASH]); }
+  static int menu_bits() { return static_cast<int>(key_map.pad_masks[KEYMAP_MENU]); }
+
+  // A recorded run of a few steps; its end goes on to the score screen.
+  void record_run(int steps) {
+    course = 0;
+    job = 0;
+    second_job = JOB_NONE;
+    replay_begin(REPLAY_RECORDING, nullptr);
+    task_send(title(), root_task(), SCENE_NEW_RUN, nullptr, 0);
+    ASSERT_TRUE(run_until(waiting));
+    for (int i = 0; i < steps; ++i) {
+      const int32_t start = player_unit->player->turn;
+      pad = i % 2 ? PAD_UP : PAD_DOWN;
+      run_until([&] { return player_unit->player->turn > start; });
+      pad = 0;
+      ASSERT_TRUE(run_until(waiting));
+    }
+  }
+
+  ScratchDir scratch;
+  int pad = 0;
+};
+
+TEST_F(ReplayScreens, SaveScreenNamesAndWritesTheRunOrLeavesWithoutSaving) {
+  record_run(2);
+  Task* sender = dungeon_task;
+  task_send(sender, root_task(), SCENE_REPLAY_SAVE, nullptr, 0);
+  Task* save = scene(&tas_ctr_replaysave_control);
+  ASSERT_NE(save, nullptr);
+  ReplaySlots* s = static_cast<ReplaySlots*>(save->work);
+  EXPECT_EQ(s->save_mode, 1);
+  EXPECT_EQ(replay_particles, task_find_child(save, &tas_scr_event_particle));
+  // Slot 12: page 1, row 2. A page turn leaves a sliding page behind.
+  press(PAD_RIGHT);
+  EXPECT_EQ(s->page, 1);
+  EXPECT_EQ(s->slide_dir, -1);
+  EXPECT_EQ(plist_count(event_particle_list(replay_particles)), 1);
+  press(PAD_DOWN);
+  press(PAD_DOWN);
+  ASSERT_EQ(s->row, 2);
+
+  // A cancelled name entry writes nothing and stays on the list.
+  headless_queue_text_entry("x", 2);
+  press(decide_bits());
+  EXPECT_EQ(plist_count(event_particle_list(replay_particles)), 0);
+  run_until([&] { return s->naming == 0; });
+  EXPECT_FALSE(fs::exists("replay/zrv_rep12.dat"));
+  ASSERT_EQ(scene(&tas_ctr_replaysave_control), save);
+
+  headless_queue_text_entry("hero", 1);
+  press(decide_bits());
+  ASSERT_TRUE(run_until([] { return title() != nullptr; }));
+  EXPECT_EQ(replay_log, nullptr);
+  ReplayHeader h;
+  ASSERT_EQ(replay_read_header(12, &h), 3);
+  EXPECT_STREQ(h.name, "hero");
+
+  // The load screen lists it and plays it back; an empty slot is refused.
+  TitleState* t = static_cast<TitleState*>(title()->work);
+  t->cursor = TITLE_REPLAY;
+  press(decide_bits());
+  Task* load = task_find_child(title(), &tas_ctr_replayload_control);
+  ASSERT_NE(load, nullptr);
+  s = static_cast<ReplaySlots*>(load->work);
+  EXPECT_EQ(s->save_mode, 0);
+  EXPECT_EQ(s->slot_used[12], 1);
+  EXPECT_EQ(s->slot_used[11], 0);
+  press(decide_bits());  // slot 0: empty
+  EXPECT_EQ(task_find_child(title(), &tas_ctr_replayload_control), load);
+  press(cancel_bits());  // back to the title, which listens again
+  EXPECT_EQ(task_find_child(title(), &tas_ctr_replayload_control), nullptr);
+  press(PAD_DOWN);
+  EXPECT_EQ(t->cursor, TITLE_SETTINGS);
+  t->cursor = TITLE_REPLAY;
+  press(decide_bits());
+  load = task_find_child(title(), &tas_ctr_replayload_control);
+  press(PAD_RIGHT);
+  press(PAD_DOWN);
+  press(PAD_DOWN);
+  rules_version = 1;
+  press(decide_bits());
+  ASSERT_NE(dungeon_task, nullptr);
+  EXPECT_EQ(replay_state, REPLAY_PLAYING);
+  EXPECT_EQ(rules_version, 3);
+}
+
+TEST_F(ReplayScreens, SaveScreenIsSkippedForARunThatWasNotRecordedAndCancelSavesNothing) {
+  task_send(title(), root_task(), SCENE_REPLAY_SAVE, nullptr, 0);
+  entry_loop(1);
+  EXPECT_EQ(scene(&tas_ctr_replaysave_control), nullptr);
+  EXPECT_NE(title(), nullptr);
+
+  record_run(1);
+  task_send(dungeon_task, root_task(), SCENE_REPLAY_SAVE, nullptr, 0);
+  Task* save = scene(&tas_ctr_replaysave_control);
+  ASSERT_NE(save, nullptr);
+  task_send(task_find_child(save, &tas_ctr_selectinput), save, MENU_CANCEL, nullptr, 0);
+  entry_loop(1);
+  EXPECT_NE(title(), nullptr);
+  EXPECT_FALSE(fs::exists("replay"));
+}
+
+TEST_F(ReplayScreens, PlaybackMenuJumpsBackToTheFirstFloorAsRecorded) {
+  record_run(0);
+  std::vector<int32_t> terrain;
+  for (const MapCell& cell : floor_map) terrain.push_back(cell.terrain);
+  for (int i = 0; i < 4; ++i) {
+    const int32_t start = player_unit->player->turn;
+    pad = i % 2 ? PAD_UP : PAD_DOWN;
+    run_until([&] { return player_unit->player->turn > start; });
+    pad = 0;
+    ASSERT_TRUE(run_until(waiting));
+  }
+  replay_finish_header("");  // the header's last floor bounds the floor entry
+  ASSERT_EQ(replay_save_file(1), 0);
+  task_send(dungeon_task, root_task(), SCENE_TITLE_AFTER_RUN, nullptr, 0);
+
+  ASSERT_EQ(replay_begin(REPLAY_PLAYING, "replay/zrv_rep01.dat"), 0);
+  task_send(title(), root_task(), SCENE_NEW_RUN, nullptr, 0);
+  // The viewer asks for the menu; it opens between two turns and stops the replay.
+  pad = menu_bits();
+  Task* menu = nullptr;
+  ASSERT_TRUE(run_until([&] {
+    Task* d = task_find_child(dungeon_task, &tas_ctr_dnormal);
+    return (menu = d ? task_find_child(d, &tas_ctr_replay_menu) : nullptr) != nullptr;
+  }));
+  pad = 0;
+  entry_loop(1);
+  EXPECT_EQ(replay_state, REPLAY_NONE);
+  const int32_t turn_at_menu = player_unit->player->turn;
+  EXPECT_GT(turn_at_menu, 0);
+
+  // Floor move: "2" is past the recording, "1" restarts the first floor.
+  press(PAD_DOWN);
+  press(PAD_DOWN);
+  press(PAD_DOWN);
+  ASSERT_EQ(*static_cast<int32_t*>(menu->work), 3);
+  headless_queue_text_entry("2", 1);
+  press(decide_bits());
+  run_until([&] { return task_find_child(menu, &tas_ctr_replay_menu_floor_move) == nullptr; });
+  entry_loop(2);  // the menu's reader sees the key released
+  EXPECT_EQ(menu->state, TASK_RUNNING);
+  EXPECT_EQ(player_unit->player->turn, turn_at_menu);
+  headless_queue_text_entry("1", 1);
+  press(decide_bits());
+  ASSERT_TRUE(run_until([&] { return replay_state == REPLAY_PLAYING; }));
+  EXPECT_EQ(floor_number, 1);
+  std::vector<int32_t> replayed;
+  for (const MapCell& cell : floor_map) replayed.push_back(cell.terrain);
+  EXPECT_EQ(replayed, terrain);
+}
+
+}  // namespace

@@ -215,28 +215,31 @@ void launch_meteor(Task* task) {
   if (p->rounds > 0) wait_start(task, view_wait_frames(1, p->actor, 0, 0), ACT_CONTINUE);
 }
 
-int meteo_message(TaskMsg* msg) {
+// The rhythm the shower and the bomb ring share: a round now and one after each delay while
+// rounds are left; each child's answer (`child_done`) counts down the pending ones, and the last
+// starts the closing wait.
+int rounds_message(TaskMsg* msg, void (*launch)(Task*), int child_done) {
   Task* task = msg->target;
   ActionParams* p = params(task);
-  switch (msg->code) {
-    case ACT_NEXT_ROUND: launch_meteor(task); break;
-    case ACT_CONTINUE:
-      kill_sender(msg);
-      launch_meteor(task);
-      break;
-    case REPLY_TURN_SPENT:
-      kill_sender(msg);
-      p->pending -= 1;
-      if (p->pending == 0) wait_start(task, view_wait_frames(5, p->actor, 0, 0), ACT_EFFECT_DONE);
-      break;
-    case ACT_EFFECT_DONE:
-      kill_sender(msg);
-      answer_parent(task, REPLY_TURN_SPENT);
-      break;
-    default: break;
+  if (msg->code == ACT_NEXT_ROUND) {
+    launch(task);
+  } else if (msg->code == ACT_CONTINUE) {
+    kill_sender(msg);
+    launch(task);
+  } else if (msg->code == child_done) {
+    kill_sender(msg);
+    // Each bomb of the ring ends its explosion wave.
+    if (child_done == ACT_BOMB_DONE) clear_blast_marks();
+    p->pending -= 1;
+    if (p->pending == 0) wait_start(task, view_wait_frames(5, p->actor, 0, 0), ACT_EFFECT_DONE);
+  } else if (msg->code == ACT_EFFECT_DONE) {
+    kill_sender(msg);
+    answer_parent(task, REPLY_TURN_SPENT);
   }
   return 0;
 }
+
+int meteo_message(TaskMsg* msg) { return rounds_message(msg, launch_meteor, REPLY_TURN_SPENT); }
 
 // ---- blast rows ---------------------------------------------------------------------------------
 
@@ -332,29 +335,7 @@ void launch_ring(Task* task) {
   if (p->rounds > 0) wait_start(task, view_wait_frames(5, p->actor, 0, 0), ACT_CONTINUE);
 }
 
-int bomb_chain_message(TaskMsg* msg) {
-  Task* task = msg->target;
-  ActionParams* p = params(task);
-  switch (msg->code) {
-    case ACT_NEXT_ROUND: launch_ring(task); break;
-    case ACT_CONTINUE:
-      kill_sender(msg);
-      launch_ring(task);
-      break;
-    case ACT_BOMB_DONE:
-      kill_sender(msg);
-      clear_blast_marks();
-      p->pending -= 1;
-      if (p->pending == 0) wait_start(task, view_wait_frames(5, p->actor, 0, 0), ACT_EFFECT_DONE);
-      break;
-    case ACT_EFFECT_DONE:
-      kill_sender(msg);
-      answer_parent(task, REPLY_TURN_SPENT);
-      break;
-    default: break;
-  }
-  return 0;
-}
+int bomb_chain_message(TaskMsg* msg) { return rounds_message(msg, launch_ring, ACT_BOMB_DONE); }
 
 // ---- room attacks -------------------------------------------------------------------------------
 

@@ -359,11 +359,12 @@ int firebarn_message(TaskMsg* msg) {
 void throw_strikes(Task* task) {
   ActionParams* p = params(task);
   task_pause(task);
+  // The item leaves the action before the effect, which may end the action as it answers.
   FloorObject* item = p->item;
+  p->item = nullptr;
   if (item_category(item) == CAT_GRASS && !item->item->cursed) item_announce_identify(item);
   effect_apply(task, p->effect, p->actor, p->target, item, ACT_EFFECT_DONE, p->flight.dx, p->flight.dy);
   floor_object_free(item);
-  p->item = nullptr;
 }
 
 // The catcher takes the object into its bag; the action then closes as after a hit.
@@ -566,8 +567,10 @@ int firetree_skill_init(Task* task) {
 
 int firetree_hell_init(Task* task) {
   const Unit* a = params(task)->actor;
+  // Near the map's edge the square reaches past it; those cells hold no floor anyway.
   for (int ox = -15; ox <= 15; ox++)
-    for (int oy = -15; oy <= 15; oy++) fire_pillar_add(a->x + ox, a->y + oy);
+    for (int oy = -15; oy <= 15; oy++)
+      if (map_inside(a->x + ox, a->y + oy)) fire_pillar_add(a->x + ox, a->y + oy);
   play_sound_effect(0);
   answer_parent(task);
   return 0;
@@ -800,10 +803,11 @@ void aimed_item_chosen(Task* task, FloorObject* item) {
 void aimed_lands(Task* task) {
   ActionParams* p = params(task);
   task_pause(task);
+  // The item leaves the action before anything may answer and end it.
   FloorObject* item = p->item;
+  p->item = nullptr;
   if (!p->target) {
     item_drop(item, p->aim_x, p->aim_y, true);
-    p->item = nullptr;
     answer_parent(task);
     return;
   }
@@ -811,7 +815,6 @@ void aimed_lands(Task* task) {
   if (roll == 0) {
     fx_damage_number(p->target->x, p->target->y, DAMAGE_MISS);
     item_drop(item, p->target->x, p->target->y, true);
-    p->item = nullptr;
     answer_parent(task);
     return;
   }
@@ -819,7 +822,6 @@ void aimed_lands(Task* task) {
   const TaskType* effect = item->item->cursed ? &tas_exe_eff_throwitem : item->item->kind_row->use_effect;
   effect_apply(task, effect, p->actor, p->target, nullptr, ACT_EFFECT_DONE, 0, 0);
   floor_object_free(item);
-  p->item = nullptr;
 }
 
 // The object's arc from the thrower to the aimed cell, drawn directly, 32 frames whatever the view.

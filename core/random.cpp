@@ -2,6 +2,7 @@
 #include "core/random.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "data/monster_table.h"
 #include "dungeon/units.h"
@@ -124,4 +125,11 @@ const char* fullwidth_digit(int n) {
   buffer[1] = static_cast<char>(0x4F + n % 10);
   buffer[2] = '\0';
   return buffer;
+}
+
+void append_fullwidth(char* text, size_t size, int32_t value, int digits) {
+  int32_t place = 1;
+  for (int k = 1; k < digits; ++k) place *= 10;
+  for (; place >= 1; place /= 10)
+    std::strncat(text, fullwidth_digit(static_cast<int>(value / place % 10)), size - std::strlen(text) - 1);
 }

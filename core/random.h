@@ -3,6 +3,7 @@
 // visuals, percent tests, numeric-keypad directions and the full-width digit.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // The game generator. Unseeded it runs as if seeded with 4357.
@@ -33,3 +34,5 @@ int dir_to_octant(int d);  // 45-degree steps clockwise from right: 6 -> 0, 3 ->
 
 // "０" .. "９" for n mod 10, in a static buffer that the next call overwrites.
 const char* fullwidth_digit(int n);
+// Appends value (not negative) as `digits` full-width digits with leading zeros, within size.
+void append_fullwidth(char* text, size_t size, int32_t value, int digits);

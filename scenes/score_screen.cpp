@@ -29,16 +29,6 @@ bool course_cleared() {
 
 bool has_second_job() { return second_job != JOB_NONE && second_job >= 0 && second_job < JOB_COUNT; }
 
-// Appends value as `digits` full-width digits with leading zeros.
-void append_fullwidth(char* text, size_t size, int32_t value, int digits) {
-  int32_t place = 1;
-  for (int k = 1; k < digits; ++k) place *= 10;
-  for (; place >= 1; place /= 10) {
-    std::strncat(text, fullwidth_digit(static_cast<int>(value / place % 10)),
-                 size - std::strlen(text) - 1);
-  }
-}
-
 void draw_white(int x, int y, const char* text) {
   DrawTextWithFont(x, y, text, PackColor(255, 255, 255), font_24, 0, 0);
 }

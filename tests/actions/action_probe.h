@@ -1,0 +1,40 @@
+// For tests of actions: a parent that records what it is told and kills the sender, as every
+// real parent does, and an effect that records whom it reached and answers at once.
+#pragma once
+
+#include <vector>
+
+#include "actions/action.h"
+#include "core/task.h"
+#include "dungeon/floor_objects.h"
+
+inline std::vector<int> replies;
+
+inline int killing_probe_message(TaskMsg* msg) {
+  replies.push_back(msg->code);
+  if (msg->sender) task_kill(msg->sender);
+  return 0;
+}
+
+inline const TaskType killing_probe = {1, nullptr, nullptr, nullptr, killing_probe_message, "killing probe"};
+
+struct RecordedHit {
+  const TaskType* effect;  // the recorder type that was started
+  Unit* user;
+  Unit* target;
+  int item_kind;    // -1 without an item
+  uint32_t frame;   // scheduler frame of the start
+};
+
+inline std::vector<RecordedHit> hits;
+
+inline int record_init(Task* task) {
+  const EffectParams* e = work_as<EffectParams>(task);
+  hits.push_back({task->type, e->user, e->target, item_kind(e->item), task_frame_count()});
+  task_send(task, task->parent, e->done_code, nullptr, 0);
+  return 0;
+}
+
+// Two recorders, so that a test can tell which of two effects reached a unit.
+inline const TaskType recorder = {0, record_init, nullptr, nullptr, nullptr, "recorder"};
+inline const TaskType ring_recorder = {0, record_init, nullptr, nullptr, nullptr, "ring recorder"};

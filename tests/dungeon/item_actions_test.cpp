@@ -1,0 +1,438 @@
+// The item commands called as the action list calls them: picking up, eating and drinking,
+// waving, equipping, the self command, putting down, reading, magic stones and typed names.
+#include "dungeon/item_actions.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "core/task.h"
+#include "core/task_types.h"
+#include "data/skill_table.h"
+#include "dungeon/conditions.h"
+#include "dungeon/menu.h"
+#include "dungeon/run_values.h"
+#include "dungeon/shop.h"
+#include "dungeon/turn.h"
+#include "dungeon_fixture.h"
+#include "files/replay.h"
+#include "files/settings.h"
+#include "platform/headless.h"
+#include "platform/kit.h"
+#include "platform/kit_test_support.h"
+
+namespace {
+
+constexpr int GRASS = 12, STAFF = 30, SCROLL_FIRE = 80, STONE_FIRE = 110, STONE_LIGHT = 114, SWORD = 120,
+              SWORD_2 = 121, RING = 140, ARROWS = 160, BREAD = 166, ROTTEN_MANA = 174, GOLD = 176;
+
+class ItemCommands : public ProbeFixture {
+ protected:
+  void SetUp() override {
+    ProbeFixture::SetUp();
+    while (inventory->count) floor_object_free(static_cast<FloorObject*>(plist_pop(inventory)));
+    player_equip_abilities();
+    controller = task_create(probe, &probe_type, TASK_PASSIVE, nullptr, 0);
+    std::memset(price_name_counters, 0, sizeof price_name_counters);
+  }
+
+  FloorObject* carry(int kind) {
+    FloorObject* o = item_create(kind);
+    o->item->cursed = 0;
+    o->item->equipped = 0;
+    for (ItemSlot& slot : o->item->slots) slot.id = 218;
+    plist_append(inventory, o);
+    return o;
+  }
+  FloorObject* underfoot(int kind) {
+    FloorObject* o = item_create(kind);
+    o->item->cursed = 0;
+    o->x = player_unit->x;
+    o->y = player_unit->y;
+    plist_append(floor_objects, o);
+    return o;
+  }
+  void command(int action, FloorObject* o, PtrList* list) {
+    answers.clear();
+    item_action_table[action].handler(controller, o, list);
+  }
+  // The first answer of the command, after letting its tasks run a few frames.
+  int answer(int frames = 120) {
+    for (int i = 0; i < frames && answers.empty(); i++) task_run_frame();
+    return answers.empty() ? -1 : answers.front();
+  }
+  static bool holds(const PtrList* list, const FloorObject* o) {
+    for (int i = 0; i < list->count; i++)
+      if (list->items[i] == o) return true;
+    return false;
+  }
+
+  Task* controller = nullptr;
+};
+
+TEST_F(ItemCommands, PickingUpGoldArrowsAndItems) {
+  PlayerData* p = player_unit->player;
+  p->gold = 10;
+  FloorObject* gold = underfoot(GOLD);
+  gold->item->count = 300;
+  command(0, gold, floor_objects);
+  EXPECT_EQ(answers, std::vector<int>{REPLY_TURN_SPENT});
+  EXPECT_EQ(p->gold, 310);
+  EXPECT_EQ(floor_objects->count, 0);
+
+  const int stack = p->arrow_stacks[0]->item->count;
+  FloorObject* arrows = underfoot(ARROWS);
+  arrows->item->count = 7;
+  command(0, arrows, floor_objects);
+  EXPECT_EQ(p->arrow_stacks[0]->item->count, stack + 7);
+  EXPECT_EQ(floor_objects->count, 0);
+  EXPECT_EQ(inventory->count, 0);
+
+  // Unpaid shop arrows go into the bag, as any other item (which loses its smell).
+  FloorObject* unpaid = underfoot(ARROWS);
+  unpaid->item->shop_owned = 1;
+  command(0, unpaid, floor_objects);
+  EXPECT_TRUE(holds(inventory, unpaid));
+  FloorObject* grass = underfoot(GRASS);
+  grass->item->smell = 1;
+  command(0, grass, floor_objects);
+  EXPECT_TRUE(holds(inventory, grass));
+  EXPECT_EQ(grass->item->smell, 0);
+  EXPECT_EQ(p->arrow_stacks[0]->item->count, stack + 7);
+
+  // A full bag: the item stays, the turn is spent all the same.
+  p->pages = 1;
+  while (inventory->count < 11) carry(GRASS);
+  FloorObject* left = underfoot(SWORD);
+  mes_log_clear();
+  command(0, left, floor_objects);
+  EXPECT_EQ(answers, std::vector<int>{REPLY_TURN_SPENT});
+  EXPECT_TRUE(holds(floor_objects, left));
+  EXPECT_EQ(mes_log_text(), std::string("持ち物がいっぱいで") + item_name(left) + "を持つことができない。?");
+}
+
+TEST_F(ItemCommands, BreadAndManaServingsAndTheirGains) {
+  PlayerData* p = player_unit->player;
+  struct Case {
+    int kind, count, fullness, mp;
+    bool stays;
+    int fullness_after, mp_after, flag;
+  };
+  player_unit->max_mp = 300;
+  const Case cases[] = {
+      {BREAD, 2, 10, 0, true, 90, 0, 2},         // one serving eaten of three
+      {BREAD, 0, 50, 0, false, 100, 0, 2},       // the last one, fullness capped at 100
+      {ROTTEN_MANA, 0, 10, 20, false, 20, 70, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    FloorObject* food = carry(c.kind);
+    food->item->count = c.count;
+    p->fullness = c.fullness;
+    player_unit->mp = c.mp;
+    p->no_use[c.flag] = 1;
+    command(2, food, inventory);
+    EXPECT_EQ(answer(), REPLY_TURN_SPENT);
+    EXPECT_EQ(p->fullness, c.fullness_after);
+    EXPECT_EQ(player_unit->mp, c.mp_after);
+    EXPECT_EQ(p->no_use[c.flag], 0);
+    EXPECT_EQ(holds(inventory, food), c.stays);
+    if (c.stays) {
+      EXPECT_EQ(food->item->count, c.count - 1);
+    }
+    while (inventory->count) floor_object_free(static_cast<FloorObject*>(plist_pop(inventory)));
+  }
+}
+
+TEST_F(ItemCommands, DrinkingUsesTheGrassUp) {
+  PlayerData* p = player_unit->player;
+  FloorObject* grass = carry(GRASS);
+  p->fullness = 50;
+  command(1, grass, inventory);
+  EXPECT_EQ(answer(), REPLY_TURN_SPENT);
+  EXPECT_FALSE(holds(inventory, grass));
+  EXPECT_GE(p->fullness, 55);
+  EXPECT_EQ(p->no_use[0], 0);
+}
+
+TEST_F(ItemCommands, CursedItemsAreRefused) {
+  struct Case {
+    int action, kind;
+    bool equipped;
+    const char* message;
+  };
+  const Case cases[] = {
+      {1, GRASS, false, "呪われていて飲むことができない。?"},
+      {2, BREAD, false, "呪われていて食べることができない。?"},
+      {7, STAFF, false, "呪われていて振ることができない。?"},
+      {8, SCROLL_FIRE, false, "呪われていて読むことができない。?"},
+      {9, STAFF, false, "呪われていて自分に使うことができない。?"},
+      {6, SWORD, true, "呪われていて装備を外す事ができない。?"},
+      {10, SWORD, true, "呪われていて装備を外す事ができない。?"},
+      {11, SWORD, true, "呪われていて装備を外す事ができない。?"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action);
+    FloorObject* o = carry(c.kind);
+    o->item->cursed = 1;
+    o->item->equipped = c.equipped ? 1 : 0;
+    mes_log_clear();
+    command(c.action, o, inventory);
+    EXPECT_EQ(answers, std::vector<int>{REPLY_NO_TURN});
+    EXPECT_EQ(mes_log_text(), c.message);
+    EXPECT_TRUE(holds(inventory, o));
+  }
+}
+
+TEST_F(ItemCommands, WavingCostsMpAndAUse) {
+  Unit* p = player_unit;
+  struct Case {
+    const char* what;
+    int mp, uses;
+    bool lore;
+    int answer, mp_after, uses_after;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"waved", 20, 3, false, REPLY_TURN_SPENT, 15, 2, ""},
+      {"staff lore: no MP", 2, 3, true, REPLY_TURN_SPENT, 2, 2, ""},
+      {"too little MP", 4, 3, false, REPLY_NO_TURN, 4, 3, "ＭＰが足りない。?"},
+      {"empty: the turn is spent, no MP", 20, 0, false, REPLY_TURN_SPENT, 20, 0, "杖のパワーが無い。?"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FloorObject* staff = carry(STAFF);
+    staff->item->count = c.uses;
+    p->max_mp = 100;
+    p->mp = c.mp;
+    p->abilities[108] = c.lore ? 1 : 0;
+    mes_log_clear();
+    command(7, staff, inventory);
+    EXPECT_EQ(answer(), c.answer);
+    EXPECT_EQ(p->mp, c.mp_after);
+    EXPECT_EQ(staff->item->count, c.uses_after);
+    if (c.message[0]) {
+      EXPECT_EQ(mes_log_text(), c.message);
+    }
+    for (int i = 0; i < probe->children->count; i++)
+      if (probe->children->items[i] != controller) task_kill(static_cast<Task*>(probe->children->items[i]));
+    while (controller->children && controller->children->count)
+      task_kill(static_cast<Task*>(plist_pop(controller->children)));
+  }
+}
+
+TEST_F(ItemCommands, EquippingRingsWeaponsAndGrudges) {
+  Unit* p = player_unit;
+  carry(RING)->item->equipped = 1;
+  carry(RING)->item->equipped = 1;
+  // Two rings worn: the list of worn rings opens to choose the one to take off.
+  FloorObject* third = carry(RING);
+  command(4, third, inventory);
+  Task* equip = task_find_child(controller, &tas_ctr_itemequip);
+  ASSERT_NE(equip, nullptr);
+  Task* list = task_find_child(equip, &tas_ctr_itemselect);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(static_cast<MenuState*>(list->work)->mode, 3);
+  task_send(nullptr, equip, MENU_ITEM_CANCELLED, nullptr, 0);
+  EXPECT_EQ(answers, std::vector<int>{REPLY_NO_TURN});
+  EXPECT_EQ(third->item->equipped, 0);
+  task_kill(equip);
+
+  // With three-ring wear it is simply added.
+  p->abilities[185] = 1;
+  command(4, third, inventory);
+  EXPECT_EQ(answers, std::vector<int>{REPLY_TURN_SPENT});
+  EXPECT_EQ(third->item->equipped, 1);
+  EXPECT_EQ(p->player->no_use[7], 0);
+  task_kill(task_find_child(controller, &tas_ctr_itemequip));
+
+  // One weapon worn: it is swapped, and a grudge slot curses the new one at once.
+  FloorObject* old = carry(SWORD);
+  old->item->equipped = 1;
+  FloorObject* sword = carry(SWORD_2);
+  sword->item->slots[0] = {191, 1};
+  mes_log_clear();
+  command(4, sword, inventory);
+  EXPECT_EQ(answers, std::vector<int>{REPLY_TURN_SPENT});
+  EXPECT_EQ(old->item->equipped, 0);
+  EXPECT_EQ(sword->item->equipped, 1);
+  EXPECT_EQ(sword->item->cursed, 1);
+  const std::string name = item_name(sword);
+  // (The names carry the equipped and cursed marks as they were when each line was written.)
+  const std::string tail = name + "は呪われている。?";
+  const std::string log = mes_log_text();
+  ASSERT_GE(log.size(), tail.size());
+  EXPECT_EQ(log.substr(log.size() - tail.size()), tail);
+  EXPECT_NE(log.find("の装備を外して"), std::string::npos);
+  EXPECT_NE(log.find("を装備した。?"), std::string::npos);
+  task_kill(task_find_child(controller, &tas_ctr_itemequip));
+
+  // A cursed weapon worn cannot be swapped out.
+  command(4, old, inventory);
+  EXPECT_EQ(answers, std::vector<int>{REPLY_NO_TURN});
+  EXPECT_EQ(sword->item->equipped, 1);
+  EXPECT_EQ(old->item->equipped, 0);
+}
+
+TEST_F(ItemCommands, SelfOnABladeTwiceInATurnKills) {
+  FloorObject* sword = carry(SWORD);
+  player_unit->player->turn = 40;
+  command(9, sword, inventory);
+  EXPECT_EQ(answers, std::vector<int>{REPLY_NO_TURN});
+  EXPECT_EQ(player_unit->defeated, 0);
+  command(9, sword, inventory);
+  EXPECT_EQ(answers, std::vector<int>{REPLY_TURN_SPENT});
+  EXPECT_EQ(player_unit->defeated, 1);
+  // The next turn the first time again warns only.
+  player_unit->defeated = 0;
+  player_unit->player->turn = 41;
+  command(9, sword, inventory);
+  EXPECT_EQ(answers, std::vector<int>{REPLY_NO_TURN});
+  EXPECT_EQ(player_unit->defeated, 0);
+}
+
+TEST_F(ItemCommands, PuttingDownWhereTheCellIsFree) {
+  FloorObject* sword = carry(SWORD);
+  sword->item->equipped = 1;
+  player_equip_abilities();
+  // Water and an occupied cell refuse.
+  for (auto [x, y, occupied] : {std::tuple{36, 26, false}, std::tuple{22, 22, true}}) {
+    unit_grid_remove(player_unit);
+    player_unit->x = x;
+    player_unit->y = y;
+    unit_grid_put(player_unit);
+    FloorObject* there = occupied ? underfoot(GRASS) : nullptr;
+    mes_log_clear();
+    command(10, sword, inventory);
+    EXPECT_EQ(answers, std::vector<int>{REPLY_NO_TURN});
+    EXPECT_EQ(mes_log_text(), "ここには置けない。?");
+    if (there) {
+      plist_remove(floor_objects, there);
+      floor_object_free(there);
+    }
+  }
+  unit_grid_remove(player_unit);
+  player_unit->x = 24;
+  player_unit->y = 24;
+  unit_grid_put(player_unit);
+  command(10, sword, inventory);
+  EXPECT_EQ(answers, std::vector<int>{REPLY_TURN_SPENT});
+  EXPECT_TRUE(holds(floor_objects, sword));
+  EXPECT_EQ(sword->item->equipped, 0);
+  EXPECT_EQ(sword->x, 24);
+  EXPECT_EQ(sword->noticed, 1);
+}
+
+TEST_F(ItemCommands, ReadingCostsMpAndNeedsATargetWhenTheScrollAsksForOne) {
+  Unit* p = player_unit;
+  p->max_mp = 100;
+  // At 9 MP without scroll lore the scroll is refused and stays.
+  FloorObject* scroll = carry(83);
+  p->mp = 9;
+  mes_log_clear();
+  command(8, scroll, inventory);
+  EXPECT_EQ(answers, std::vector<int>{REPLY_NO_TURN});
+  EXPECT_EQ(mes_log_text(), "ＭＰが足りない。?");
+  EXPECT_TRUE(holds(inventory, scroll));
+  task_kill(task_find_child(controller, &tas_ctr_itemread));
+
+  // Nothing to cast it on: the MP and the scroll are spent, and so is the turn.
+  scroll->item->count = 0;
+  p->mp = 30;
+  mes_log_clear();
+  command(8, scroll, inventory);
+  EXPECT_EQ(answers, std::vector<int>{REPLY_TURN_SPENT});
+  EXPECT_EQ(p->mp, 20);
+  EXPECT_EQ(inventory->count, 0);
+  EXPECT_EQ(p->player->no_use[5], 0);
+  EXPECT_EQ(mes_log_text(), "魔法をかける対象がない。?");
+}
+
+TEST_F(ItemCommands, MagicStonesTeachAnUnknownSkillOfTheirList) {
+  frame_step = 4;
+  PlayerData* p = player_unit->player;
+  for (int32_t& s : p->skills) s = SKILL_NONE;
+  FloorObject* stone = carry(STONE_FIRE);
+  command(5, stone, inventory);
+  EXPECT_EQ(answer(), REPLY_TURN_SPENT);
+  EXPECT_FALSE(holds(inventory, stone));
+  const int learned = p->skills[0];
+  const std::vector<int> fire = {2, 3, 4, 5, 7, 8, 9, 39, 42, 75, 78, 88, 89, 112, 10, 116, 129, 137, 138, 139, 117};
+  EXPECT_NE(std::find(fire.begin(), fire.end(), learned), fire.end()) << learned;
+  EXPECT_EQ(mes_log_text().find(skill_table[learned].name) != std::string::npos, true);
+
+  // A stone without a list teaches nothing.
+  task_kill(task_find_child(controller, &tas_ctr_itemuse));
+  mes_log_clear();
+  command(5, carry(STONE_LIGHT), inventory);
+  EXPECT_EQ(answer(), REPLY_TURN_SPENT);
+  EXPECT_EQ(mes_log_text(), "しかし何も起こらなかった。?");
+  EXPECT_EQ(p->skills[1], SKILL_NONE);
+}
+
+TEST_F(ItemCommands, TypedNamesAreCheckedAndPriceNamesNeedAnOpenShop) {
+  select_headless_without_drawing();
+  ASSERT_EQ(KitStartup(), 0);
+  frame_step = 1;
+  name_entry_select = 0;
+  replay_begin(REPLAY_RECORDING, nullptr);
+  replay_state = REPLAY_RECORDING;
+  FloorObject* grass = carry(GRASS);
+  ItemRow& row = item_table[GRASS];
+  const std::string price = std::to_string(item_price(grass));
+  struct Case {
+    const char* what;
+    const char* typed;
+    bool in_shop;
+    bool named;
+    std::string name, message;
+  };
+  const Case cases[] = {
+      {"half-width letter", "ab", false, false, "", "入力文字に異常コードが含まれています。名前は設定されません。?"},
+      {"price outside a shop", "\\", false, false, "", "値段設定は店の中以外では出来ません。名前は設定されません。?"},
+      {"digits and full-width", "草(12)", false, true, "草(12)", "名前を設定しました。?"},
+      {"price in the shop", "\\", true, true, price + "Ｇ－1", "名前を設定しました。?"},
+      {"the next in its band", "\\", true, true, price + "Ｇ－2", "名前を設定しました。?"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    row.kind_named = 0;
+    row.kind_identified = 0;
+    std::memset(row.player_name, 0, sizeof row.player_name);
+    shop_state.active = c.in_shop ? 1 : 0;
+    shop_state.room = 0;
+    headless_queue_text_entry(c.typed, 1);
+    const int records = replay_count;
+    mes_log_clear();
+    command(12, grass, inventory);
+    EXPECT_EQ(answer(), REPLY_NO_TURN);
+    EXPECT_EQ(row.kind_named, c.named ? 1 : 0);
+    EXPECT_EQ(std::string(row.player_name), c.name);
+    EXPECT_EQ(mes_log_text(), c.message);
+    EXPECT_EQ(replay_count - records, c.named ? 10 : 1) << "ten name records, or one cancellation";
+    task_kill(task_find_child(controller, &tas_ctr_itemname));
+  }
+  replay_free();
+  replay_state = 0;
+  KitShutdown();
+}
+
+TEST(PriceNames, NumberedPerGroupAndHundredGoldBand) {
+  std::memset(price_name_counters, 0, sizeof price_name_counters);
+  struct Case {
+    int category, price, expected;
+  };
+  const Case cases[] = {
+      {CAT_WEAPON, 500, 1}, {CAT_WEAPON, 599, 2},  // one band of 100 gold
+      {CAT_GRASS, 500, 1},  {CAT_SCROLL, 500, 1},  // grass and scrolls count apart
+      {CAT_RING, 550, 3},                          // every other category shares group 0
+      {CAT_WEAPON, 12800, 1}, {CAT_WEAPON, 12800, 1},  // past the last band: always 1
+  };
+  for (const Case& c : cases) EXPECT_EQ(price_name_counter(c.category, c.price), c.expected) << c.price;
+}
+
+}  // namespace

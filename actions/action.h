@@ -127,6 +127,12 @@ Task* effect_apply(Task* parent, const TaskType* effect, Unit* user, Unit* targe
 // it kills the sender (if any) and sends the task's own done code to its parent.
 int relay_child_done(TaskMsg* msg);
 
+// Starts a unit's slide of one cell at a time along (dx, dy): the player's moves the camera
+// through the step globals, a monster's its own drawing offset.
+void unit_start_slide(Unit* unit, int dx, int dy);
+// What a slide counts up to 64 for each cell: step_counter for the player, the offset for others.
+int32_t* unit_slide_counter(Unit* unit);
+
 // n when the cell (the unit's cell when a unit is given) lies in the player's view box, else 1.
 int view_wait_frames(int n, const Unit* unit, int x, int y);
 // True when the cell lies in the near box around the player; animations outside it are run to

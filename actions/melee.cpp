@@ -389,23 +389,13 @@ int lunge_message(TaskMsg* msg) {
 
 // ---- the dash attack --------------------------------------------------------------------------
 
-int32_t* dash_progress(Unit* a) { return a->kind == UNIT_PLAYER ? &step_counter : &a->offset_dist; }
-
 int dash_init(Task* task) {
   ActionParams* p = work_as<ActionParams>(task);
   Unit* a = p->actor;
   const Direction d = a->dir[a->slot];
   p->line_dx = d.dx;
   p->line_dy = d.dy;
-  if (a->kind == UNIT_PLAYER) {
-    step_offset_x = -d.dx;
-    step_offset_y = -d.dy;
-    step_counter = 0;
-  } else {
-    a->offset_dx = d.dx;
-    a->offset_dy = d.dy;
-    a->offset_dist = 0;
-  }
+  unit_start_slide(a, d.dx, d.dy);
   p->flag_c = 1;
   p->flag_b = 0;
   p->range = 5;
@@ -419,7 +409,7 @@ int dash_frame(Task* task) {
   if (p->flag_b) return 0;
   Unit* a = p->actor;
   const int dx = p->line_dx, dy = p->line_dy;
-  int32_t* progress = dash_progress(a);
+  int32_t* progress = unit_slide_counter(a);
   if (*progress == 0) {
     if (Unit* u = unit_at_cell(a->x + dx, a->y + dy, a)) {
       p->target = u;

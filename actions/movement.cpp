@@ -163,24 +163,11 @@ void finish_move(Task* task) {
   answer(task);
 }
 
-// The camera slides with the player; a monster's sprite slides by its own offset.
-void start_slide(Unit* t, int dx, int dy) {
-  if (t->kind == UNIT_PLAYER) {
-    step_offset_x = -dx;
-    step_offset_y = -dy;
-    step_counter = 0;
-  } else {
-    t->offset_dx = dx;
-    t->offset_dy = dy;
-    t->offset_dist = 0;
-  }
-}
-
 // Where a knock-back ends: up to 8 cells along the step, stopped by a wall the target cannot
 // pass and by another unit. Water stops only a fire creature, which drowns there.
 void knockback_plan(MoveParams* m) {
   Unit* t = m->base.target;
-  start_slide(t, m->step_dx, m->step_dy);
+  unit_start_slide(t, m->step_dx, m->step_dy);
   for (int i = 0; i < 8; i++) {
     if (has(t, ABIL_WEIGHT)) return;
     const int nx = m->dest_x + m->step_dx, ny = m->dest_y + m->step_dy;
@@ -228,8 +215,6 @@ int tukitobasi_init(Task* task) {
   return 0;
 }
 
-int32_t* slide_counter(Unit* t) { return t->kind == UNIT_PLAYER ? &step_counter : &t->offset_dist; }
-
 int knockback_frame(Task* task) {
   MoveParams* m = work_as<MoveParams>(task);
   if (m->over) return 0;
@@ -246,7 +231,7 @@ int knockback_frame(Task* task) {
     finish_move(task);
     return 0;
   }
-  int32_t* counter = slide_counter(t);
+  int32_t* counter = unit_slide_counter(t);
   *counter += 16 * frame_step;
   if (*counter >= 64) {
     *counter = 0;

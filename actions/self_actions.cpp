@@ -155,17 +155,22 @@ bool is_dragon(const Unit* unit) {
   return row >= MONSTER_ICE_DRAGON && row <= 160;
 }
 
-int fire_landing(TaskMsg* msg) {
+// A fire or dark meteor lands in a blast that spares its caster; a fire meteor of a caster with
+// stronger meteors also leaves a fire pillar, except under a dragon.
+int blast_landing(TaskMsg* msg, bool fire) {
   Task* task = msg->target;
   ActionParams* p = work_as<ActionParams>(task);
   switch (msg->code) {
     case ACT_FLIGHT_OVER: {
       const int x = p->flight.x, y = p->flight.y;
-      if (p->actor->abilities[196] != 0) {
+      if (fire && p->actor->abilities[196] != 0) {
         const Unit* there = unit_at_cell(x, y, nullptr);
         if (!there || !is_dragon(there)) fire_pillar_add(x, y);
       }
-      start_blast(task, &tas_exe_eff_bigfire_center, &tas_exe_eff_bigfire_other, fx_blast_fire);
+      if (fire)
+        start_blast(task, &tas_exe_eff_bigfire_center, &tas_exe_eff_bigfire_other, fx_blast_fire);
+      else
+        start_blast(task, &tas_exe_eff_darkbigfire_center, &tas_exe_eff_darkbigfire_other, fx_blast_dark);
       break;
     }
     case ACT_BIGFIRE_DONE:
@@ -177,20 +182,8 @@ int fire_landing(TaskMsg* msg) {
   return 0;
 }
 
-int dark_landing(TaskMsg* msg) {
-  Task* task = msg->target;
-  switch (msg->code) {
-    case ACT_FLIGHT_OVER:
-      start_blast(task, &tas_exe_eff_darkbigfire_center, &tas_exe_eff_darkbigfire_other, fx_blast_dark);
-      break;
-    case ACT_BIGFIRE_DONE:
-      task_kill(msg->sender);
-      answer_parent(task);
-      break;
-    default: break;
-  }
-  return 0;
-}
+int fire_landing(TaskMsg* msg) { return blast_landing(msg, true); }
+int dark_landing(TaskMsg* msg) { return blast_landing(msg, false); }
 
 // The ice meteor strikes the unit it lands on directly, with no effect task between (no light
 // wall, no waking), and may leave it with one condition.

@@ -266,6 +266,7 @@ TEST_F(ReplayScreens, SaveScreenIsSkippedForARunThatWasNotRecordedAndCancelSaves
 
 TEST_F(ReplayScreens, PlaybackMenuJumpsBackToTheFirstFloorAsRecorded) {
   record_run(0);
+  const int32_t x = player_unit->x, y = player_unit->y, first_turn = player_unit->player->turn;
   std::vector<int32_t> terrain;
   for (const MapCell& cell : floor_map) terrain.push_back(cell.terrain);
   for (int i = 0; i < 4; ++i) {
@@ -308,7 +309,11 @@ TEST_F(ReplayScreens, PlaybackMenuJumpsBackToTheFirstFloorAsRecorded) {
   headless_queue_text_entry("1", 1);
   press(decide_bits());
   ASSERT_TRUE(run_until([&] { return replay_state == REPLAY_PLAYING; }));
+  ASSERT_TRUE(run_until(waiting));  // the floor's first command, as in the recording
   EXPECT_EQ(floor_number, 1);
+  EXPECT_EQ(player_unit->player->turn, first_turn);
+  EXPECT_EQ(player_unit->x, x);
+  EXPECT_EQ(player_unit->y, y);
   std::vector<int32_t> replayed;
   for (const MapCell& cell : floor_map) replayed.push_back(cell.terrain);
   EXPECT_EQ(replayed, terrain);

@@ -204,11 +204,18 @@ void hash_unit(Hasher& h, const Unit* unit) {
     const size_t stacks_at = offsetof(PlayerData, arrow_stack_slots);
     const size_t stacks_end = stacks_at + sizeof p->arrow_stack_slots;
     static const uint8_t zeros[sizeof p->arrow_stack_slots] = {};
+    static_assert(sizeof p->shortcuts <= sizeof zeros);
     h.bytes(bytes, defeated_at);
     h.bytes(zeros, sizeof p->defeated_slot);
     h.bytes(bytes + defeated_at + sizeof p->defeated_slot, stacks_at - defeated_at - sizeof p->defeated_slot);
     h.bytes(zeros, sizeof p->arrow_stack_slots);
-    h.bytes(bytes + stacks_end, PLAYER_DATA_STORED_SIZE - stacks_end);
+    // The skill shortcuts are set from the skill list only while recording; a replay reads the
+    // chosen skill from the log instead, so they are input state and stay out of the hash.
+    const size_t shortcuts_at = offsetof(PlayerData, shortcuts);
+    const size_t shortcuts_end = shortcuts_at + sizeof p->shortcuts;
+    h.bytes(bytes + stacks_end, shortcuts_at - stacks_end);
+    h.bytes(zeros, sizeof p->shortcuts);
+    h.bytes(bytes + shortcuts_end, PLAYER_DATA_STORED_SIZE - shortcuts_end);
     int defeated = p->defeated ? p->defeated->count : -1;
     h.i32(defeated);
     for (int i = 0; i < defeated; i++) h.i32(unit_ref(static_cast<const Unit*>(p->defeated->items[i])));

@@ -183,6 +183,25 @@ TEST_F(FloorEntry, StateHashSeesOneExtraDrawAndOneChangedCell) {
   EXPECT_NE(run_state_hash(), after_draw);
 }
 
+// A replay never sets the skill shortcuts (they come from the skill list only while recording),
+// so the hash leaves them out; the player's words on either side of them still count.
+TEST_F(FloorEntry, StateHashLeavesOutTheSkillShortcutsOnly) {
+  new_run(3);
+  PlayerData* p = player_unit->player;
+  const uint64_t h = run_state_hash();
+  p->shortcuts[0] = 66;
+  p->shortcuts[2] = 12;
+  EXPECT_EQ(run_state_hash(), h);
+  p->shortcuts[0] = p->shortcuts[2] = SKILL_NONE;
+  for (int32_t* word : {&p->skills[PLAYER_SKILLS - 1], &p->shortcuts[2] + 1}) {
+    const int32_t was = *word;
+    *word = was + 1;
+    EXPECT_NE(run_state_hash(), h);
+    *word = was;
+  }
+  EXPECT_EQ(run_state_hash(), h);
+}
+
 TEST_F(FloorEntry, LastFloorsHoldTheirBossesAndPlaceThePlayer) {
   struct Case {
     int course, floor, player_x, player_y, boss_count;

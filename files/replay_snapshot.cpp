@@ -3,6 +3,7 @@
 // them there (and the playback menu can start from any recorded floor).
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "data/course_table.h"
@@ -81,10 +82,17 @@ int replay_snapshot_load(int32_t size) {
 
   unit_lists_create();
   floor_object_lists_create();
+  // The player's unit stays where it is: tasks still running across the floor change (a fall
+  // through a pit, the stair command) hold it by address, as they do in play.
+  Unit* kept = nullptr;
   while (unit_list->count > 0) {
     Unit* unit = static_cast<Unit*>(plist_pop(unit_list));
     unit_grid_remove(unit);
-    unit_free(unit);
+    if (unit == player_unit && unit->player) {
+      kept = unit;
+    } else {
+      unit_free(unit);
+    }
   }
   while (inventory->count > 0) floor_object_free(static_cast<FloorObject*>(plist_pop(inventory)));
 
@@ -92,6 +100,17 @@ int replay_snapshot_load(int32_t size) {
   course_table[course].final_boss_count = get32(b.data(), 4);
 
   Unit* unit = stored_player_read(&b[OFF_PLAYER]);
+  if (kept) {
+    // The record goes into the kept unit and its player data; the old contents leave with the
+    // fresh shells.
+    std::swap(*kept->player, *unit->player);
+    PlayerData* data = kept->player;
+    std::swap(*kept, *unit);
+    unit->player = kept->player;
+    kept->player = data;
+    unit_free(unit);
+    unit = kept;
+  }
   player_unit = unit;
   plist_append(unit_list, unit);
 

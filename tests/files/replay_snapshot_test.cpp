@@ -134,6 +134,35 @@ TEST_F(ReplaySnapshot, PlaybackRestoresPlayerInventoryAndKnowledge) {
   forget_run();
 }
 
+// A fall through a pit or the stair command is still running when the next floor's snapshot
+// is read; it holds the player's unit, which must stay the one the run goes on with.
+TEST_F(ReplaySnapshot, PlaybackRefillsTheLivePlayerInPlace) {
+  build_run();
+  int32_t size = 0;
+  record_and_read(&size);
+  Unit* held = player_unit;
+  PlayerData* held_data = held->player;
+  held->hp = 3;
+  held->x = 40;
+  held_data->level = 1;
+  held_data->arrow_stacks[2]->item->count = 2;
+  ASSERT_EQ(replay_play_recorded(), 0);
+  int32_t code, a, b;
+  EXPECT_EQ(replay_next(&code, &a, &b), REPLAY_SNAPSHOT);
+  ASSERT_EQ(player_unit, held);
+  EXPECT_EQ(player_unit->player, held_data);
+  ASSERT_EQ(unit_list->count, 1);
+  EXPECT_EQ(unit_list->items[0], held);
+  EXPECT_EQ(held->kind, UNIT_PLAYER);
+  EXPECT_EQ(held->hp, 77);
+  EXPECT_EQ(held->x, 20);
+  EXPECT_EQ(held->target, nullptr);
+  EXPECT_EQ(held_data->level, 9);
+  EXPECT_EQ(held_data->arrow_stacks[2]->item->count, 17);
+  ASSERT_NE(held_data->defeated, nullptr);
+  forget_run();
+}
+
 TEST_F(ReplaySnapshot, EmptyBagSnapshotSize) {
   build_run();
   while (inventory->count) floor_object_free(static_cast<FloorObject*>(plist_pop(inventory)));

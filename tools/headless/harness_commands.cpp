@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <time.h>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +26,17 @@ bool parse_long(const char* text, long lo, long hi, long* out) {
   char* end = nullptr;
   long v = std::strtol(text, &end, 10);
   if (*text == '\0' || *end != '\0' || v < lo || v > hi) return false;
+  *out = v;
+  return true;
+}
+
+// The soak prints each run's bot seed in full, so a failing run can be played again alone.
+bool parse_u64(const char* text, uint64_t* out) {
+  char* end = nullptr;
+  if (*text < '0' || *text > '9') return false;
+  errno = 0;
+  unsigned long long v = std::strtoull(text, &end, 10);
+  if (*end != '\0' || errno == ERANGE) return false;
   *out = v;
   return true;
 }
@@ -181,7 +193,8 @@ int soak(long runs, long turns, long seed, int frame_step, const char* keep) {
 int harness_command(int argc, char** argv) {
   if (argc < 1) return 2;
   std::string command = argv[0];
-  long seed = 1, course = 0, job = 0, second_job = JOB_NONE, turns = 300, bot = 1, frame_step = 4, runs = 20;
+  long seed = 1, course = 0, job = 0, second_job = JOB_NONE, turns = 300, frame_step = 4, runs = 20;
+  uint64_t bot = 1;
   const char* record = nullptr;
   const char* trace = nullptr;
   const char* file = nullptr;
@@ -198,7 +211,7 @@ int harness_command(int argc, char** argv) {
     else if (!std::strcmp(a, "--job")) ok = number(0, JOB_COUNT - 1, &job);
     else if (!std::strcmp(a, "--second-job")) ok = number(0, JOB_NONE, &second_job);
     else if (!std::strcmp(a, "--turns")) ok = number(1, 100000000L, &turns);
-    else if (!std::strcmp(a, "--bot")) ok = number(0, 2147483647L, &bot);
+    else if (!std::strcmp(a, "--bot")) ok = has && parse_u64(argv[++i], &bot);
     else if (!std::strcmp(a, "--runs")) ok = number(1, 100000000L, &runs);
     else if (!std::strcmp(a, "--frame-step")) ok = number(1, 4, &frame_step) && frame_step_ok(frame_step);
     else if (!std::strcmp(a, "--record") && has) record = argv[++i];
@@ -219,7 +232,7 @@ int harness_command(int argc, char** argv) {
     o.job = static_cast<int32_t>(job);
     o.second_job = static_cast<int32_t>(second_job);
     o.turns = static_cast<int32_t>(turns);
-    o.bot_seed = static_cast<uint64_t>(bot);
+    o.bot_seed = bot;
     o.frame_step = static_cast<int>(frame_step);
     SessionResult r;
     if (harness_play(o, record, &r) != 0) {

@@ -11,10 +11,12 @@
 #include "core/root.h"
 #include "core/task.h"
 #include "core/task_types.h"
+#include "data/item_table.h"
 #include "dungeon/dungeon_run.h"
 #include "dungeon/floor_map.h"
 #include "dungeon/floor_objects.h"
 #include "dungeon/input.h"
+#include "dungeon/item_actions.h"
 #include "dungeon/menu.h"
 #include "dungeon/monster_plans.h"
 #include "dungeon/run_values.h"
@@ -105,15 +107,12 @@ bool start_scene() {
 
 
 
-// Some key reader lives below `task` (running or paused).
-bool any_reader(Task* task) {
-  if (!task) return false;
-  for (int i = 0; i < plist_count(task->children); i++) {
-    Task* child = static_cast<Task*>(plist_get(task->children, i));
-    if (child->state == TASK_DEAD) continue;
-    if (child->type == &tas_exe_keyinput || any_reader(child)) return true;
-  }
-  return false;
+// The task tree, one task a line, for a stalled run's report.
+void print_tasks(const Task* task, int depth) {
+  if (!task) return;
+  std::fprintf(stderr, "%*s%d %s\n", 2 * depth, "", task->state, task->type ? task->type->name : "?");
+  if (!task->children) return;
+  for (int i = 0; i < task->children->count; i++) print_tasks(static_cast<const Task*>(task->children->items[i]), depth + 1);
 }
 
 // Runs frames until `done`, the stall limit or the end of the run; false on a stall.
@@ -131,6 +130,8 @@ bool run_frames(SessionResult* r, Done done) {
     frames_since_turn += 1;
     if (frames_since_turn > STALL_FRAMES) {
       r->stalled = true;
+      std::fprintf(stderr, "stalled with these tasks (state, type):\n");
+      print_tasks(root_task(), 1);
       ok = false;
       break;
     }
@@ -184,6 +185,13 @@ struct Press {
 // run ends in a suspend and no setting changes under a soak.
 constexpr int MENU_ENTRIES_OPENED[] = {0, 1, 3, 4, 5, 6, 7};
 constexpr int MENU_UNDERFOOT = 1;
+constexpr int MENU_ITEMS = 4;
+// Below this share of its HP the bot reaches for a healing item.
+constexpr int HEAL_BELOW_PERCENT = 40;
+// No foe within this many cells: the bot may rest, or hold a direction to walk on.
+constexpr int QUIET_RADIUS = 3;
+constexpr int ITEM_DRINK = 1;  // the item actions 飲む and 食べる
+constexpr int ITEM_EAT = 2;
 constexpr int ACTION_MOVE_ON = 16;  // the stairs' action in the action list
 // Presses in one menu visit before the bot only cancels its way out.
 constexpr int MENU_PRESS_CAP = 24;
@@ -197,6 +205,9 @@ struct Bot {
   bool taking_stairs = false;  // this menu visit goes underfoot to take the stairs
   int menu_target = -1;     // the command menu entry this visit heads for; -1: leave
   int menu_presses = 0;
+  const FloorObject* item_goal = nullptr;  // the carried item this visit uses; compared, never read
+  int item_goal_action = -1;               // and the action it takes on it
+  int32_t item_visit_turn = -1;            // one item visit a turn: a refused use is not retried
 
   int below(int n) { return static_cast<int>(rng() % static_cast<uint64_t>(n)); }
 
@@ -289,6 +300,58 @@ struct Bot {
     return false;
   }
 
+  // A foe within the given number of cells of the player (any direction).
+  bool foe_within(int radius) {
+    if (!player_unit || !unit_list) return false;
+    for (int i = 0; i < unit_list->count; i++) {
+      Unit* u = static_cast<Unit*>(unit_list->items[i]);
+      if (u == player_unit || u->defeated || on_player_side(u)) continue;
+      if (std::abs(u->x - player_unit->x) <= radius && std::abs(u->y - player_unit->y) <= radius) return true;
+    }
+    return false;
+  }
+
+  // What a player does with its bag: a healing item when badly hurt, bread when hungry, and
+  // weapons and shields better than the ones worn. The item is picked here; the menu visit
+  // walks the item list to it.
+  static bool allowed(const FloorObject* o, int action) { return o->item->kind_row->permissions[action] != 0; }
+  static bool heals(const FloorObject* o) {
+    const TaskType* e = o->item->kind_row->use_effect;
+    return e == &tas_exe_eff_medical_s || e == &tas_exe_eff_recovery1 || e == &tas_exe_eff_recovery2 ||
+           e == &tas_exe_eff_recovery3;
+  }
+  static double worn_value(int category) {
+    for (int i = 0; i < inventory->count; i++) {
+      const FloorObject* o = static_cast<const FloorObject*>(inventory->items[i]);
+      if (o->item->equipped && o->item->kind_row->category == category) return o->item->main_value;
+    }
+    return -1;
+  }
+  bool pick_item(bool hurt) {
+    if (!inventory || !player_unit || player_unit->player->turn == item_visit_turn) return false;
+    const bool hungry = player_unit->player->fullness <= 20;
+    for (int i = 0; i < inventory->count; i++) {
+      const FloorObject* o = static_cast<const FloorObject*>(inventory->items[i]);
+      const int category = o->item->kind_row->category;
+      int action = -1;
+      if (hurt && heals(o)) {
+        action = allowed(o, ITEM_DRINK) ? ITEM_DRINK : allowed(o, ITEM_EAT) ? ITEM_EAT : -1;
+      } else if (hungry && category == CAT_BREAD && allowed(o, ITEM_EAT)) {
+        action = ITEM_EAT;
+      } else if (!hurt && (category == CAT_WEAPON || category == CAT_SHIELD) && !o->item->equipped &&
+                 allowed(o, ACTION_EQUIP) && o->item->main_value > worn_value(category)) {
+        action = ACTION_EQUIP;
+      }
+      if (action < 0) continue;
+      item_goal = o;
+      item_goal_action = action;
+      menu_target = MENU_ITEMS;
+      item_visit_turn = player_unit->player->turn;
+      return true;
+    }
+    return false;
+  }
+
   // A one-frame press (menus act on the first frame of a press).
   void tap(int s) {
     current = Press{};
@@ -322,9 +385,15 @@ struct Bot {
       hold_left = 1;
       return;
     }
-    // A player fights back: a foe next to it is mostly faced and attacked, and a hurt player
-    // with nobody beside it mostly rests before walking on.
-    if (foe_beside(&dx, &dy) && below(5) != 0) {
+    const bool hurt = player_unit && player_unit->hp * 100 < player_unit->max_hp * HEAL_BELOW_PERCENT;
+    if ((hurt || !foe_within(2)) && below(3) != 0 && pick_item(hurt)) {
+      slot(&current, KEYMAP_MENU, by_key);
+      hold_left = 1;
+      return;
+    }
+    // A player fights back: a foe next to it is nearly always faced and attacked, and a hurt
+    // player with nobody near it mostly rests before walking on. Between the two, the bag.
+    if (foe_beside(&dx, &dy) && below(20) != 0) {
       hold_left = 1;
       const Direction& facing = player_unit->dir[0];
       if (facing.dx != dx || facing.dy != dy) {
@@ -335,15 +404,15 @@ struct Bot {
       }
       return;
     }
-    if (player_unit && player_unit->hp * 2 < player_unit->max_hp && !foe_beside(&dx, &dy) &&
+    if (player_unit && player_unit->hp * 2 < player_unit->max_hp && !foe_within(QUIET_RADIUS) &&
         below(4) != 0) {
       hold_left = 1;
       slot(&current, KEYMAP_REST, by_key);
       return;
     }
     int roll = below(100);
-    hold_left = below(4) == 0 ? 1 + below(30) : 1;
-    if (roll < 60) {
+    hold_left = below(4) == 0 && !foe_within(QUIET_RADIUS) ? 1 + below(30) : 1;
+    if (roll < 80) {
       if (blocked && below(2) == 0) {
         random_direction(&dx, &dy);
       } else if (!stairs_direction(&dx, &dy, true)) {
@@ -408,7 +477,12 @@ struct Bot {
     const MenuState* m = static_cast<const MenuState*>(list->work);
     if (!m || m->action_count <= 0) return cancel();
     int want = -1;
-    if (taking_stairs) {
+    if (item_goal) {
+      for (int i = 0; i < m->action_count; i++)
+        if (m->actions[i] == item_goal_action) want = i;
+      if (want < 0 || menu_presses > MENU_PRESS_CAP) return cancel();
+      if (m->cursor == want) item_goal = nullptr;  // the visit ends with this decide
+    } else if (taking_stairs) {
       for (int i = 0; i < m->action_count; i++)
         if (m->actions[i] == ACTION_MOVE_ON) want = i;
       if (want < 0 || menu_presses > MENU_PRESS_CAP) return cancel();
@@ -418,6 +492,33 @@ struct Bot {
     }
     if (m->cursor == want) return decide();
     tap_direction(0, m->cursor < want ? 1 : -1);
+  }
+
+  // The item list on a visit for one item: to its page, to its row, decide.
+  void item_list(Task* list) {
+    const MenuState* m = static_cast<const MenuState*>(list->work);
+    int index = -1;
+    for (int i = 0; inventory && i < inventory->count; i++)
+      if (inventory->items[i] == item_goal) index = i;
+    if (!m || index < 0 || menu_presses > MENU_PRESS_CAP) {
+      item_goal = nullptr;
+      return cancel();
+    }
+    const int page = index / MENU_PAGE_ROWS, row = index % MENU_PAGE_ROWS;
+    if (m->page != page) return tap_direction(m->page < page ? 1 : -1, 0);
+    if (m->cursor != row) return tap_direction(0, m->cursor < row ? 1 : -1);
+    decide();
+  }
+
+  // An item list the bot has stayed in too long: cancel, and since some lists cannot be cancelled
+  // (the target of a scroll already read) while others ignore a choice (the look at the bag
+  // after death), every other press picks the item under the cursor or walks up to the first.
+  void leave_item_list(Task* list) {
+    const MenuState* m = static_cast<const MenuState*>(list->work);
+    if (!m || menu_presses % 2 == 0) return cancel();
+    if (m->page_objects[m->cursor]) return decide();
+    if (m->page != 0) return tap_direction(-1, 0);
+    tap_direction(0, -1);
   }
 
   // Any other menu: a random walk with decides, leaning toward cancel, and out after a while.
@@ -454,6 +555,10 @@ struct Bot {
         menu_presses += 1;
         if (menu->type == &tas_ctr_menu)
           command_menu(menu);
+        else if (menu->type == &tas_ctr_itemselect && item_goal)
+          item_list(menu);
+        else if (menu->type == &tas_ctr_itemselect && menu_presses > MENU_PRESS_CAP)
+          leave_item_list(menu);
         else if (menu->type == &tas_ctr_actionselect)
           action_list(menu);
         else
@@ -551,7 +656,9 @@ int harness_replay(const char* path, const ReplayOptions& o, SessionResult* r) {
     status = 0;
     // The log is used up once a reader waits with nothing left to read; the run stops there
     // rather than at the game's notice of a log that ends (a message box in a window).
-    auto log_used_up = [] { return replay_peek() == REPLAY_END && any_reader(root_task()); };
+    // A reader paused for a moment (the short pause before a recorded menu choice at normal
+    // speed) still has that choice to carry out, so only a running reader counts.
+    auto log_used_up = [] { return replay_peek() == REPLAY_END && running_reader(root_task()); };
     run_frames(r, [&] { return !dungeon_task || replay_ended || log_used_up() || !r->fault.empty(); });
   }
   shut_down();

@@ -1,6 +1,5 @@
 // Every task type of the game, declared once so that tables and modules can name them.
-// Each record is defined in the module that owns the behaviour; types whose behaviour is
-// not built yet are defined in task_types_pending.cpp with no callbacks.
+// Each record is defined in the module that owns the behaviour.
 #pragma once
 
 #include "core/task.h"

@@ -31,5 +31,5 @@ Task* reply_task_start(Task* parent, int code);
 // The trap phase's test: the monster stands on a revealed trap that will catch it this turn.
 struct Unit;
 bool monster_trap_will_trigger(const Unit* unit);
-// True when a task type has behaviour; the placeholder records of types not built yet have none.
+// True when a task type has behaviour (a record with no callbacks would never answer).
 bool task_type_built(const TaskType* type);

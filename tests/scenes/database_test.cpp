@@ -21,6 +21,7 @@
 #include "platform/kit.h"
 #include "scenes/database.h"
 #include "scenes/title.h"
+#include "scenes/title_fixture.h"
 #include "screen/golden_compare.h"
 #include "screen/screen_particles.h"
 #include "screen/startup.h"
@@ -53,11 +54,9 @@ struct Statistics {
   }
 };
 
-class Database : public ::testing::Test {
+class Database : public TitleFixture {
  protected:
   void SetUp() override {
-    previous_dir_ = std::filesystem::current_path();
-    std::filesystem::current_path(ZORVA_GAME_DIR);
     saved_.save();
     for (CourseRow& row : course_table) {
       std::memset(row.job_attempts, 0, sizeof row.job_attempts);
@@ -68,41 +67,14 @@ class Database : public ::testing::Test {
     std::memset(item_seen, 0, sizeof item_seen);
     std::memset(artifact_seen, 0, sizeof artifact_seen);
     std::memset(goods_owned + 19, 0, 4);
-    kit_select_backend(KitBackend::Headless);
-    headless_configure(HeadlessConfig{});
-    headless_reset();
-    kit_set_font_file("");
-    text_antialias = 0;
-    effects_on = 1;
-    frame_step = 1;
-    ASSERT_EQ(KitStartup(), 0);
-    load_base();
-    load_graphics();
-    cosmetic_seed(1);
-    SeedRandom(1);
-    title_ambience_reset();
-    task_system_init();
-    comp_reset_state();
-    title_ = task_create(nullptr, &tas_ctr_title, TASK_RUNNING, nullptr, 0);
+    TitleFixture::SetUp();
   }
   void TearDown() override {
-    task_system_free();
-    KitShutdown();
+    TitleFixture::TearDown();
     saved_.restore();
-    std::filesystem::current_path(previous_dir_);
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      comp_reset_state();
-      comp_clear();
-      task_run_frame();
-    }
   }
   void open() {
-    static_cast<TitleState*>(title_->work)->cursor = TITLE_DATABASE;
-    task_send(nullptr, title_, MENU_DECIDE, nullptr, 0);
-    frames(1);
-    db_ = task_find_child(title_, &tas_ctr_database_control);
+    db_ = open_from_title(TITLE_DATABASE, &tas_ctr_database_control);
     ASSERT_NE(db_, nullptr);
   }
   DatabaseScreen* db() { return static_cast<DatabaseScreen*>(db_->work); }
@@ -112,10 +84,8 @@ class Database : public ::testing::Test {
   }
   void send(int code) { task_send(nullptr, db_, code, nullptr, 0); }
 
-  Task* title_ = nullptr;
   Task* db_ = nullptr;
   Statistics saved_;
-  std::filesystem::path previous_dir_;
 };
 
 // The catalogue pages are entered only once bought: without them the cursor stays on the

@@ -16,6 +16,7 @@
 #include "platform/kit.h"
 #include "scenes/job_shop.h"
 #include "scenes/title.h"
+#include "scenes/title_fixture.h"
 #include "screen/golden_compare.h"
 #include "screen/screen_particles.h"
 #include "screen/startup.h"
@@ -24,51 +25,22 @@ namespace {
 
 constexpr uint8_t DEFAULT_GOODS[30] = {0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1};
 
-class JobShop : public ::testing::Test {
+class JobShop : public TitleFixture {
  protected:
   void SetUp() override {
-    previous_dir_ = std::filesystem::current_path();
-    std::filesystem::current_path(ZORVA_GAME_DIR);
-    kit_select_backend(KitBackend::Headless);
-    headless_configure(HeadlessConfig{});
-    headless_reset();
-    kit_set_font_file("");
-    text_antialias = 0;
-    effects_on = 1;
-    frame_step = 1;
-    ASSERT_EQ(KitStartup(), 0);
-    load_base();
-    load_graphics();
-    cosmetic_seed(1);
-    SeedRandom(1);
-    title_ambience_reset();
     std::copy(std::begin(DEFAULT_GOODS), std::end(DEFAULT_GOODS), goods_owned);
     saved_purse_ = purse;
     purse = 0;
-    task_system_init();
-    comp_reset_state();
-    title_ = task_create(nullptr, &tas_ctr_title, TASK_RUNNING, nullptr, 0);
+    TitleFixture::SetUp();
   }
   void TearDown() override {
-    task_system_free();
-    KitShutdown();
+    TitleFixture::TearDown();
     std::copy(std::begin(DEFAULT_GOODS), std::end(DEFAULT_GOODS), goods_owned);
     purse = saved_purse_;
-    std::filesystem::current_path(previous_dir_);
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      comp_reset_state();
-      comp_clear();
-      task_run_frame();
-    }
   }
   // Opens the shop from the title's shop entry.
   void open() {
-    static_cast<TitleState*>(title_->work)->cursor = TITLE_SHOP;
-    task_send(nullptr, title_, MENU_DECIDE, nullptr, 0);
-    frames(1);
-    shop_ = task_find_child(title_, &tas_ctr_shop_control);
+    shop_ = open_from_title(TITLE_SHOP, &tas_ctr_shop_control);
     ASSERT_NE(shop_, nullptr);
   }
   ShopScreen* shop() { return static_cast<ShopScreen*>(shop_->work); }
@@ -78,10 +50,8 @@ class JobShop : public ::testing::Test {
   }
   void decide() { task_send(nullptr, shop_, MENU_DECIDE, nullptr, 0); }
 
-  Task* title_ = nullptr;
   Task* shop_ = nullptr;
   int32_t saved_purse_ = 0;
-  std::filesystem::path previous_dir_;
 };
 
 // A fresh system.dat owns jobs 1..3 and 12..14: the shop opens on good 0 with its welcome and

@@ -13,50 +13,17 @@
 #include "platform/headless.h"
 #include "platform/kit.h"
 #include "scenes/title.h"
+#include "scenes/title_fixture.h"
 #include "screen/golden_compare.h"
 #include "screen/screen_particles.h"
 #include "screen/startup.h"
 
 namespace {
 
-class TitleScreens : public ::testing::Test {
+class TitleScreens : public TitleFixture {
  protected:
-  void SetUp() override {
-    previous_dir_ = std::filesystem::current_path();
-    std::filesystem::current_path(ZORVA_GAME_DIR);
-    kit_select_backend(KitBackend::Headless);
-    headless_configure(HeadlessConfig{});
-    headless_reset();
-    kit_set_font_file("");
-    text_antialias = 0;
-    effects_on = 1;
-    frame_step = 1;
-    ASSERT_EQ(KitStartup(), 0);
-    load_base();
-    load_graphics();
-    cosmetic_seed(1);
-    SeedRandom(1);
-    title_ambience_reset();
-    task_system_init();
-    comp_reset_state();
-    title_ = task_create(nullptr, &tas_ctr_title, TASK_RUNNING, nullptr, 0);
-  }
-  void TearDown() override {
-    task_system_free();
-    KitShutdown();
-    std::filesystem::current_path(previous_dir_);
-  }
-  void draw_frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      comp_reset_state();
-      comp_clear();
-      task_run_frame();
-    }
-  }
-  TitleState* state() { return static_cast<TitleState*>(title_->work); }
-
-  Task* title_ = nullptr;
-  std::filesystem::path previous_dir_;
+  void draw_frames(int n) { frames(n); }
+  TitleState* state() { return title_state(); }
 };
 
 TEST_F(TitleScreens, TitleMenu) {

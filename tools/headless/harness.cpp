@@ -205,6 +205,7 @@ struct Bot {
   bool taking_stairs = false;  // this menu visit goes underfoot to take the stairs
   int menu_target = -1;     // the command menu entry this visit heads for; -1: leave
   int menu_presses = 0;
+  int leave_presses = 0;  // presses that tried to leave an item list
   const FloorObject* item_goal = nullptr;  // the carried item this visit uses; compared, never read
   int item_goal_action = -1;               // and the action it takes on it
   int32_t item_visit_turn = -1;            // one item visit a turn: a refused use is not retried
@@ -515,7 +516,10 @@ struct Bot {
   // after death), every other press picks the item under the cursor or walks up to the first.
   void leave_item_list(Task* list) {
     const MenuState* m = static_cast<const MenuState*>(list->work);
-    if (!m || menu_presses % 2 == 0) return cancel();
+    // Its own count: the action list opened by a choice takes a press between two visits here,
+    // so the shared count would come back odd every time and never cancel.
+    leave_presses += 1;
+    if (!m || leave_presses % 2 == 0) return cancel();
     if (m->page_objects[m->cursor]) return decide();
     if (m->page != 0) return tap_direction(-1, 0);
     tap_direction(0, -1);

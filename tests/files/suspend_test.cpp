@@ -32,6 +32,7 @@
 #include "platform/headless.h"
 #include "platform/kit.h"
 #include "scenes/title.h"
+#include "program_road.h"
 #include "scratch_dir.h"
 #include "platform/kit_test_support.h"
 
@@ -287,43 +288,12 @@ TEST_F(SuspendFile, TheDirectoryBindingComparesTheLast29Characters) {
 
 // ---- through the real program ------------------------------------------------------------------
 
-class SuspendRoad : public ::testing::Test {
+class SuspendRoad : public ProgramRoad {
  protected:
-  void SetUp() override {
-    select_headless_without_drawing();
-    input_reset();
-    write_binding_picture();
-    entry_start();
-    frame_step = 4;
-    headless_set_input([this](uint64_t, HeadlessInput& in) { in.pad = pad; });
-  }
-  void TearDown() override {
-    headless_set_input(nullptr);
-    if (root_task()) entry_finish(false);
-    replay_free();
-    replay_state = 0;
-    replay_recording = 0;
-  }
-  static Task* title() { return task_find_child(root_task(), &tas_ctr_title); }
-  static bool waiting() {
-    Task* d = dungeon_task ? task_find_child(dungeon_task, &tas_ctr_dnormal) : nullptr;
-    Task* input = d ? task_find_child(d, &tas_ctr_dninput) : nullptr;
-    return input && input->state != TASK_DEAD && task_find_child(input, &tas_exe_keyinput);
-  }
-  bool run_until(const std::function<bool()>& done) {
-    for (int i = 0; i < 2000 && !done(); ++i) entry_loop(1);
-    return done();
-  }
-  // Steps down and up in turn until the turn counter has grown by n.
-  void walk(int n) {
-    for (int i = 0; i < n; ++i) {
-      const int32_t start = player_unit->player->turn;
-      pad = i % 2 ? PAD_UP : PAD_DOWN;
-      run_until([&] { return player_unit->player->turn > start; });
-      pad = 0;
-      ASSERT_TRUE(run_until(waiting));
-    }
-  }
+  static constexpr int MAX_FRAMES = 2000;
+  void before_start() override { write_binding_picture(); }
+  bool run_until(const std::function<bool()>& done) { return ProgramRoad::run_until(done, MAX_FRAMES); }
+  void walk(int n) { ProgramRoad::walk(n, MAX_FRAMES); }
   static void clear_targets() {
     for (int i = 0; i < unit_list->count; ++i) static_cast<Unit*>(unit_list->items[i])->target = nullptr;
   }
@@ -335,18 +305,10 @@ class SuspendRoad : public ::testing::Test {
     entry_start();
     frame_step = 4;
   }
-
-  ScratchDir scratch;
-  int pad = 0;
 };
 
 TEST_F(SuspendRoad, SaveQuitContinueAndReplayTheWholeRun) {
-  course = 0;
-  job = 0;
-  second_job = JOB_NONE;
-  replay_begin(REPLAY_RECORDING, nullptr);
-  task_send(title(), root_task(), SCENE_NEW_RUN, nullptr, 0);
-  ASSERT_TRUE(run_until(waiting));
+  start_recorded_run(MAX_FRAMES);
   walk(3);
 
   suspend_save();

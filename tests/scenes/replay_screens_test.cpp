@@ -31,6 +31,7 @@
 #include "scenes/replay_screens.h"
 #include "scenes/title.h"
 #include "screen/screen_particles.h"
+#include "program_road.h"
 #include "scratch_dir.h"
 #include "platform/kit_test_support.h"
 
@@ -127,33 +128,11 @@ TEST(PlaybackMenu, CursorAndFloorEntry) {
 
 // ---- through the real program ------------------------------------------------------------------
 
-class ReplayScreens : public ::testing::Test {
+class ReplayScreens : public ProgramRoad {
  protected:
-  void SetUp() override {
-    select_headless_without_drawing();
-    input_reset();
-    entry_start();
-    frame_step = 4;
-    headless_set_input([this](uint64_t, HeadlessInput& in) { in.pad = pad; });
-  }
-  void TearDown() override {
-    headless_set_input(nullptr);
-    if (root_task()) entry_finish(false);
-    replay_free();
-    replay_state = 0;
-    replay_recording = 0;
-  }
-  static Task* title() { return task_find_child(root_task(), &tas_ctr_title); }
+  static constexpr int MAX_FRAMES = 3000;
   static Task* scene(const TaskType* type) { return task_find_child(root_task(), type); }
-  static bool waiting() {
-    Task* d = dungeon_task ? task_find_child(dungeon_task, &tas_ctr_dnormal) : nullptr;
-    Task* input = d ? task_find_child(d, &tas_ctr_dninput) : nullptr;
-    return input && input->state != TASK_DEAD && task_find_child(input, &tas_exe_keyinput);
-  }
-  bool run_until(const std::function<bool()>& done) {
-    for (int i = 0; i < 3000 && !done(); ++i) entry_loop(1);
-    return done();
-  }
+  bool run_until(const std::function<bool()>& done) { return ProgramRoad::run_until(done, MAX_FRAMES); }
   void press(int bits) {
     pad = bits;
     entry_loop(1);
@@ -166,23 +145,9 @@ class ReplayScreens : public ::testing::Test {
 
   // A recorded run of a few steps; its end goes on to the score screen.
   void record_run(int steps) {
-    course = 0;
-    job = 0;
-    second_job = JOB_NONE;
-    replay_begin(REPLAY_RECORDING, nullptr);
-    task_send(title(), root_task(), SCENE_NEW_RUN, nullptr, 0);
-    ASSERT_TRUE(run_until(waiting));
-    for (int i = 0; i < steps; ++i) {
-      const int32_t start = player_unit->player->turn;
-      pad = i % 2 ? PAD_UP : PAD_DOWN;
-      run_until([&] { return player_unit->player->turn > start; });
-      pad = 0;
-      ASSERT_TRUE(run_until(waiting));
-    }
+    start_recorded_run(MAX_FRAMES);
+    walk(steps, MAX_FRAMES);
   }
-
-  ScratchDir scratch;
-  int pad = 0;
 };
 
 TEST_F(ReplayScreens, SaveScreenNamesAndWritesTheRunOrLeavesWithoutSaving) {
@@ -269,13 +234,7 @@ TEST_F(ReplayScreens, PlaybackMenuJumpsBackToTheFirstFloorAsRecorded) {
   const int32_t x = player_unit->x, y = player_unit->y, first_turn = player_unit->player->turn;
   std::vector<int32_t> terrain;
   for (const MapCell& cell : floor_map) terrain.push_back(cell.terrain);
-  for (int i = 0; i < 4; ++i) {
-    const int32_t start = player_unit->player->turn;
-    pad = i % 2 ? PAD_UP : PAD_DOWN;
-    run_until([&] { return player_unit->player->turn > start; });
-    pad = 0;
-    ASSERT_TRUE(run_until(waiting));
-  }
+  walk(4, MAX_FRAMES);
   replay_finish_header("");  // the header's last floor bounds the floor entry
   ASSERT_EQ(replay_save_file(1), 0);
   task_send(dungeon_task, root_task(), SCENE_TITLE_AFTER_RUN, nullptr, 0);

@@ -12,16 +12,9 @@
 #include "dungeon/turn.h"
 #include "files/settings.h"
 #include "../dungeon/dungeon_fixture.h"
+#include "action_probe.h"
 
 namespace {
-
-std::vector<int> codes;
-int probe_message(TaskMsg* msg) {
-  codes.push_back(msg->code);
-  if (msg->sender) task_kill(msg->sender);
-  return 0;
-}
-const TaskType probe_type = {1, nullptr, nullptr, nullptr, probe_message, "probe"};
 
 int kind_of(int category) {
   for (int k = 0; k < ITEM_KIND_COUNT; k++)
@@ -34,8 +27,8 @@ class AreaEffects : public DungeonFixture {
   void SetUp() override {
     DungeonFixture::SetUp();
     task_system_init();
-    probe = task_create(nullptr, &probe_type, TASK_PASSIVE, nullptr, 0);
-    codes.clear();
+    probe = task_create(nullptr, &killing_probe, TASK_PASSIVE, nullptr, 0);
+    replies.clear();
     frame_step = 1;
     make_player();
   }
@@ -45,13 +38,13 @@ class AreaEffects : public DungeonFixture {
     DungeonFixture::TearDown();
   }
   void apply(const TaskType* effect, Unit* user, Unit* target, FloorObject* item = nullptr) {
-    codes.clear();
+    replies.clear();
     effect_apply(probe, effect, user, target, item, ACT_EFFECT_DONE, 0, 0);
   }
   // Frames until the probe is answered, -1 when it never is.
   int frames_to_answer(int limit = 3000) {
     for (int i = 0; i <= limit; i++) {
-      if (!codes.empty()) return i;
+      if (!replies.empty()) return i;
       task_run_frame();
     }
     return -1;
@@ -75,9 +68,9 @@ TEST_F(AreaEffects, AreaEffectsAnswerOnlyOnceTheirAreaTaskIsOver) {
     m->hp = m->max_hp;
     m->defeated = 0;
     apply(effect, player_unit, m);
-    EXPECT_TRUE(codes.empty()) << effect->name;
+    EXPECT_TRUE(replies.empty()) << effect->name;
     EXPECT_GT(frames_to_answer(), 0) << effect->name;
-    EXPECT_EQ(codes, std::vector<int>{ACT_EFFECT_DONE}) << effect->name;
+    EXPECT_EQ(replies, std::vector<int>{ACT_EFFECT_DONE}) << effect->name;
   }
 }
 
@@ -111,7 +104,7 @@ TEST_F(AreaEffects, AMonsterPicksUpItemsAndTheTorchButNoOtherSpecialObject) {
     FloorObject* item = lay(c.kind, x, 25);
     x += 2;
     apply(&tas_exe_eff_gatheritem, m, m);
-    EXPECT_EQ(codes, std::vector<int>{ACT_EFFECT_DONE}) << c.kind;
+    EXPECT_EQ(replies, std::vector<int>{ACT_EFFECT_DONE}) << c.kind;
     EXPECT_EQ(m->monster->bag->count, c.taken ? 1 : 0) << c.kind;
     EXPECT_EQ(floor_object_at(item->x, item->y) == item, !c.taken) << c.kind;
   }
@@ -123,7 +116,7 @@ TEST_F(AreaEffects, AMonsterEatsBreadAndManaPlainlyAndTakesTheHitOfACursedItem) 
     lay(kind_of(category), 25, 25);
     const int hp = m->hp;
     apply(&tas_exe_eff_dropeatitem, m, m);
-    EXPECT_EQ(codes, std::vector<int>{ACT_EFFECT_DONE}) << category;
+    EXPECT_EQ(replies, std::vector<int>{ACT_EFFECT_DONE}) << category;
     EXPECT_EQ(floor_objects->count, 0);
     EXPECT_EQ(m->hp, hp);
     m->defeated = 1;
@@ -140,7 +133,7 @@ TEST_F(AreaEffects, AMonsterEatsBreadAndManaPlainlyAndTakesTheHitOfACursedItem) 
   EXPECT_LT(m->hp, 500) << "the thrown-item hit";
 
   apply(&tas_exe_eff_dropeatitem, m, m);
-  EXPECT_EQ(codes, std::vector<int>{ACT_EFFECT_DONE}) << "nothing underfoot";
+  EXPECT_EQ(replies, std::vector<int>{ACT_EFFECT_DONE}) << "nothing underfoot";
 }
 
 TEST_F(AreaEffects, TheDragonsPayTwentyMpForEveryMoveButThePlainBlow) {
@@ -152,7 +145,7 @@ TEST_F(AreaEffects, TheDragonsPayTwentyMpForEveryMoveButThePlainBlow) {
       apply(&tas_exe_eff_boss, core, player_unit);
       EXPECT_EQ(core->mp, pattern == 5 ? 100 : 80) << row << " pattern " << pattern;
       EXPECT_GE(frames_to_answer(), 0) << row << " pattern " << pattern;
-      EXPECT_EQ(codes, std::vector<int>{ACT_EFFECT_DONE}) << row << " pattern " << pattern;
+      EXPECT_EQ(replies, std::vector<int>{ACT_EFFECT_DONE}) << row << " pattern " << pattern;
       core->defeated = 1;
       unit_grid_remove(core);
       player_unit->defeated = 0;

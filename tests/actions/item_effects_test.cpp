@@ -20,16 +20,9 @@
 #include "dungeon/turn.h"
 #include "files/rules.h"
 #include "../dungeon/dungeon_fixture.h"
+#include "action_probe.h"
 
 namespace {
-
-std::vector<int> codes;
-int probe_message(TaskMsg* msg) {
-  codes.push_back(msg->code);
-  if (msg->sender) task_kill(msg->sender);
-  return 0;
-}
-const TaskType probe_type = {1, nullptr, nullptr, nullptr, probe_message, "probe"};
 
 // The n-th kind (0 first) of the category.
 int kind_of(int category, int n = 0) {
@@ -44,8 +37,8 @@ class ItemEffects : public DungeonFixture {
     DungeonFixture::SetUp();
     std::memcpy(saved_monsters, monster_table, sizeof saved_monsters);
     task_system_init();
-    probe = task_create(nullptr, &probe_type, TASK_PASSIVE, nullptr, 0);
-    codes.clear();
+    probe = task_create(nullptr, &killing_probe, TASK_PASSIVE, nullptr, 0);
+    replies.clear();
     make_player();
     plist_destroy(inventory, floor_object_free_any);
     inventory = plist_new();
@@ -66,7 +59,7 @@ class ItemEffects : public DungeonFixture {
   }
   void apply(const TaskType* effect, FloorObject* item = nullptr, Unit* user = nullptr, Unit* target = nullptr) {
     mes_log_clear();
-    codes.clear();
+    replies.clear();
     effect_apply(probe, effect, user ? user : player_unit, target ? target : player_unit, item, ACT_EFFECT_DONE, 0,
                  0);
   }
@@ -88,7 +81,7 @@ TEST_F(ItemEffects, IdentifyingKnowsTheWholeCategoryOfCarriedItems) {
   FloorObject* other_herb = carry(kind_of(CAT_GRASS, 1));
   FloorObject* scroll = carry(kind_of(CAT_SCROLL, 0));
   apply(&task_exe_eff_sikibetu_object, herb);
-  EXPECT_EQ(codes, answered);
+  EXPECT_EQ(replies, answered);
   EXPECT_TRUE(herb->item->identified && other_herb->item->identified);
   EXPECT_TRUE(other_herb->item->kind_row->kind_identified);
   EXPECT_FALSE(scroll->item->identified || scroll->item->kind_row->kind_identified);
@@ -104,7 +97,7 @@ TEST_F(ItemEffects, MultiplyingMakesANewItemOfTheKindOrNothingForAnOrb) {
 
   FloorObject* herb = carry(kind_of(CAT_GRASS));
   apply(&task_exe_eff_zousyoku_object, herb);
-  EXPECT_EQ(codes, answered);
+  EXPECT_EQ(replies, answered);
   ASSERT_EQ(inventory->count, 3);
   FloorObject* twin = static_cast<FloorObject*>(inventory->items[2]);
   EXPECT_NE(twin, herb);
@@ -132,7 +125,7 @@ TEST_F(ItemEffects, DestroyingWornEquipmentTakesItOffFirst) {
   player_equip_abilities();
   ASSERT_NE(player_unit->abilities[ABIL_SEE_INVISIBLE], 0);
   apply(&task_exe_eff_hakai_object, weapon);
-  EXPECT_EQ(codes, answered);
+  EXPECT_EQ(replies, answered);
   EXPECT_EQ(inventory->count, 0);
   EXPECT_EQ(player_unit->abilities[ABIL_SEE_INVISIBLE], 0) << "the weapon's ability leaves with it";
   EXPECT_NE(said().find("は破壊されて無くなってしまった。"), std::string::npos);
@@ -141,11 +134,11 @@ TEST_F(ItemEffects, DestroyingWornEquipmentTakesItOffFirst) {
 TEST_F(ItemEffects, ADestroyedStaffLastsUntilItsRoomAttackIsOver) {
   FloorObject* staff = carry(kind_of(CAT_STAFF));
   apply(&task_exe_eff_hakai_object, staff);
-  EXPECT_TRUE(codes.empty());
+  EXPECT_TRUE(replies.empty());
   EXPECT_TRUE(carried(staff));
   EXPECT_NE(said().find("は破壊されると同時に大量の魔力を放出した。"), std::string::npos);
-  for (int i = 0; i < 600 && codes.empty(); i++) task_run_frame();
-  EXPECT_EQ(codes, answered);
+  for (int i = 0; i < 600 && replies.empty(); i++) task_run_frame();
+  EXPECT_EQ(replies, answered);
   EXPECT_EQ(inventory->count, 0);
 }
 
@@ -155,7 +148,7 @@ TEST_F(ItemEffects, BreadTakesThePlaceOfTheItem) {
   ring->item->equipped = 1;
   player_equip_abilities();
   apply(&task_exe_eff_pan_object, ring);
-  EXPECT_EQ(codes, answered);
+  EXPECT_EQ(replies, answered);
   ASSERT_EQ(inventory->count, 1);
   EXPECT_EQ(item_kind(static_cast<FloorObject*>(inventory->items[0])), 166);
   EXPECT_EQ(player_unit->abilities[ABIL_SEE_INVISIBLE], 0);
@@ -174,7 +167,7 @@ TEST_F(ItemEffects, OnlyFoodTakesAScent) {
     apply(&task_exe_eff_smell_object, item);
     EXPECT_EQ(item->item->smell, c.scented ? 1 : 0) << c.category;
     EXPECT_EQ(said() == "しかし何も起こらなかった。?", !c.scented) << c.category;
-    EXPECT_EQ(codes, answered);
+    EXPECT_EQ(replies, answered);
   }
 }
 
@@ -183,7 +176,7 @@ TEST_F(ItemEffects, EffectsOnAChosenItemGivenNoneChangeNothingAndAnswer) {
                                  &task_exe_eff_zousyoku_object, &task_exe_eff_hakai_object, &task_exe_eff_pan_object,
                                  &task_exe_eff_smell_object, &task_exe_eff_composition_sc_object}) {
     apply(effect);
-    EXPECT_EQ(codes, answered) << effect->name;
+    EXPECT_EQ(replies, answered) << effect->name;
     EXPECT_EQ(said(), "しかし何も起こらなかった。?") << effect->name;
     EXPECT_EQ(inventory->count, 0) << effect->name;
   }
@@ -209,7 +202,7 @@ TEST_F(ItemEffects, CursesAndUncurses) {
   apply(&task_exe_eff_kaijyu_object, herb);
   EXPECT_EQ(herb->item->cursed, 0);
   EXPECT_NE(said().find("の呪いを解き放った。"), std::string::npos);
-  EXPECT_EQ(codes, answered);
+  EXPECT_EQ(replies, answered);
 }
 
 TEST_F(ItemEffects, CurseImmunityWardsOffTheCurseScrollAndTheEvilEye) {
@@ -221,7 +214,7 @@ TEST_F(ItemEffects, CurseImmunityWardsOffTheCurseScrollAndTheEvilEye) {
   Unit* eye = make_monster(79, 22, 21);
   apply(&tas_exe_eff_enemy_curese_object, nullptr, eye, player_unit);
   EXPECT_EQ(herb->item->cursed, 0);
-  EXPECT_EQ(codes, answered);
+  EXPECT_EQ(replies, answered);
 }
 
 TEST_F(ItemEffects, TheEvilEyeCursesOneItemPerPassAndNeverTheUncurseScroll) {
@@ -250,7 +243,7 @@ TEST_F(ItemEffects, TheEvilEyeDefeatsAPlainMonsterButNotAUnique) {
   Unit* unique = make_monster(MONSTER_FIRST_UNIQUE, 26, 25);
   apply(&tas_exe_eff_enemy_curese_object, nullptr, player_unit, unique);
   EXPECT_FALSE(unique->defeated);
-  EXPECT_EQ(codes, answered);
+  EXPECT_EQ(replies, answered);
 }
 
 TEST_F(ItemEffects, RingSynthesisMergesIntoAWornRing) {
@@ -264,7 +257,7 @@ TEST_F(ItemEffects, RingSynthesisMergesIntoAWornRing) {
   FloorObject* worn = carry(kind_of(CAT_RING));
   worn->item->equipped = 1;
   apply(&task_exe_eff_composition_sc_object, material);
-  EXPECT_EQ(codes, answered);
+  EXPECT_EQ(replies, answered);
   EXPECT_FALSE(carried(material));
   EXPECT_TRUE(carried(worn));
 }
@@ -277,7 +270,7 @@ TEST_F(ItemEffects, TrapsScatteredInACorridorLieAroundThePlayer) {
   player_unit->y = 40;
   unit_grid_put(player_unit);
   apply(&task_exe_eff_trap_sc_object);
-  EXPECT_EQ(codes, answered);
+  EXPECT_EQ(replies, answered);
   EXPECT_EQ(said(), "罠がたくさん出来てしまった。?");
   ASSERT_GE(floor_objects->count, 10);
   ASSERT_LE(floor_objects->count, 20);
@@ -322,7 +315,7 @@ TEST_F(Forgetting, ASkillLearnedTwiceIsForgottenWithBothNodesAndLeavesTheListOnc
   d->shortcuts[1] = 3;
   d->shortcuts[2] = 7;
   apply(&tas_exe_eff_kyojyaku);
-  EXPECT_EQ(codes, answered);
+  EXPECT_EQ(replies, answered);
   EXPECT_EQ(d->node_learned[0] + d->node_learned[2], 0);
   EXPECT_EQ(d->node_learned[1], 1) << "only skill nodes are touched";
   EXPECT_EQ(d->skills[0], 3);
@@ -378,7 +371,7 @@ TEST_F(Forgetting, NothingLearnedNothingForgotten) {
   for (const TaskType* effect : {&tas_exe_eff_kyojyaku, &tas_exe_eff_boukyaku}) {
     apply(effect);
     EXPECT_EQ(said(), "しかし何も起こらなかった。?");
-    EXPECT_EQ(codes, answered);
+    EXPECT_EQ(replies, answered);
   }
 }
 
@@ -403,7 +396,7 @@ TEST_F(Forgetting, SealingReachesTheWholeSpeciesButNeverBossPartsOrDolls) {
     Unit* spared = make_monster(row, 33, 22);
     for (const TaskType* effect : {&tas_exe_eff_kyojyaku, &tas_exe_eff_boukyaku}) {
       apply(effect, nullptr, player_unit, spared);
-      EXPECT_EQ(codes, answered);
+      EXPECT_EQ(replies, answered);
       EXPECT_EQ(said(), "") << row;
     }
     EXPECT_EQ(monster_table[row].skill_sealed + monster_table[row].ability_sealed, 0);

@@ -17,16 +17,9 @@
 #include "dungeon/turn.h"
 #include "files/settings.h"
 #include "../dungeon/dungeon_fixture.h"
+#include "action_probe.h"
 
 namespace {
-
-std::vector<int> codes;
-int probe_message(TaskMsg* msg) {
-  codes.push_back(msg->code);
-  if (msg->sender) task_kill(msg->sender);
-  return 0;
-}
-const TaskType probe_type = {1, nullptr, nullptr, nullptr, probe_message, "probe"};
 
 const std::vector<int> answered = {ACT_EFFECT_DONE};
 
@@ -36,8 +29,8 @@ class MonsterHouse : public DungeonFixture {
     DungeonFixture::SetUp();
     std::memcpy(saved_monsters, monster_table, sizeof saved_monsters);
     task_system_init();
-    probe = task_create(nullptr, &probe_type, TASK_PASSIVE, nullptr, 0);
-    codes.clear();
+    probe = task_create(nullptr, &killing_probe, TASK_PASSIVE, nullptr, 0);
+    replies.clear();
     frame_step = 1;
     make_player();
     plist_destroy(inventory, floor_object_free_any);
@@ -51,7 +44,7 @@ class MonsterHouse : public DungeonFixture {
   }
   void read(const TaskType* effect) {
     mes_log_clear();
-    codes.clear();
+    replies.clear();
     effect_apply(probe, effect, player_unit, player_unit, nullptr, ACT_EFFECT_DONE, 0, 0);
   }
   int monsters() const { return unit_list->count - 1; }
@@ -71,7 +64,7 @@ class MonsterHouse : public DungeonFixture {
 TEST_F(MonsterHouse, ARoomBecomesASleepingMonsterHouseAtOnceAndAgainWhenReadAgain) {
   player_unit->player->room = 0;
   read(&tas_exe_eff_monsterhouse_sc);
-  EXPECT_EQ(codes, answered);
+  EXPECT_EQ(replies, answered);
   const Room& room = rooms[0];
   EXPECT_EQ(room.kind, ROOM_THEMED);
   EXPECT_EQ(room.den, 6);
@@ -103,7 +96,7 @@ TEST_F(MonsterHouse, ARoomBecomesASleepingMonsterHouseAtOnceAndAgainWhenReadAgai
 TEST_F(MonsterHouse, TheShopsRoomStaysAsItIs) {
   rooms[0].kind = ROOM_SHOP;
   read(&tas_exe_eff_uniqcome_sc);
-  EXPECT_EQ(codes, answered);
+  EXPECT_EQ(replies, answered);
   EXPECT_EQ(mes_log_text(), "しかし何も起きなかった・・・。?");
   EXPECT_EQ(rooms[0].kind, ROOM_SHOP);
   EXPECT_EQ(monsters(), 0);
@@ -150,10 +143,10 @@ TEST_F(MonsterHouse, ACorridorReaderRisesSeventeenFramesThenLandsInARoomAndFills
     expected += n + 16;
     EXPECT_EQ(player_unit->offset_dist, expected) << n;
   }
-  EXPECT_TRUE(codes.empty());
+  EXPECT_TRUE(replies.empty());
   EXPECT_EQ(player_unit->offset_dy, -1);
   task_run_frame();
-  EXPECT_EQ(codes, answered);
+  EXPECT_EQ(replies, answered);
   EXPECT_EQ(player_unit->offset_dist, 0);
   EXPECT_EQ(room_at(player_unit->x, player_unit->y), 0);
   EXPECT_EQ(rooms[0].kind, ROOM_THEMED);
@@ -171,7 +164,7 @@ TEST_F(MonsterHouse, AHeavyReaderBobsAndNothingElseHappens) {
   }
   EXPECT_EQ(peak, 72) << "up by 16, 14, ... 2";
   task_run_frame();
-  EXPECT_EQ(codes, answered);
+  EXPECT_EQ(replies, answered);
   EXPECT_EQ(player_unit->x, 50);
   EXPECT_EQ(player_unit->offset_dist, 0);
   EXPECT_EQ(mes_log_text(), "しかし何も起きなかった・・・。?");
@@ -215,7 +208,7 @@ TEST_F(Miracle, CarriedItemsAndThePlayerGrow) {
   EXPECT_EQ(staff->item->count, uses + 1);
   EXPECT_EQ(weapon->item->count, plus);
   EXPECT_EQ(mes_log_text(), "所持している全ての杖の使用回数が１増えた。?");
-  EXPECT_EQ(codes, answered);
+  EXPECT_EQ(replies, answered);
 
   draw_outcome(1);
   read(&tas_exe_eff_kyomupower);
@@ -260,7 +253,7 @@ TEST_F(Miracle, RisesAndBarriersGoToTheOthersAndTheFullRecoveryToTheReader) {
     Unit* m = make_monster(1, 25 + c.outcome, 25);
     draw_outcome(c.outcome);
     read(&tas_exe_eff_kyomupower);
-    EXPECT_EQ(codes, answered);
+    EXPECT_EQ(replies, answered);
     for (int id : c.ids) {
       EXPECT_NE(m->abilities[id], 0) << c.outcome << " " << id;
       EXPECT_EQ(player_unit->abilities[id], 0) << c.outcome << " " << id;
@@ -294,7 +287,7 @@ TEST_F(Miracle, TheWholeFloorBecomesKnownOnTheMap) {
   for (int& cell : map_seen) cell = -1;
   draw_outcome(8);
   read(&tas_exe_eff_kyomupower);
-  EXPECT_EQ(codes, answered);
+  EXPECT_EQ(replies, answered);
   EXPECT_EQ(map_seen[22 * MAP_W + 22], 0) << "room floor";
   EXPECT_EQ(map_seen[26 * MAP_W + 36], 1) << "water";
   EXPECT_EQ(map_seen[5 * MAP_W + 5], -1) << "walls stay unknown";
@@ -304,15 +297,15 @@ TEST_F(Miracle, TheMonsterHouseOutcomesAnswerWhenTheHouseIsFilled) {
   for (int o : {9, 10}) {
     draw_outcome(o);
     read(&tas_exe_eff_kyomupower);
-    EXPECT_EQ(codes, answered) << o;
+    EXPECT_EQ(replies, answered) << o;
     EXPECT_EQ(rooms[0].kind, ROOM_THEMED);
   }
   into_corridor();
   draw_outcome(9);
   read(&tas_exe_eff_kyomupower);
-  EXPECT_TRUE(codes.empty()) << "the reader rises first";
+  EXPECT_TRUE(replies.empty()) << "the reader rises first";
   for (int i = 0; i < 18; i++) task_run_frame();
-  EXPECT_EQ(codes, answered);
+  EXPECT_EQ(replies, answered);
 }
 
 }  // namespace

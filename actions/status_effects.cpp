@@ -252,13 +252,7 @@ void knock_away(Task* task, FloorObject* item) {
   block.flight.x = t->x;
   block.flight.y = t->y;
   block.range = 8 + u->abilities[100];
-  if (task_type_built(&tas_exe_act_itemfukitobasi)) {
-    task_create(task, &tas_exe_act_itemfukitobasi, TASK_RUNNING, &block, sizeof block);
-    return;
-  }
-  // Until the flight exists the item falls where the target stands.
-  item_drop(item, t->x, t->y, false);
-  reply_task_start(task, REPLY_TURN_SPENT);
+  task_create(task, &tas_exe_act_itemfukitobasi, TASK_RUNNING, &block, sizeof block);
 }
 
 int equipitem_blow_init(Task* task) {

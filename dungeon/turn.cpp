@@ -19,20 +19,6 @@ int32_t step_counter = 0;
 
 namespace {
 
-// A child whose task type has no behaviour yet would never answer, and the run would stand
-// still; such a command ends as one that spent no turn.
-bool has_behaviour(const TaskType* type) {
-  return type->init || type->frame || type->message;
-}
-
-void start_phase(Task* self, const TaskType* type, int state, const void* data, int length) {
-  if (!has_behaviour(type)) {
-    start_bomb_check(self, TURN_BOMBS_AT_END);
-    return;
-  }
-  task_create(self, type, state, data, length);
-}
-
 void start_input(Task* self) {
   run_trace(TRACE_TURN);
   task_create(self, &tas_ctr_dninput, TASK_PASSIVE, nullptr, 0);
@@ -57,7 +43,7 @@ int dnormal_message(TaskMsg* msg) {
   switch (msg->code) {
     case TURN_EVENT:
       kill_sender();
-      start_phase(self, &tas_ctr_divent, TASK_RUNNING, nullptr, 0);
+      task_create(self, &tas_ctr_divent, TASK_RUNNING, nullptr, 0);
       break;
     case TURN_REST:
       kill_sender();
@@ -69,7 +55,7 @@ int dnormal_message(TaskMsg* msg) {
       break;
     case TURN_MAP:
       kill_sender();
-      start_phase(self, &tas_ctr_mapput_shortcut, TASK_RUNNING, nullptr, 0);
+      task_create(self, &tas_ctr_mapput_shortcut, TASK_RUNNING, nullptr, 0);
       break;
     case TURN_SKILL_SHORTCUT: {
       kill_sender();
@@ -111,7 +97,7 @@ int dnormal_message(TaskMsg* msg) {
       break;
     case TURN_MENU:
       kill_sender();
-      start_phase(self, &tas_ctr_menu, TASK_RUNNING, nullptr, 0);
+      task_create(self, &tas_ctr_menu, TASK_RUNNING, nullptr, 0);
       break;
     case TURN_MONSTERS_DONE:
       kill_sender();
@@ -154,8 +140,7 @@ int dnormal_message(TaskMsg* msg) {
       task_create(self, &tas_ctr_dnenemyatack, TASK_PASSIVE, nullptr, 0);
       break;
     case TURN_LOG_SHOWN_AT_END:
-      if (replay_state == REPLAY_PLAYING && replay_menu_request &&
-          has_behaviour(&tas_ctr_replay_menu)) {
+      if (replay_state == REPLAY_PLAYING && replay_menu_request) {
         replay_menu_request = 0;
         task_create(self, &tas_ctr_replay_menu, TASK_RUNNING, nullptr, 0);
       } else {

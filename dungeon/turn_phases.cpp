@@ -164,10 +164,7 @@ int gameover_itemcheck_init(Task* task) {
     object->item->kind_row->kind_identified = 1;
     object->item->identified = 1;
   }
-  if (task_type_built(&tas_ctr_yesnoselect))
-    task_create(task, &tas_ctr_yesnoselect, TASK_RUNNING, &GAMEOVER_QUESTION, sizeof GAMEOVER_QUESTION);
-  else
-    reply_task_start(task, MENU_NO);  // no box yet: the items are not looked at
+  task_create(task, &tas_ctr_yesnoselect, TASK_RUNNING, &GAMEOVER_QUESTION, sizeof GAMEOVER_QUESTION);
   return 0;
 }
 
@@ -178,10 +175,7 @@ int gameover_itemcheck_message(TaskMsg* msg) {
       task_kill(msg->sender);
       task_send(task, dungeon_task, OVERLAYS_HIDE, nullptr, 0);
       int32_t mode = 0;
-      if (task_type_built(&tas_ctr_itemselect))
-        task_create(task, &tas_ctr_itemselect, TASK_RUNNING, &mode, sizeof mode);
-      else
-        reply_task_start(task, MENU_ITEM_CANCELLED);
+      task_create(task, &tas_ctr_itemselect, TASK_RUNNING, &mode, sizeof mode);
       break;
     }
     case MENU_NO:
@@ -216,10 +210,7 @@ bool explodes_now(const Unit* unit) { return unit->burnt && !unit->exploded && u
 
 void start_blast(Task* task, const Unit* unit) {
   int32_t cell[2] = {unit->x, unit->y};
-  if (task_type_built(&tas_exe_bomb))
-    task_create(task, &tas_exe_bomb, TASK_RUNNING, cell, sizeof cell);
-  else
-    reply_task_start(task, ACT_BOMB_DONE);
+  task_create(task, &tas_exe_bomb, TASK_RUNNING, cell, sizeof cell);
 }
 
 void bomb_pass(Task* task) {

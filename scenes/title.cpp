@@ -36,14 +36,8 @@ TitleState* state_of(Task* task) { return static_cast<TitleState*>(task->work); 
 
 int image(int index) { return image_handles[index]; }
 
-// A screen whose task type has no behaviour yet would leave the title paused for good.
-bool screen_exists(const TaskType* type) {
-  return type->init != nullptr || type->frame != nullptr || type->message != nullptr;
-}
-
 // Entries 1 to 4: the sub-screen takes over the screen; only the particles keep moving.
 void open_screen(Task* task, const TaskType* type, const void* data, int length) {
-  if (!screen_exists(type)) return;
   task_pause(task);
   task_resume(title_particles);
   task_create(task, type, TASK_RUNNING, data, length);
@@ -51,7 +45,6 @@ void open_screen(Task* task, const TaskType* type, const void* data, int length)
 
 // Entries 5 and 6: drawn over the title, which only stops listening to the keys.
 void open_overlay(Task* task, const TaskType* type) {
-  if (!screen_exists(type)) return;
   TitleState* t = state_of(task);
   task_pause(t->select_input);
   task_resume(title_particles);

@@ -11,7 +11,9 @@
 #include "core/root.h"
 #include "core/task.h"
 #include "core/task_types.h"
+#include "data/ability_table.h"
 #include "data/item_table.h"
+#include "data/monster_table.h"
 #include "dungeon/dungeon_run.h"
 #include "dungeon/floor_map.h"
 #include "dungeon/floor_objects.h"
@@ -20,6 +22,7 @@
 #include "dungeon/menu.h"
 #include "dungeon/monster_plans.h"
 #include "dungeon/run_values.h"
+#include "dungeon/shop.h"
 #include "dungeon/state_hash.h"
 #include "dungeon/units.h"
 #include "files/keymap.h"
@@ -188,11 +191,17 @@ constexpr int MENU_UNDERFOOT = 1;
 constexpr int MENU_ITEMS = 4;
 // Below this share of its HP the bot reaches for a healing item.
 constexpr int HEAL_BELOW_PERCENT = 40;
-// No foe within this many cells: the bot may rest, or hold a direction to walk on.
+// No foe within this many cells: the bot may hold a direction to walk on, or fetch an item.
 constexpr int QUIET_RADIUS = 3;
+// No awake foe within this many cells: a hurt bot rests until this share of its HP is back.
+constexpr int REST_RADIUS = 5;
+constexpr int REST_BELOW_PERCENT = 90;
+// Items lying at most this many steps away are worth a detour.
+constexpr int ITEM_DETOUR_STEPS = 20;
 constexpr int ITEM_DRINK = 1;  // the item actions 飲む and 食べる
 constexpr int ITEM_EAT = 2;
 constexpr int ACTION_MOVE_ON = 16;  // the stairs' action in the action list
+constexpr int INVENTORY_CAPACITY = 33;  // three pages
 // Presses in one menu visit before the bot only cancels its way out.
 constexpr int MENU_PRESS_CAP = 24;
 
@@ -200,6 +209,7 @@ struct Bot {
   std::mt19937_64 rng;
   Press current;
   int hold_left = 0;
+  bool holding_walk = false;  // the held press walks on; let go once a foe comes near
   bool pressed_last = false;
   int32_t last_turn = -1;   // the turn at the last command; unchanged: the way was blocked
   bool taking_stairs = false;  // this menu visit goes underfoot to take the stairs
@@ -228,40 +238,67 @@ struct Bot {
     } while (*dx == 0 && *dy == 0);
   }
 
-  // The first step of a shortest way to the stairs over free floor and corridor cells (straight
-  // steps only, so no corner is cut; around whoever stands in the way), as a player reading the
-  // map would walk.
-  bool stairs_direction(int* dx, int* dy, bool around_units) {
-    const FloorObject* o = stairs_object();
-    if (!o || !player_unit || (o->x == player_unit->x && o->y == player_unit->y)) return false;
-    static int16_t from[MAP_W * MAP_H];
+  // Free floor or corridor; with `around_units` also free of other units.
+  static bool walkable(int x, int y, bool around_units) {
+    if (!map_inside(x, y)) return false;
+    const int t = map_terrain(x, y);
+    return (t == TERRAIN_ROOM_FLOOR || t == TERRAIN_CORRIDOR) && !(around_units && unit_at_cell(x, y, player_unit));
+  }
+
+  // The first step of a shortest way, at most `limit` steps long, to the nearest cell for which
+  // `goal` holds, as a player reading the map would walk: over free floor and corridor cells, in
+  // eight directions but never cutting a wall corner, around whoever stands in the way when asked.
+  template <typename Goal>
+  bool step_toward(Goal goal, int limit, bool around_units, int* dx, int* dy) {
+    if (!player_unit) return false;
+    static int16_t dist[MAP_W * MAP_H];
+    static int8_t first[MAP_W * MAP_H];
     static int queue[MAP_W * MAP_H];
-    std::fill(std::begin(from), std::end(from), int16_t{-1});
-    auto open = [around_units](int x, int y) {
-      if (!map_inside(x, y)) return false;
-      int t = map_terrain(x, y);
-      return (t == TERRAIN_ROOM_FLOOR || t == TERRAIN_CORRIDOR) && !(around_units && unit_at_cell(x, y, player_unit));
-    };
-    static const int STEPS[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
-    // Searched from the stairs, so the player's neighbour on the way knows its step.
+    std::fill(std::begin(dist), std::end(dist), int16_t{-1});
+    static const int STEPS[8][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}, {1, -1}, {1, 1}, {-1, 1}, {-1, -1}};
+    const int start = player_unit->x * MAP_H + player_unit->y;
     int head = 0, tail = 0;
-    queue[tail++] = o->x * MAP_H + o->y;
-    from[o->x * MAP_H + o->y] = 4;
+    queue[tail++] = start;
+    dist[start] = 0;
     while (head < tail) {
-      int c = queue[head++];
-      int x = c / MAP_H, y = c % MAP_H;
-      for (int d = 0; d < 4; d++) {
-        int nx = x + STEPS[d][0], ny = y + STEPS[d][1];
-        if (!map_inside(nx, ny) || from[nx * MAP_H + ny] >= 0) continue;
-        if (nx == player_unit->x && ny == player_unit->y) {
-          *dx = -STEPS[d][0];
-          *dy = -STEPS[d][1];
-          return true;
-        }
-        if (!open(nx, ny)) continue;
-        from[nx * MAP_H + ny] = static_cast<int16_t>(d);
+      const int c = queue[head++];
+      const int x = c / MAP_H, y = c % MAP_H;
+      if (c != start && goal(x, y)) {
+        *dx = STEPS[first[c]][0];
+        *dy = STEPS[first[c]][1];
+        return true;
+      }
+      if (dist[c] >= limit) continue;
+      for (int d = 0; d < 8; d++) {
+        const int nx = x + STEPS[d][0], ny = y + STEPS[d][1];
+        if (!map_inside(nx, ny) || dist[nx * MAP_H + ny] >= 0) continue;
+        // The goal cell itself may hold a unit (a foe on the stairs is fought, not walked around).
+        if (!walkable(nx, ny, around_units && !goal(nx, ny))) continue;
+        if (d >= 4 && (!walkable(x, ny, false) || !walkable(nx, y, false))) continue;
+        dist[nx * MAP_H + ny] = static_cast<int16_t>(dist[c] + 1);
+        first[nx * MAP_H + ny] = c == start ? static_cast<int8_t>(d) : first[c];
         queue[tail++] = nx * MAP_H + ny;
       }
+    }
+    return false;
+  }
+
+  bool stairs_direction(int* dx, int* dy, bool around_units) {
+    const FloorObject* o = stairs_object();
+    if (!o) return false;
+    auto at_stairs = [o](int x, int y) { return x == o->x && y == o->y; };
+    return step_toward(at_stairs, MAP_W * MAP_H, around_units, dx, dy);
+  }
+
+  // An item lying where the player may pick it up (not the shop's goods, which cost money).
+  static bool item_lies_at(int x, int y) {
+    for (int i = 0; floor_objects && i < floor_objects->count; i++) {
+      const FloorObject* o = static_cast<const FloorObject*>(floor_objects->items[i]);
+      if (o->x != x || o->y != y || o->class_ == OBJECT_TRAP || item_kind(o) == ITEM_STAIRS) continue;
+      if (!o->item || !o->item->kind_row->permissions[ACTION_PICK_UP]) continue;
+      const int r = room_at(x, y);
+      if (r >= 0 && rooms[r].kind == ROOM_SHOP) continue;
+      return true;
     }
     return false;
   }
@@ -286,27 +323,50 @@ struct Bot {
     }
   }
 
-  // A foe on one of the eight cells around the player: its direction.
-  bool foe_beside(int* dx, int* dy) {
+  // A unit the player fights: not on its side and not a shopkeeper at peace.
+  static bool is_foe(const Unit* u) {
+    if (!u || u == player_unit || u->defeated || on_player_side(u)) return false;
+    const int row = unit_row_index(u);
+    if (row == MONSTER_SHOPKEEPER && !shop_state.shopkeeper_hostile) return false;
+    return row != MONSTER_SHOP_SISTER || shop_state.shop_sister_hostile;
+  }
+
+  // A foe beside the player that a blow reaches (none in a wall, none across a wall corner);
+  // the weakest of them, so that there is one foe fewer soonest.
+  bool foe_to_strike(int* dx, int* dy) {
     if (!player_unit) return false;
+    const int x = player_unit->x, y = player_unit->y;
+    const Unit* weakest = nullptr;
     for (int j = -1; j <= 1; j++)
       for (int i = -1; i <= 1; i++) {
-        if (i == 0 && j == 0) continue;
-        Unit* u = unit_at_cell(player_unit->x + i, player_unit->y + j, player_unit);
-        if (!u || u->defeated || on_player_side(u)) continue;
+        const Unit* u = (i || j) ? unit_at_cell(x + i, y + j, player_unit) : nullptr;
+        if (!is_foe(u) || !unit_cell_open(player_unit, x + i, y + j) || !unit_cell_open(player_unit, x, y + j) ||
+            !unit_cell_open(player_unit, x + i, y))
+          continue;
+        if (weakest && weakest->hp <= u->hp) continue;
+        weakest = u;
         *dx = i;
         *dy = j;
-        return true;
       }
+    return weakest != nullptr;
+  }
+
+  // A foe that moves twice a turn within the given number of cells.
+  bool fast_foe_within(int radius) {
+    for (int i = 0; player_unit && unit_list && i < unit_list->count; i++) {
+      const Unit* u = static_cast<const Unit*>(unit_list->items[i]);
+      if (!is_foe(u) || (u->abilities[ABIL_TWO_MOVES_ONE_ATTACK] == 0 && u->abilities[ABIL_TWO_ACTIONS] == 0)) continue;
+      if (std::abs(u->x - player_unit->x) <= radius && std::abs(u->y - player_unit->y) <= radius) return true;
+    }
     return false;
   }
 
-  // A foe within the given number of cells of the player (any direction).
-  bool foe_within(int radius) {
-    if (!player_unit || !unit_list) return false;
-    for (int i = 0; i < unit_list->count; i++) {
-      Unit* u = static_cast<Unit*>(unit_list->items[i]);
-      if (u == player_unit || u->defeated || on_player_side(u)) continue;
+  // A foe within the given number of cells of the player (any direction); with `awake`, only
+  // one that is not asleep.
+  bool foe_within(int radius, bool awake = false) {
+    for (int i = 0; player_unit && unit_list && i < unit_list->count; i++) {
+      const Unit* u = static_cast<const Unit*>(unit_list->items[i]);
+      if (!is_foe(u) || (awake && u->abilities[ABIL_SLEEP] != 0)) continue;
       if (std::abs(u->x - player_unit->x) <= radius && std::abs(u->y - player_unit->y) <= radius) return true;
     }
     return false;
@@ -367,9 +427,23 @@ struct Bot {
   void cancel() { tap(KEYMAP_DASH); }  // the dash button alone
   void decide() { tap(KEYMAP_ATTACK); }
 
-  // A new command in the dungeon: on the stairs, mostly the menu to take them; otherwise mostly
-  // steps (toward the stairs when it sees them), sometimes anything else the player can do;
-  // taps, or holds that reach the held and long-held codes.
+  // A blow in direction (dx, dy): the turn key with the direction only faces it, so a player
+  // not yet facing the foe turns first.
+  void face_or_attack(int dx, int dy, bool by_key) {
+    const Direction& facing = player_unit->dir[0];
+    if (facing.dx != dx || facing.dy != dy) {
+      slot(&current, KEYMAP_TURN, by_key);
+      direction(&current, dx, dy, by_key);
+    } else {
+      slot(&current, KEYMAP_ATTACK, by_key);
+    }
+  }
+
+  // A new command in the dungeon, as a careful player would give it: rest when hurt with nobody
+  // awake near; on the stairs, mostly the menu to take them; the bag when badly hurt or hungry;
+  // strike a foe in reach; fetch an item close by; otherwise mostly steps toward the stairs and
+  // sometimes anything else the player can do, as taps or as holds that reach the held and
+  // long-held codes.
   void choose() {
     current = Press{};
     bool by_key = below(2) == 0;
@@ -379,40 +453,52 @@ struct Bot {
     last_turn = turn;
     menu_presses = 0;
     taking_stairs = false;
-    if (on_stairs() && below(10) != 0) {
+    holding_walk = false;
+    if (!player_unit) return;
+    const int hp_percent = player_unit->hp * 100 / std::max(player_unit->max_hp, 1);
+    // Nobody awake near: a hurt player gets its breath back before going on, even on the stairs
+    // (the next floor may start among foes).
+    const bool may_rest = hp_percent < REST_BELOW_PERCENT && !foe_within(REST_RADIUS, true) && below(4) != 0;
+    if (on_stairs() && !may_rest && below(10) != 0) {
       taking_stairs = true;
       menu_target = MENU_UNDERFOOT;
       slot(&current, KEYMAP_MENU, by_key);
       hold_left = 1;
       return;
     }
-    const bool hurt = player_unit && player_unit->hp * 100 < player_unit->max_hp * HEAL_BELOW_PERCENT;
+    const bool hurt = hp_percent < HEAL_BELOW_PERCENT;
     if ((hurt || !foe_within(2)) && below(3) != 0 && pick_item(hurt)) {
       slot(&current, KEYMAP_MENU, by_key);
       hold_left = 1;
       return;
     }
-    // A player fights back: a foe next to it is nearly always faced and attacked, and a hurt
-    // player with nobody near it mostly rests before walking on. Between the two, the bag.
-    if (foe_beside(&dx, &dy) && below(20) != 0) {
-      hold_left = 1;
-      const Direction& facing = player_unit->dir[0];
-      if (facing.dx != dx || facing.dy != dy) {
-        slot(&current, KEYMAP_TURN, by_key);  // with a direction the turn key only faces it
-        direction(&current, dx, dy, by_key);
-      } else {
-        slot(&current, KEYMAP_ATTACK, by_key);
-      }
+    // A foe that moves once a turn cannot strike a player who walks away from it, so a free way
+    // to the stairs is taken rather than a fight, unless a fast foe is close. Otherwise a player
+    // fights back: a foe it can strike is nearly always faced and attacked.
+    hold_left = 1;
+    if (foe_within(1) && !fast_foe_within(2) && stairs_direction(&dx, &dy, true)) {
+      direction(&current, dx, dy, by_key);
       return;
     }
-    if (player_unit && player_unit->hp * 2 < player_unit->max_hp && !foe_within(QUIET_RADIUS) &&
-        below(4) != 0) {
-      hold_left = 1;
+    if (foe_to_strike(&dx, &dy) && below(20) != 0) {
+      face_or_attack(dx, dy, by_key);
+      return;
+    }
+    if (may_rest) {
       slot(&current, KEYMAP_REST, by_key);
       return;
     }
+    // With nobody near, an item lying close by is fetched (it is picked up by stepping on it).
+    if (inventory && inventory->count < INVENTORY_CAPACITY && !foe_within(QUIET_RADIUS) && below(10) != 0 &&
+        step_toward(item_lies_at, ITEM_DETOUR_STEPS, true, &dx, &dy)) {
+      direction(&current, dx, dy, by_key);
+      return;
+    }
     int roll = below(100);
-    hold_left = below(4) == 0 && !foe_within(QUIET_RADIUS) ? 1 + below(30) : 1;
+    if (below(4) == 0 && !foe_within(QUIET_RADIUS)) {
+      hold_left = 1 + below(30);
+      holding_walk = true;
+    }
     if (roll < 80) {
       if (blocked && below(2) == 0) {
         random_direction(&dx, &dy);
@@ -420,33 +506,29 @@ struct Bot {
         // Hemmed in: straight through whoever is in the way, attacking them.
         if (!stairs_direction(&dx, &dy, false)) {
           random_direction(&dx, &dy);
-        } else if (unit_at_cell(player_unit->x + dx, player_unit->y + dy, player_unit)) {
-          const Direction& facing = player_unit->dir[0];
-          if (facing.dx == dx && facing.dy == dy) {
-            slot(&current, KEYMAP_ATTACK, by_key);
-            return;
-          }
-          slot(&current, KEYMAP_TURN, by_key);  // with a direction the turn key only faces it
+        } else if (Unit* u = unit_at_cell(player_unit->x + dx, player_unit->y + dy, player_unit)) {
+          if (is_foe(u)) return face_or_attack(dx, dy, by_key);
+          random_direction(&dx, &dy);  // a shopkeeper at peace: around, some other way
         }
       }
       direction(&current, dx, dy, by_key);
-    } else if (roll < 66) {
+    } else if (roll < 82) {
       random_direction(&dx, &dy);
       direction(&current, dx, dy, by_key);
-    } else if (roll < 69) {
+    } else if (roll < 84) {
       random_direction(&dx, &dy);
       slot(&current, KEYMAP_DASH, by_key);
       direction(&current, dx, dy, by_key);
-    } else if (roll < 73) {
+    } else if (roll < 86) {
       dx = below(2) * 2 - 1;
       dy = below(2) * 2 - 1;
       slot(&current, KEYMAP_DIAGONAL, by_key);
       direction(&current, dx, dy, by_key);
-    } else if (roll < 76) {
+    } else if (roll < 87) {
       slot(&current, KEYMAP_TURN, by_key);
-    } else if (roll < 84) {
+    } else if (roll < 90) {
       slot(&current, KEYMAP_REST, by_key);
-    } else if (roll < 91) {
+    } else if (roll < 92) {
       slot(&current, KEYMAP_ATTACK, by_key);
     } else if (roll < 93) {
       slot(&current, KEYMAP_MAP, by_key);
@@ -544,6 +626,7 @@ struct Bot {
 
   void frame(HeadlessInput& in) {
     Press press;
+    if (holding_walk && hold_left > 0 && foe_within(QUIET_RADIUS)) hold_left = 0;
     if (hold_left > 0) {
       hold_left -= 1;
       press = current;

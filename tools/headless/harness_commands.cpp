@@ -122,6 +122,7 @@ int soak(long runs, long turns, long seed, int frame_step, const char* keep) {
   std::mt19937_64 pick(static_cast<uint64_t>(seed));
   long crashes = 0, desyncs = 0, faults = 0, total_turns = 0, total_frames = 0;
   int deepest = 0;
+  long floors_reached = 0;  // summed over the runs, for the mean
   double busy = 0;
   double start = harness_clock();
   for (long i = 0; i < runs; i++) {
@@ -177,13 +178,15 @@ int soak(long runs, long turns, long seed, int frame_step, const char* keep) {
     total_frames += report.frames;
     busy += report.seconds;
     if (report.floors > deepest) deepest = report.floors;
+    floors_reached += report.floors;
   }
   if (!keep && crashes + desyncs + faults == 0) rmdir(dir.c_str());
   double wall = harness_clock() - start;
   double s = busy > 0 ? busy : 1e-9;
-  std::printf("soak: runs %ld turns %ld crashes %ld desyncs %ld faults %ld deepest floor %d seconds %.2f "
-              "turns/s %.0f frames/s %.0f\n",
-              runs, total_turns, crashes, desyncs, faults, deepest, wall, total_turns / s, total_frames / s);
+  std::printf("soak: runs %ld turns %ld crashes %ld desyncs %ld faults %ld deepest floor %d mean floor %.2f "
+              "seconds %.2f turns/s %.0f frames/s %.0f\n",
+              runs, total_turns, crashes, desyncs, faults, deepest, runs > 0 ? double(floors_reached) / runs : 0.0,
+              wall, total_turns / s, total_frames / s);
   return crashes + desyncs + faults == 0 ? 0 : 1;
 }
 

@@ -137,6 +137,9 @@ void clear_old_floor() {
     unit_free(unit);
   }
   unit_list_add(player_unit);
+  // The unit a berserk or charmed player was aiming at is gone with the floor. Playback rebuilds
+  // the player from its snapshot aiming at nobody, so the live run must aim at nobody too.
+  player_unit->target = nullptr;
   for (PtrList* list : {fire_pillars, blast_bombs}) {
     while (list->count > 0) {
       Unit* unit = static_cast<Unit*>(plist_pop(list));

@@ -154,7 +154,10 @@ TEST_F(FloorEntry, PlaybackRebuildsEveryFloorOfARecordedRunExactly) {
     init_new_game();
     std::vector<uint64_t> recorded;
     for (int f = 0; f < 4; f++) {
+      // A berserk player aims at a monster of the floor it leaves; the unit is gone afterwards.
+      if (unit_list->count > 1) player_unit->target = static_cast<Unit*>(unit_list->items[1]);
       floor_enter_next(0);
+      EXPECT_EQ(player_unit->target, nullptr);
       ASSERT_EQ(run_invariant_fault(), "") << "course " << c << " floor " << floor_number;
       recorded.push_back(run_state_hash());
     }

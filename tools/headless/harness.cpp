@@ -14,6 +14,8 @@
 #include "data/ability_table.h"
 #include "data/item_table.h"
 #include "data/monster_table.h"
+#include "data/skill_table.h"
+#include "dungeon/conditions.h"
 #include "dungeon/dungeon_run.h"
 #include "dungeon/floor_map.h"
 #include "dungeon/floor_objects.h"
@@ -23,6 +25,7 @@
 #include "dungeon/monster_plans.h"
 #include "dungeon/run_values.h"
 #include "dungeon/shop.h"
+#include "dungeon/skill_tree.h"
 #include "dungeon/state_hash.h"
 #include "dungeon/units.h"
 #include "files/keymap.h"
@@ -189,6 +192,8 @@ struct Press {
 constexpr int MENU_ENTRIES_OPENED[] = {0, 1, 3, 4, 5, 6, 7};
 constexpr int MENU_UNDERFOOT = 1;
 constexpr int MENU_ITEMS = 4;
+constexpr int MENU_SKILL_TREE = 5;
+constexpr int MENU_SKILLS = 7;
 // Below this share of its HP the bot reaches for a healing item.
 constexpr int HEAL_BELOW_PERCENT = 40;
 // No foe within this many cells: the bot may hold a direction to walk on, or fetch an item.
@@ -219,6 +224,8 @@ struct Bot {
   const FloorObject* item_goal = nullptr;  // the carried item this visit uses; compared, never read
   int item_goal_action = -1;               // and the action it takes on it
   int32_t item_visit_turn = -1;            // one item visit a turn: a refused use is not retried
+  int tree_goal = -1;   // the tree node this visit learns; -1: no learning visit
+  int skill_goal = -1;  // the skill this visit uses from the skill list; -1: none
 
   int below(int n) { return static_cast<int>(rng() % static_cast<uint64_t>(n)); }
 
@@ -413,6 +420,28 @@ struct Bot {
     return false;
   }
 
+  // The node a player with points to spend learns next: the first skill it can learn, so that it
+  // has skills to use; without one, node 0 (more HP, learned again and again).
+  static int node_to_learn() {
+    const PlayerData* p = player_unit->player;
+    const int count = skill_tree_node_count();
+    for (int n = 0; n < count; n++)
+      if (player_node(n).type == NODE_SKILL && !p->node_learned[n] && skill_node_available(n)) return n;
+    return 0;
+  }
+
+  // A learned skill the player can pay for, to use on the foe it faces; SKILL_NONE when none.
+  // Skills that ask for more (an item or a skill to pick) are left to the random menu walks.
+  static int skill_to_use() {
+    const PlayerData* p = player_unit->player;
+    for (int i = 0; i < PLAYER_SKILLS && p->skills[i] != SKILL_NONE; i++) {
+      const int s = p->skills[i];
+      if (s > SKILL_NORMAL_ATTACK && s < SKILL_COUNT && skill_mp_cost(s, player_unit) <= player_unit->mp)
+        return s;
+    }
+    return SKILL_NONE;
+  }
+
   // A one-frame press (menus act on the first frame of a press).
   void tap(int s) {
     current = Press{};
@@ -472,6 +501,14 @@ struct Bot {
       hold_left = 1;
       return;
     }
+    // Points to spend and nobody near: the tree.
+    if (player_unit->player->skill_points > 0 && !foe_within(QUIET_RADIUS) && below(3) != 0) {
+      tree_goal = node_to_learn();
+      menu_target = MENU_SKILL_TREE;
+      slot(&current, KEYMAP_MENU, by_key);
+      hold_left = 1;
+      return;
+    }
     // A foe that moves once a turn cannot strike a player who walks away from it, so a free way
     // to the stairs is taken rather than a fight, unless a fast foe is close. Otherwise a player
     // fights back: a foe it can strike is nearly always faced and attacked.
@@ -481,6 +518,14 @@ struct Bot {
       return;
     }
     if (foe_to_strike(&dx, &dy) && below(20) != 0) {
+      const Direction& facing = player_unit->dir[0];
+      // Facing it, half the time a skill instead of the plain blow.
+      if (facing.dx == dx && facing.dy == dy && below(2) == 0 && (skill_goal = skill_to_use()) != SKILL_NONE) {
+        menu_target = MENU_SKILLS;
+        slot(&current, KEYMAP_MENU, by_key);
+        return;
+      }
+      skill_goal = -1;
       face_or_attack(dx, dy, by_key);
       return;
     }
@@ -593,6 +638,57 @@ struct Bot {
     decide();
   }
 
+  // The skill tree on a learning visit: the cursor walks to the node (each press the direction
+  // whose next node lies nearest it), learns it, and leaves once the points are spent.
+  void skill_tree(Task* tree) {
+    const MenuState* m = static_cast<const MenuState*>(tree->work);
+    if (!m || player_unit->player->skill_points <= 0 || menu_presses > MENU_PRESS_CAP) {
+      tree_goal = -1;
+      return cancel();
+    }
+    if (m->cursor == tree_goal) {
+      decide();
+      tree_goal = node_to_learn();
+      return;
+    }
+    const SkillNode goal = player_node(tree_goal);
+    auto off = [&goal](int n) {
+      const SkillNode k = player_node(n);
+      return std::abs(k.x - goal.x) + std::abs(k.y - goal.y);
+    };
+    static const int DIRS[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+    int best = -1, best_off = off(m->cursor);
+    for (int d = 0; d < 4; d++) {
+      const int to = skill_tree_next_node(m->cursor, m->anchor, DIRS[d][0], DIRS[d][1]);
+      if (to >= 0 && off(to) < best_off) {
+        best = d;
+        best_off = off(to);
+      }
+    }
+    if (best < 0) {
+      tree_goal = 0;  // no way nearer from here: the nodes at the top row are always reachable
+      return tap_direction(0, -1);
+    }
+    tap_direction(DIRS[best][0], DIRS[best][1]);
+  }
+
+  // The skill list on a visit for one skill: to its page and row, decide.
+  void skill_list(Task* list) {
+    const MenuState* m = static_cast<const MenuState*>(list->work);
+    int index = -1;
+    for (int i = 0; i < PLAYER_SKILLS && index < 0; i++)
+      if (player_unit->player->skills[i] == skill_goal) index = i;
+    if (!m || index < 0 || menu_presses > MENU_PRESS_CAP) {
+      skill_goal = -1;
+      return cancel();
+    }
+    const int page = index / MENU_PAGE_ROWS, row = index % MENU_PAGE_ROWS;
+    if (m->page != page) return tap_direction(m->page < page ? 1 : -1, 0);
+    if (m->cursor != row) return tap_direction(0, m->cursor < row ? 1 : -1);
+    skill_goal = -1;
+    decide();
+  }
+
   // An item list the bot has stayed in too long: cancel, and since some lists cannot be cancelled
   // (the target of a scroll already read) while others ignore a choice (the look at the bag
   // after death), every other press picks the item under the cursor or walks up to the first.
@@ -646,6 +742,10 @@ struct Bot {
           item_list(menu);
         else if (menu->type == &tas_ctr_itemselect && menu_presses > MENU_PRESS_CAP)
           leave_item_list(menu);
+        else if (menu->type == &tas_ctr_skilltree && tree_goal >= 0)
+          skill_tree(menu);
+        else if (menu->type == &tas_ctr_skillselect && skill_goal >= 0)
+          skill_list(menu);
         else if (menu->type == &tas_ctr_actionselect)
           action_list(menu);
         else

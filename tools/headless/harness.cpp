@@ -191,6 +191,7 @@ struct Press {
 // run ends in a suspend and no setting changes under a soak.
 constexpr int MENU_ENTRIES_OPENED[] = {0, 1, 3, 4, 5, 6, 7};
 constexpr int MENU_UNDERFOOT = 1;
+constexpr int MENU_ARROWS = 3;
 constexpr int MENU_ITEMS = 4;
 constexpr int MENU_SKILL_TREE = 5;
 constexpr int MENU_SKILLS = 7;
@@ -205,6 +206,9 @@ constexpr int REST_BELOW_PERCENT = 90;
 constexpr int ITEM_DETOUR_STEPS = 20;
 constexpr int ITEM_DRINK = 1;  // the item actions 飲む and 食べる
 constexpr int ITEM_EAT = 2;
+constexpr int ITEM_WAVE = 7;  // 振る, 読む and 投げる
+constexpr int ITEM_READ = 8;
+constexpr int ITEM_THROW = 11;
 constexpr int ACTION_MOVE_ON = 16;  // the stairs' action in the action list
 constexpr int INVENTORY_CAPACITY = 33;  // three pages
 // Presses in one menu visit before the bot only cancels its way out.
@@ -226,6 +230,7 @@ struct Bot {
   int32_t item_visit_turn = -1;            // one item visit a turn: a refused use is not retried
   int tree_goal = -1;   // the tree node this visit learns; -1: no learning visit
   int skill_goal = -1;  // the skill this visit uses from the skill list; -1: none
+  int arrow_goal = -1;  // the arrow stack this visit shoots from; -1: none
 
   int below(int n) { return static_cast<int>(rng() % static_cast<uint64_t>(n)); }
 
@@ -358,6 +363,35 @@ struct Bot {
     return weakest != nullptr;
   }
 
+  // The nearest awake foe in one of the eight straight lines from the player, two to eight cells
+  // away with nothing between (no wall, no other unit): its direction.
+  bool foe_in_line(int* dx, int* dy) {
+    static const int DIRS[8][2] = {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
+    int nearest = 9;
+    for (const auto& d : DIRS) {
+      for (int r = 1; r < nearest; r++) {
+        const int x = player_unit->x + d[0] * r, y = player_unit->y + d[1] * r;
+        if (!map_inside(x, y) || !unit_cell_open(player_unit, x, y)) break;
+        const Unit* u = unit_at_cell(x, y, player_unit);
+        if (!u) continue;
+        if (r >= 2 && is_foe(u) && u->abilities[ABIL_SLEEP] == 0) {
+          nearest = r;
+          *dx = d[0];
+          *dy = d[1];
+        }
+        break;
+      }
+    }
+    return nearest < 9;
+  }
+
+  // The first arrow stack that holds arrows, or -1.
+  static int arrow_stack() {
+    for (int k = 0; k < static_cast<int>(std::size(player_unit->player->arrow_stacks)); k++)
+      if (player_unit->player->arrow_stacks[k] && player_unit->player->arrow_stacks[k]->item->count > 0) return k;
+    return -1;
+  }
+
   // A foe that moves twice a turn within the given number of cells.
   bool fast_foe_within(int radius) {
     for (int i = 0; player_unit && unit_list && i < unit_list->count; i++) {
@@ -411,13 +445,40 @@ struct Bot {
         action = ACTION_EQUIP;
       }
       if (action < 0) continue;
-      item_goal = o;
-      item_goal_action = action;
-      menu_target = MENU_ITEMS;
-      item_visit_turn = player_unit->player->turn;
-      return true;
+      return visit_for(o, action);
+    }
+    // Cornered and nearly dead with nothing that heals: whatever might turn the fight, a grass
+    // drunk, a scroll read or a staff waved at the foe faced.
+    if (!hurt || player_unit->hp * 4 >= player_unit->max_hp || !foe_within(1)) return false;
+    for (int i = 0; i < inventory->count; i++) {
+      const FloorObject* o = static_cast<const FloorObject*>(inventory->items[i]);
+      const int category = o->item->kind_row->category;
+      const int action = category == CAT_GRASS   ? ITEM_DRINK
+                         : category == CAT_SCROLL ? ITEM_READ
+                         : category == CAT_STAFF  ? ITEM_WAVE
+                                                  : -1;
+      if (action >= 0 && allowed(o, action)) return visit_for(o, action);
     }
     return false;
+  }
+
+  // Something to throw at a foe: a carried item that is not worn and not food; null when none.
+  static const FloorObject* item_to_throw() {
+    for (int i = 0; inventory && i < inventory->count; i++) {
+      const FloorObject* o = static_cast<const FloorObject*>(inventory->items[i]);
+      const int category = o->item->kind_row->category;
+      if (!o->item->equipped && category != CAT_BREAD && !heals(o) && allowed(o, ITEM_THROW)) return o;
+    }
+    return nullptr;
+  }
+
+  // A menu visit that takes `action` on the carried item `o`.
+  bool visit_for(const FloorObject* o, int action) {
+    item_goal = o;
+    item_goal_action = action;
+    menu_target = MENU_ITEMS;
+    item_visit_turn = player_unit->player->turn;
+    return true;
   }
 
   // The node a player with points to spend learns next: the first skill it can learn, so that it
@@ -528,6 +589,32 @@ struct Bot {
       skill_goal = -1;
       face_or_attack(dx, dy, by_key);
       return;
+    }
+    // A foe coming along a straight line: faced, then an arrow or a skill before it arrives.
+    if (foe_in_line(&dx, &dy) && below(2) == 0) {
+      const Direction& facing = player_unit->dir[0];
+      if (facing.dx != dx || facing.dy != dy) {
+        slot(&current, KEYMAP_TURN, by_key);
+        direction(&current, dx, dy, by_key);
+        return;
+      }
+      if ((arrow_goal = arrow_stack()) >= 0 && below(2) == 0) {
+        menu_target = MENU_ARROWS;
+        slot(&current, KEYMAP_MENU, by_key);
+        return;
+      }
+      arrow_goal = -1;
+      if ((skill_goal = skill_to_use()) != SKILL_NONE) {
+        menu_target = MENU_SKILLS;
+        slot(&current, KEYMAP_MENU, by_key);
+        return;
+      }
+      const FloorObject* thrown = player_unit->player->turn != item_visit_turn ? item_to_throw() : nullptr;
+      if (thrown && below(4) == 0) {
+        visit_for(thrown, ITEM_THROW);
+        slot(&current, KEYMAP_MENU, by_key);
+        return;
+      }
     }
     if (may_rest) {
       slot(&current, KEYMAP_REST, by_key);
@@ -689,6 +776,18 @@ struct Bot {
     decide();
   }
 
+  // The arrow list on a visit to shoot: to the stack's row, decide.
+  void arrow_list(Task* list) {
+    const MenuState* m = static_cast<const MenuState*>(list->work);
+    if (!m || menu_presses > MENU_PRESS_CAP) {
+      arrow_goal = -1;
+      return cancel();
+    }
+    if (m->cursor != arrow_goal) return tap_direction(0, m->cursor < arrow_goal ? 1 : -1);
+    arrow_goal = -1;
+    decide();
+  }
+
   // An item list the bot has stayed in too long: cancel, and since some lists cannot be cancelled
   // (the target of a scroll already read) while others ignore a choice (the look at the bag
   // after death), every other press picks the item under the cursor or walks up to the first.
@@ -746,6 +845,8 @@ struct Bot {
           skill_tree(menu);
         else if (menu->type == &tas_ctr_skillselect && skill_goal >= 0)
           skill_list(menu);
+        else if (menu->type == &tas_ctr_arrowselect && arrow_goal >= 0)
+          arrow_list(menu);
         else if (menu->type == &tas_ctr_actionselect)
           action_list(menu);
         else

@@ -147,7 +147,7 @@ const TaskType* arrow_shot_type(int kind, bool pierces) {
 Task* action_start_arrow_shot(Task* parent, FloorObject* arrow, Unit* shooter) {
   const TaskType* type = arrow_shot_type(item_kind(arrow), shooter->abilities[193] != 0);
   if (!type) return nullptr;
-  const Direction d = shooter->dir[shooter->slot];
+  const Direction d = unit_facing(shooter);
   ActionParams block{};
   block.actor = shooter;
   block.effect = arrow->item->kind_row->use_effect;

@@ -23,7 +23,6 @@
 namespace {
 
 ActionParams* params(Task* task) { return work_as<ActionParams>(task); }
-Direction facing(const Unit* unit) { return unit->dir[unit->slot]; }
 void send_self(Task* task, int code) { task_send(nullptr, task, code, nullptr, 0); }
 void answer_parent(Task* task, int code) { task_send(task, task->parent, code, nullptr, 0); }
 void kill_sender(const TaskMsg* msg) {
@@ -250,7 +249,7 @@ constexpr int ROW_START_FRAMES = 32;
 int blast_row_init(Task* task) {
   ActionParams* p = params(task);
   const Unit* a = p->actor;
-  const Direction d = facing(a);
+  const Direction d = unit_facing(a);
   p->counter = ROW_FIRST;
   p->line_dx = d.dx;
   p->line_dy = d.dy;
@@ -416,7 +415,7 @@ void room_next(Task* task, bool reflection) {
     return;
   }
   p->pending -= 1;
-  const Direction d = facing(a);
+  const Direction d = unit_facing(a);
   if (p->objects) {
     FloorObject* o = static_cast<FloorObject*>(plist_pop(p->objects));
     effect_apply(task, p->effect, a, a, o, ACT_ROOM_EFFECT_DONE, d.dx, d.dy);

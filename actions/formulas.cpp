@@ -78,7 +78,7 @@ int sign(int v) { return (v > 0) - (v < 0); }
 
 // Whether a blow from A's cell comes from the three cells ahead of D (or from D's own cell).
 bool from_front(const Unit* a, const Unit* d) {
-  const Direction f = d->dir[d->slot];
+  const Direction f = unit_facing(d);
   const int ax = a->x - d->x, ay = a->y - d->y;
   if (ax == 0 && ay == 0) return true;
   if (f.dx == 1 && f.dy == -1) return ax > ay;

@@ -65,7 +65,6 @@ constexpr int ITEM_LIST_THROW = 5;
 
 ActionParams* params(Task* task) { return work_as<ActionParams>(task); }
 bool has(const Unit* unit, int id) { return unit->abilities[id] != 0; }
-Direction facing(const Unit* unit) { return unit->dir[unit->slot]; }
 void send_self(Task* task, int code) { task_send(nullptr, task, code, nullptr, 0); }
 void answer_parent(Task* task) { task_send(task, task->parent, REPLY_TURN_SPENT, nullptr, 0); }
 void kill_sender(const TaskMsg* msg) {
@@ -123,7 +122,7 @@ void flight_start(Task* task, bool from_actor, bool sound) {
     f.x = p->actor->x;
     f.y = p->actor->y;
   }
-  const Direction d = facing(p->actor);
+  const Direction d = unit_facing(p->actor);
   f.launch_dx = f.dx = d.dx;
   f.launch_dy = f.dy = d.dy;
   f.progress = 0;
@@ -133,7 +132,7 @@ void flight_start(Task* task, bool from_actor, bool sound) {
 
 int magicarrow_init(Task* task) {
   ActionParams* p = params(task);
-  const Direction d = facing(p->actor);
+  const Direction d = unit_facing(p->actor);
   p->flight.picture = ARROW_PICTURE + delta_to_dir(d.dx, d.dy);
   p->range = 8 + p->actor->abilities[100];
   flight_start(task, true, true);
@@ -490,7 +489,7 @@ int thunder_init(Task* task) {
   p->targets = plist_new();
   p->flag_b = 0;
   p->pending = 0;
-  const Direction d = facing(a);
+  const Direction d = unit_facing(a);
   int x = a->x, y = a->y;
   for (;;) {
     x += d.dx;
@@ -521,7 +520,7 @@ int thunder_message(TaskMsg* msg) {
   ActionParams* p = params(task);
   switch (msg->code) {
     case ACT_CONTINUE: {
-      const Direction d = facing(p->actor);
+      const Direction d = unit_facing(p->actor);
       const int count = p->targets->count;
       for (int i = 0; i < count; i++) {
         Unit* u = static_cast<Unit*>(p->targets->items[i]);
@@ -558,7 +557,7 @@ int thunder_end(Task* task) {
 
 int firetree_skill_init(Task* task) {
   const Unit* a = params(task)->actor;
-  const Direction d = facing(a);
+  const Direction d = unit_facing(a);
   fire_pillar_add(a->x + d.dx, a->y + d.dy);
   play_sound_effect(0);
   answer_parent(task);
@@ -591,7 +590,7 @@ int firetree_message(TaskMsg* msg) {
   ActionParams* p = params(task);
   kill_sender(msg);
   p->counter += 1;
-  const Direction d = facing(p->actor);
+  const Direction d = unit_facing(p->actor);
   fire_pillar_add(p->actor->x + p->counter * d.dx, p->actor->y + p->counter * d.dy);
   play_sound_effect(0);
   if (p->counter < PILLAR_ROW)
@@ -724,7 +723,7 @@ bool aim_candidate(const Unit* p, const Unit* u) {
 
 // The nearest monster in the quarter circle the player faces (the first found wins a tie).
 Unit* aimed_target(const Unit* p) {
-  const int i = clockwise_index(facing(p));
+  const int i = clockwise_index(unit_facing(p));
   const Direction lo = clockwise[(i + 7) % 8], hi = clockwise[(i + 1) % 8];
   const bool wrap = i == 0 || i == 7;
   const double from = angle_of(lo.dx, lo.dy, wrap), to = angle_of(hi.dx, hi.dy, wrap);
@@ -750,7 +749,7 @@ int gather_throw_all_init(Task* task) {
   if (a->kind == UNIT_PLAYER) {
     task_pause(task);
     p->target = aimed_target(a);
-    const Direction d = facing(a);
+    const Direction d = unit_facing(a);
     p->aim_x = p->target ? p->target->x : a->x + 2 * d.dx;
     p->aim_y = p->target ? p->target->y : a->y + 2 * d.dy;
     p->counter = 0;

@@ -231,7 +231,7 @@ bool miracle(Task* task, int o) {
       break;
     case 9:
     case 10: {
-      const Direction facing = u->dir[u->slot];
+      const Direction facing = unit_facing(u);
       effect_apply(task, o == 9 ? &tas_exe_eff_monsterhouse_sc : &tas_exe_eff_uniqcome_sc, u, t, nullptr,
                    REPLY_TURN_SPENT, facing.dx, facing.dy);
       return false;

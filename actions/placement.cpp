@@ -75,7 +75,6 @@ bool tagged_unique_or_boss(const Unit* unit) {
   return row && (row->grade == GRADE_UNIQUE || row->grade == GRADE_BOSS_CORE);
 }
 
-Direction facing(const Unit* unit) { return unit->dir[unit->slot]; }
 
 // A new monster of the row placed near the cell and entered in the acting order, with its sparks.
 Unit* place_new(int row, int x, int y) {
@@ -189,7 +188,7 @@ int doll_sk_init(Task* task) {
   EffectParams* p = work_as<EffectParams>(task);
   Unit* u = p->user;
   play_sound_effect(21);
-  place_new(MONSTER_DOLL, u->x + facing(u).dx, u->y + facing(u).dy);
+  place_new(MONSTER_DOLL, u->x + unit_facing(u).dx, u->y + unit_facing(u).dy);
   finish(task);
   return 0;
 }
@@ -198,7 +197,7 @@ int doll_sc_init(Task* task) {
   EffectParams* p = work_as<EffectParams>(task);
   Unit* u = p->user;
   play_sound_effect(21);
-  const Direction f = facing(u);
+  const Direction f = unit_facing(u);
   for (int dx = -1; dx <= 1; dx++) {
     for (int dy = -1; dy <= 1; dy++) {
       const int x = u->x + dx, y = u->y + dy;
@@ -230,7 +229,7 @@ int doll_st_init(Task* task) {
 int bombset_init(Task* task) {
   EffectParams* p = work_as<EffectParams>(task);
   Unit* u = p->user;
-  place_bomb(u, u->x + facing(u).dx, u->y + facing(u).dy);
+  place_bomb(u, u->x + unit_facing(u).dx, u->y + unit_facing(u).dy);
   finish(task);
   return 0;
 }
@@ -251,7 +250,7 @@ int linebombset_message(TaskMsg* msg) {
   MoverWork* w = mover(task);
   Unit* u = w->base.user;
   w->n += 1;
-  const int x = u->x + w->n * facing(u).dx, y = u->y + w->n * facing(u).dy;
+  const int x = u->x + w->n * unit_facing(u).dx, y = u->y + w->n * unit_facing(u).dy;
   if (!walkable(x, y) || w->n > 10 || unit_at_cell(x, y, nullptr)) {
     answer(task);
     return 0;
@@ -396,7 +395,7 @@ constexpr Direction ARC_DIRECTIONS[8] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1,
 bool in_arc(const Unit* thrower, int dx, int dy) {
   const int reach = thrower->abilities[ABIL_RANGE_UP] + 8;
   if (std::abs(dx) > reach || std::abs(dy) > reach) return false;
-  const Direction f = facing(thrower);
+  const Direction f = unit_facing(thrower);
   int i = -1;
   for (int k = 0; k < 8; k++)
     if (ARC_DIRECTIONS[k].dx == f.dx && ARC_DIRECTIONS[k].dy == f.dy) i = k;
@@ -472,8 +471,8 @@ bool aim_throw(Task* task) {
   Unit* u = w->base.user;
   if (is_player(u)) {
     w->aim = player_aim(u);
-    w->dest_x = u->x + 2 * facing(u).dx;
-    w->dest_y = u->y + 2 * facing(u).dy;
+    w->dest_x = u->x + 2 * unit_facing(u).dx;
+    w->dest_y = u->y + 2 * unit_facing(u).dy;
   } else {
     w->aim = u->target;
     if (!in_throw_range(u, w->aim)) {
@@ -669,7 +668,7 @@ void machinegun_next_shot(Task* task) {
     wait_start(task, 1, ACT_EFFECT_DONE);
     return;
   }
-  const Direction f = facing(a);
+  const Direction f = unit_facing(a);
   effect_apply(task, p->effect, a, target, nullptr, ACT_ROOM_EFFECT_DONE, f.dx, f.dy);
 }
 

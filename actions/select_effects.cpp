@@ -90,7 +90,7 @@ void revive(Task* task, FloorObject* meat) {
     if (r.meat_kind == kind) row = r.monster_row[p->scratch3 - 1];
   if (row >= 0) {
     Unit* m = monster_create(row);
-    const Direction front = u->dir[u->slot];
+    const Direction front = unit_facing(u);
     if (!unit_place_near(m, u->x + front.dx, u->y + front.dy)) {
       unit_free(m);  // not one free cell on the floor
     } else {

@@ -17,7 +17,6 @@
 
 namespace {
 
-Direction facing(const Unit* unit) { return unit->dir[unit->slot]; }
 
 void answer_parent(Task* task) { task_send(task, task->parent, REPLY_TURN_SPENT, nullptr, 0); }
 
@@ -25,7 +24,7 @@ void answer_parent(Task* task) { task_send(task, task->parent, REPLY_TURN_SPENT,
 
 void apply_to_target(Task* task) {
   ActionParams* p = work_as<ActionParams>(task);
-  const Direction d = facing(p->actor);
+  const Direction d = unit_facing(p->actor);
   effect_apply(task, p->effect, p->actor, p->target, nullptr, ACT_EFFECT_DONE, d.dx, d.dy);
 }
 

@@ -65,6 +65,11 @@ struct Unit {
   Unit* target;
 };
 
+// The direction the unit faces: that of its current action slot. Once a monster has used both
+// of its slots its `slot` stands at 2 until the next turn's planning; what happens to it in the
+// rest of that turn (a time bomb going off, a trap) sees it facing the way its last slot left it.
+inline Direction unit_facing(const Unit* unit) { return unit->dir[unit->slot > 1 ? 1 : unit->slot]; }
+
 static_assert(offsetof(Unit, data_slot) == 4);
 static_assert(offsetof(Unit, x) == 36);
 static_assert(offsetof(Unit, plan) == 64);

@@ -187,6 +187,21 @@ TEST_F(CloseActions, SelfTrapAndBossActionsNameTheirUserAndTarget) {
   }
 }
 
+// A monster that has used both of its action slots (slot 2 until the next turn's planning) when
+// its time bomb goes off: the blast comes from the way its last slot left it facing.
+TEST_F(CloseActions, ASelfActionAfterBothSlotsFacesTheLastSlotsWay) {
+  Unit* m = target_at(25, 22);
+  m->dir[0] = {0, 1};
+  m->dir[1] = {-1, -1};
+  m->step[0] = {1, 1};  // what lies just past the two directions
+  m->slot = 2;
+  action_start(probe, m, &tas_exe_act_me, &record_effect);
+  ASSERT_GE(run_until_answer(), 0);
+  ASSERT_EQ(reached.size(), 1u);
+  EXPECT_EQ(reached[0].dx, -1);
+  EXPECT_EQ(reached[0].dy, -1);
+}
+
 TEST_F(CloseActions, MeteorsFallTenCellsEvenOutOfSight) {
   Unit* caster = target_at(60, 45);  // far from the player: every wait is one frame
   for (const TaskType* type : {&tas_exe_act_meteo_one, &tas_exe_act_darkmeteo_one, &tas_exe_act_meteo2_one,

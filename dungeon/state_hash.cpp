@@ -16,6 +16,7 @@
 #include "files/rules.h"
 
 void (*run_trace_hook)(int event) = nullptr;
+bool hash_unit_targets = true;
 
 namespace {
 
@@ -186,7 +187,7 @@ void hash_unit(Hasher& h, const Unit* unit) {
   copy.anim_time = 0;
   copy.target_slot = 0;
   h.bytes(&copy, UNIT_STORED_SIZE);
-  h.i32(unit_ref(unit->target));
+  h.i32(hash_unit_targets ? unit_ref(unit->target) : -1);
   if (unit->kind == UNIT_MONSTER && unit->monster) {
     MonsterData m;
     std::memcpy(&m, unit->monster, MONSTER_DATA_STORED_SIZE);

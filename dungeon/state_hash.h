@@ -10,6 +10,10 @@
 #include <string>
 
 uint64_t run_state_hash();
+// Whether the units' pursued targets count (the default). A mid-game save does not keep them (a
+// continued run starts aiming at nobody, its playback keeps aiming), so runs that were saved and
+// continued are compared without them.
+extern bool hash_unit_targets;
 // Empty when the state keeps every invariant, else a description of the first fault found:
 // HP and MP within their maxima, stats in range, unit_grid and unit_list agreeing with one unit
 // per cell, terrain and map memory in range, objects on the map, the inventory within its pages.

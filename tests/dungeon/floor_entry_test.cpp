@@ -205,6 +205,22 @@ TEST_F(FloorEntry, StateHashLeavesOutTheSkillShortcutsOnly) {
   EXPECT_EQ(run_state_hash(), h);
 }
 
+// A continued run starts aiming at nobody while its playback keeps aiming, so saved runs are
+// compared with the targets left out; by default they count.
+TEST_F(FloorEntry, StateHashCountsTargetsUnlessToldNot) {
+  new_run(3);
+  ASSERT_GT(unit_list->count, 1);
+  Unit* monster = static_cast<Unit*>(unit_list->items[1]);
+  const uint64_t h = run_state_hash();
+  monster->target = player_unit;
+  EXPECT_NE(run_state_hash(), h);
+  hash_unit_targets = false;
+  EXPECT_EQ(run_state_hash(), h);
+  hash_unit_targets = true;
+  monster->target = nullptr;
+  EXPECT_EQ(run_state_hash(), h);
+}
+
 TEST_F(FloorEntry, LastFloorsHoldTheirBossesAndPlaceThePlayer) {
   struct Case {
     int course, floor, player_x, player_y, boss_count;

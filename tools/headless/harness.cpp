@@ -32,6 +32,7 @@
 #include "files/replay.h"
 #include "files/rules.h"
 #include "files/settings.h"
+#include "files/suspend.h"
 #include "platform/headless.h"
 #include "platform/kit.h"
 
@@ -48,9 +49,18 @@ SessionResult* current = nullptr;
 long frames_since_turn = 0;
 bool hashing = true;  // off: turns are counted but no trace is kept (timing playback)
 bool windowed = false;  // the session runs in a window on the SDL backend
+// A continued run comes back to the command wait it was saved at, perhaps through more than one
+// input task, before any new command is read; its playback reads on through the save's records
+// at that wait instead. Those lines (the saved turn at the record count after the save) are left
+// out. -1: no run was continued.
+int32_t resumed_turn = -1, resumed_records = -1;
 
 void on_trace(int event) {
   if (!current || !player_unit) return;
+  if (event == TRACE_TURN && player_unit->player->turn == resumed_turn && replay_count == resumed_records) {
+    frames_since_turn = 0;
+    return;
+  }
   if (!hashing) {
     if (event == TRACE_TURN) {
       current->turns += 1;
@@ -233,6 +243,16 @@ struct Bot {
   int arrow_goal = -1;  // the arrow stack this visit shoots from; -1: none
 
   int below(int n) { return static_cast<int>(rng() % static_cast<uint64_t>(n)); }
+
+  // Nothing held and no visit under way, as after the program was started again.
+  void release() {
+    current = Press{};
+    hold_left = 0;
+    holding_walk = false;
+    pressed_last = false;
+    menu_target = tree_goal = skill_goal = arrow_goal = -1;
+    item_goal = nullptr;
+  }
 
   static int direction_bits(int dx, int dy) {
     int bits = 0;
@@ -898,12 +918,45 @@ long trace_first_difference(const std::vector<TraceLine>& a, const std::vector<T
   return a.size() == b.size() ? -1 : static_cast<long>(n);
 }
 
+namespace {
+
+// At a command wait: the dungeon's input task reads the player's next command.
+bool at_command() {
+  Task* reader = running_reader(root_task());
+  return reader && reader->parent && reader->parent->type == &tas_ctr_dninput;
+}
+
+// Saves the run in progress as save-and-quit does, ends the program, starts it again and
+// continues the run from the title with the same bot; false when the run does not come back.
+bool suspend_and_continue(Bot& bot, int frame_step_value) {
+  suspend_save();
+  resumed_turn = player_unit->player->turn;
+  resumed_records = replay_count;
+  headless_set_input(nullptr);
+  run_trace_hook = nullptr;
+  entry_finish(false);
+  replay_free();
+  replay_state = 0;
+  replay_recording = 0;
+  boot(frame_step_value);
+  bot.release();
+  headless_set_input([&bot](uint64_t, HeadlessInput& in) { bot.frame(in); });
+  run_trace_hook = on_trace;
+  Task* title = task_find_child(root_task(), &tas_ctr_title);
+  if (!title) return false;
+  task_send(title, root_task(), SCENE_CONTINUE, nullptr, 0);
+  return dungeon_task != nullptr;
+}
+
+}  // namespace
+
 int harness_play(const PlayOptions& o, const char* record_path, SessionResult* r) {
   double start = harness_clock();
   boot(o.frame_step);
   Bot bot;
   bot.rng.seed(o.bot_seed);
   headless_set_input([&bot](uint64_t, HeadlessInput& in) { bot.frame(in); });
+  hash_unit_targets = o.suspend_turn <= 0;
   current = r;
   run_trace_hook = on_trace;
   course = o.course;
@@ -915,7 +968,15 @@ int harness_play(const PlayOptions& o, const char* record_path, SessionResult* r
   replay_begin(REPLAY_RECORDING, nullptr);
   int status = 0;
   if (start_scene()) {
-    run_frames(r, [&] { return r->turns >= o.turns || !dungeon_task || !r->fault.empty(); });
+    // The run stops at a command wait: turns that read no input (a berserk player acting on its
+    // own) go on until the next one, as they do in its playback once the log is used up.
+    auto over = [&] { return (r->turns >= o.turns && at_command()) || !dungeon_task || !r->fault.empty(); };
+    if (o.suspend_turn > 0) {
+      run_frames(r, [&] { return over() || (r->turns >= o.suspend_turn && at_command()); });
+      if (!over() && !r->stalled && !suspend_and_continue(bot, o.frame_step))
+        r->fault = "the saved run did not continue";
+    }
+    if (!r->stalled) run_frames(r, over);
     r->run_over = dungeon_task == nullptr;
     if (record_path && replay_save_path(record_path) != 0) status = -1;
   } else {
@@ -923,6 +984,8 @@ int harness_play(const PlayOptions& o, const char* record_path, SessionResult* r
   }
   shut_down();
   hashing = true;
+  resumed_turn = resumed_records = -1;
+  hash_unit_targets = true;
   r->seconds = seconds_since(start);
   return status;
 }
@@ -930,6 +993,7 @@ int harness_play(const PlayOptions& o, const char* record_path, SessionResult* r
 int harness_replay(const char* path, const ReplayOptions& o, SessionResult* r) {
   double start = harness_clock();
   hashing = o.trace;
+  hash_unit_targets = o.hash_targets;
   boot(o.frame_step, o.window);
   // Holding the dash button keeps playback at normal speed; nothing else is pressed.
   if (o.normal_speed && !o.window)
@@ -951,6 +1015,7 @@ int harness_replay(const char* path, const ReplayOptions& o, SessionResult* r) {
   }
   shut_down();
   hashing = true;
+  hash_unit_targets = true;
   r->seconds = seconds_since(start);
   return status;
 }

@@ -31,6 +31,10 @@ struct PlayOptions {
   int32_t turns = 300;
   uint64_t bot_seed = 1;
   int frame_step = 4;
+  // Above 0: at the first command wait from this turn on, the run is saved as save-and-quit
+  // saves it, the program ends and starts again, and the run is continued from the title. The
+  // units' targets then stay out of the trace (the save does not keep them).
+  int32_t suspend_turn = 0;
 };
 
 struct SessionResult {
@@ -56,6 +60,7 @@ struct ReplayOptions {
   bool normal_speed = false;  // the dash button held: playback at the speed it was played
   bool trace = true;          // false: no state is hashed or checked (for timing)
   bool window = false;        // the SDL backend: a real window, drawing and the real clock
+  bool hash_targets = true;   // false: the units' targets stay out of the trace
 };
 
 // Plays a replay file back. Returns 0, or -1 when the file cannot be loaded.

@@ -1,10 +1,13 @@
 // zorva-headless play, replay and soak: the harness's command lines.
 //   play --seed S --course C --job J [--second-job K] --turns T --bot B --record FILE
-//        [--trace FILE] [--frame-step 1|2|4]
-//   replay FILE [--trace FILE] [--frame-step 1|2|4] [--normal-speed | --window]
-//   soak --runs N --turns T --seed S [--frame-step 1|2|4] [--keep DIR]
+//        [--trace FILE] [--frame-step 1|2|4] [--suspend-at TURN]
+//   replay FILE [--trace FILE] [--frame-step 1|2|4] [--normal-speed | --window] [--no-targets]
+//   soak --runs N --turns T --seed S [--frame-step 1|2|4] [--keep DIR] [--suspend]
 // soak plays N bot runs, each in its own process, replays each from its file and compares the
-// traces; it exits with 1 on any crash, stall, invariant failure or desync.
+// traces; it exits with 1 on any crash, stall, invariant failure or desync. With --suspend every
+// run is saved at a random turn as save-and-quit saves it and continued from the title (in a
+// folder of its own, where the save and its binding picture live), and the whole recorded run,
+// before and after the save, must play back to the same trace.
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -90,6 +93,7 @@ int soak_one(const PlayOptions& o, const std::string& file, ChildReport* report)
   if (status != 0) return CHILD_FAULT;
   ReplayOptions replay;
   replay.frame_step = o.frame_step;
+  replay.hash_targets = o.suspend_turn <= 0;
   if (harness_replay(file.c_str(), replay, &replayed) != 0) {
     std::fprintf(stderr, "cannot play back %s\n", file.c_str());
     return CHILD_DESYNC;
@@ -107,7 +111,20 @@ int soak_one(const PlayOptions& o, const std::string& file, ChildReport* report)
   return CHILD_OK;
 }
 
-int soak(long runs, long turns, long seed, int frame_step, const char* keep) {
+// A folder of its own for a run that is saved and continued: the save file and the picture the
+// save is bound to live there, away from the installation's own save.
+bool enter_run_folder(const std::string& path) {
+  if (mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) return false;
+  if (chdir(path.c_str()) != 0) return false;
+  if (mkdir("cg", 0755) != 0 && errno != EEXIST) return false;
+  std::FILE* f = std::fopen("cg/thunder.bmp", "wb");
+  if (!f) return false;
+  const unsigned char picture[] = {'B', 'M', 0, 0, 0, 0, 0, 0};
+  const bool ok = std::fwrite(picture, 1, sizeof picture, f) == sizeof picture;
+  return std::fclose(f) == 0 && ok;
+}
+
+int soak(long runs, long turns, long seed, int frame_step, const char* keep, bool suspend) {
   std::string dir = keep ? keep : "";
   if (dir.empty()) {
     // In memory where there is such a place: the replay files are written and synced per run.
@@ -118,6 +135,11 @@ int soak(long runs, long turns, long seed, int frame_step, const char* keep) {
     dir = pattern;
   } else {
     mkdir(dir.c_str(), 0755);
+    // Runs that are saved and continued work in folders of their own below it.
+    char* absolute = realpath(dir.c_str(), nullptr);
+    if (!absolute) return 2;
+    dir = absolute;
+    std::free(absolute);
   }
   std::mt19937_64 pick(static_cast<uint64_t>(seed));
   long crashes = 0, desyncs = 0, faults = 0, total_turns = 0, total_frames = 0;
@@ -135,6 +157,7 @@ int soak(long runs, long turns, long seed, int frame_step, const char* keep) {
     o.turns = static_cast<int32_t>(turns);
     o.bot_seed = pick();
     o.frame_step = frame_step;
+    if (suspend) o.suspend_turn = static_cast<int32_t>(1 + pick() % static_cast<uint64_t>(turns));
     std::string file = dir + "/run" + std::to_string(i) + ".dat";
     int fds[2];
     if (pipe(fds) != 0) return 2;
@@ -144,7 +167,7 @@ int soak(long runs, long turns, long seed, int frame_step, const char* keep) {
     if (child == 0) {
       close(fds[0]);
       ChildReport report = {};
-      int code = soak_one(o, file, &report);
+      int code = suspend && !enter_run_folder(dir + "/run" + std::to_string(i)) ? CHILD_FAULT : soak_one(o, file, &report);
       ssize_t written = write(fds[1], &report, sizeof report);
       (void)written;
       std::fflush(stderr);
@@ -168,9 +191,9 @@ int soak(long runs, long turns, long seed, int frame_step, const char* keep) {
       verdict = "fault";
     }
     if (verdict) {
-      std::fprintf(stderr, "run %ld (seed %d course %d job %d second job %d bot %llu): %s; replay kept in %s\n", i,
-                   o.seed, o.course, o.job, o.second_job, static_cast<unsigned long long>(o.bot_seed), verdict,
-                   file.c_str());
+      std::fprintf(stderr, "run %ld (seed %d course %d job %d second job %d bot %llu suspend at %d): %s; replay kept in %s\n",
+                   i, o.seed, o.course, o.job, o.second_job, static_cast<unsigned long long>(o.bot_seed),
+                   o.suspend_turn, verdict, file.c_str());
     } else if (!keep) {
       std::remove(file.c_str());
     }
@@ -204,6 +227,9 @@ int harness_command(int argc, char** argv) {
   const char* keep = nullptr;
   bool normal_speed = false;
   bool window = false;
+  bool suspend = false;
+  bool targets = true;
+  long suspend_at = 0;
   for (int i = 1; i < argc; i++) {
     const char* a = argv[i];
     bool has = i + 1 < argc;
@@ -222,6 +248,9 @@ int harness_command(int argc, char** argv) {
     else if (!std::strcmp(a, "--keep") && has) keep = argv[++i];
     else if (!std::strcmp(a, "--normal-speed")) normal_speed = true;
     else if (!std::strcmp(a, "--window")) window = true;
+    else if (!std::strcmp(a, "--suspend")) suspend = true;
+    else if (!std::strcmp(a, "--no-targets")) targets = false;
+    else if (!std::strcmp(a, "--suspend-at")) ok = number(1, 100000000L, &suspend_at);
     else if (a[0] != '-' && !file) file = a;
     else ok = false;
     if (!ok) return 2;
@@ -237,6 +266,7 @@ int harness_command(int argc, char** argv) {
     o.turns = static_cast<int32_t>(turns);
     o.bot_seed = bot;
     o.frame_step = static_cast<int>(frame_step);
+    o.suspend_turn = static_cast<int32_t>(suspend_at);
     SessionResult r;
     if (harness_play(o, record, &r) != 0) {
       std::fprintf(stderr, "zorva-headless: cannot write %s\n", record);
@@ -259,6 +289,7 @@ int harness_command(int argc, char** argv) {
     replay.normal_speed = normal_speed;
     replay.trace = trace != nullptr;
     replay.window = window;
+    replay.hash_targets = targets;
     if (harness_replay(file, replay, &r) != 0) {
       std::fprintf(stderr, "zorva-headless: cannot play back %s\n", file);
       return 1;
@@ -273,7 +304,7 @@ int harness_command(int argc, char** argv) {
   }
   if (command == "soak") {
     if (file) return 2;
-    return soak(runs, turns, seed, static_cast<int>(frame_step), keep);
+    return soak(runs, turns, seed, static_cast<int>(frame_step), keep, suspend);
   }
   return 2;
 }

@@ -17,9 +17,10 @@ static int usage() {
   std::fprintf(stderr, "usage: zorva-headless frames N [--screenshot FILE]\n"
                        "       zorva-headless floor --seed S [--course C] [--floor F] [--bare]\n"
                        "       zorva-headless play --seed S --course C --job J [--second-job K] --turns T\n"
-                       "                           --bot B --record FILE [--trace FILE] [--frame-step 1|2|4]\n"
+                       "                           --bot B --record FILE [--trace FILE] [--frame-step 1|2|4] [--suspend-at TURN]\n"
                        "       zorva-headless replay FILE [--trace FILE] [--frame-step 1|2|4] [--normal-speed | --window]\n"
-                       "       zorva-headless soak --runs N --turns T --seed S [--frame-step 1|2|4] [--keep DIR]\n");
+                       "                     [--no-targets]\n"
+                       "       zorva-headless soak --runs N --turns T --seed S [--frame-step 1|2|4] [--keep DIR] [--suspend]\n");
   return 2;
 }
 

@@ -38,8 +38,10 @@
 
 namespace {
 
-// A run that shows no turn boundary for this many frames is stuck.
+// A run that shows no turn boundary for this many frames is stuck; so is one whose turn
+// boundaries keep coming for this many commands while no turn passes (every command refused).
 constexpr long STALL_FRAMES = 50000;
+constexpr long STALL_COMMANDS = 5000;
 
 constexpr int VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27, VK_DOWN = 0x28;
 
@@ -54,9 +56,20 @@ bool windowed = false;  // the session runs in a window on the SDL backend
 // at that wait instead. Those lines (the saved turn at the record count after the save) are left
 // out. -1: no run was continued.
 int32_t resumed_turn = -1, resumed_records = -1;
+// Turn boundaries in a row at the same game turn.
+int32_t boundary_turn = -1;
+long boundaries_at_turn = 0;
 
 void on_trace(int event) {
   if (!current || !player_unit) return;
+  if (event == TRACE_TURN) {
+    if (player_unit->player->turn == boundary_turn) {
+      boundaries_at_turn += 1;
+    } else {
+      boundary_turn = player_unit->player->turn;
+      boundaries_at_turn = 0;
+    }
+  }
   if (event == TRACE_TURN && player_unit->player->turn == resumed_turn && replay_count == resumed_records) {
     frames_since_turn = 0;
     return;
@@ -135,6 +148,7 @@ void print_tasks(const Task* task, int depth) {
 template <typename Done>
 bool run_frames(SessionResult* r, Done done) {
   frames_since_turn = 0;
+  boundaries_at_turn = 0;
   double start = harness_clock();
   bool ok = true;
   while (!done()) {
@@ -144,6 +158,13 @@ bool run_frames(SessionResult* r, Done done) {
     }
     r->frames += 1;
     frames_since_turn += 1;
+    if (boundaries_at_turn > STALL_COMMANDS) {
+      r->stalled = true;
+      std::fprintf(stderr, "stalled: %ld commands in a row at turn %d spent no turn\n", boundaries_at_turn,
+                   boundary_turn);
+      ok = false;
+      break;
+    }
     if (frames_since_turn > STALL_FRAMES) {
       r->stalled = true;
       std::fprintf(stderr, "stalled with these tasks (state, type):\n");
@@ -594,7 +615,8 @@ struct Bot {
     // to the stairs is taken rather than a fight, unless a fast foe is close. Otherwise a player
     // fights back: a foe it can strike is nearly always faced and attacked.
     hold_left = 1;
-    if (foe_within(1) && !fast_foe_within(2) && stairs_direction(&dx, &dy, true)) {
+    // (Not when the last command of this turn was refused: a paralysed player's steps are.)
+    if (!blocked && foe_within(1) && !fast_foe_within(2) && stairs_direction(&dx, &dy, true)) {
       direction(&current, dx, dy, by_key);
       return;
     }
@@ -641,7 +663,7 @@ struct Bot {
       return;
     }
     // With nobody near, an item lying close by is fetched (it is picked up by stepping on it).
-    if (inventory && inventory->count < INVENTORY_CAPACITY && !foe_within(QUIET_RADIUS) && below(10) != 0 &&
+    if (!blocked && inventory && inventory->count < INVENTORY_CAPACITY && !foe_within(QUIET_RADIUS) && below(10) != 0 &&
         step_toward(item_lies_at, ITEM_DETOUR_STEPS, true, &dx, &dy)) {
       direction(&current, dx, dy, by_key);
       return;

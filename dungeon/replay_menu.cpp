@@ -29,6 +29,7 @@ constexpr int FLOOR_ENTRY_READY = 0;  // the wait's reply: the entry box has bee
 constexpr int FLOOR_ENTRY_BYTES = 2;
 
 enum Entry { ENTRY_ITEMS, ENTRY_STATUS, ENTRY_TREE, ENTRY_FLOOR, ENTRY_SETTINGS, ENTRY_END };
+static_assert(ENTRY_FLOOR == REPLAY_MENU_FLOOR_ENTRY);
 
 const char* const HELP_LINES[REPLAY_MENU_ENTRIES] = {
     "手持ちのアイテムを確認します。",

@@ -10,6 +10,7 @@
 // The floor entry's answer to the playback menu; data: one int32, the floor (0 none).
 constexpr int REPLAY_FLOOR_CHOSEN = 127;
 constexpr int REPLAY_MENU_ENTRIES = 6;
+constexpr int REPLAY_MENU_FLOOR_ENTRY = 3;  // the entry that jumps to another floor
 
 // The playback menu's cursor after a move by dy: a single move wraps, a held one stops.
 int32_t replay_menu_cursor_move(int32_t cursor, int32_t dy, bool repeat);

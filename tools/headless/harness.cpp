@@ -22,6 +22,7 @@
 #include "dungeon/input.h"
 #include "dungeon/item_actions.h"
 #include "dungeon/menu.h"
+#include "dungeon/replay_menu.h"
 #include "dungeon/monster_plans.h"
 #include "dungeon/run_values.h"
 #include "dungeon/shop.h"
@@ -1000,6 +1001,9 @@ int harness_play(const PlayOptions& o, const char* record_path, SessionResult* r
     }
     if (!r->stalled) run_frames(r, over);
     r->run_over = dungeon_task == nullptr;
+    // The header finished as the replay save screen finishes it: the last floor bounds the
+    // playback's floor jump.
+    replay_finish_header("");
     if (record_path && replay_save_path(record_path) != 0) status = -1;
   } else {
     r->fault = "the title did not start the run";
@@ -1012,6 +1016,46 @@ int harness_play(const PlayOptions& o, const char* record_path, SessionResult* r
   return status;
 }
 
+namespace {
+
+// Presses, during playback, what a viewer presses to jump to a floor: the menu button until the
+// playback menu opens, the cursor down to the floor entry, decide; the floor number is the text
+// entry's queued answer. Nothing once the entry has been decided.
+struct FloorJumpPresses {
+  bool chosen = false;
+  bool pressed_last = false;
+
+  static Task* find(Task* task, const TaskType* type) {
+    for (int i = 0; task && i < plist_count(task->children); i++) {
+      Task* child = static_cast<Task*>(plist_get(task->children, i));
+      if (child->state == TASK_DEAD) continue;
+      if (child->type == type) return child;
+      if (Task* found = find(child, type)) return found;
+    }
+    return nullptr;
+  }
+
+  void frame(HeadlessInput& in) {
+    if (chosen) return;
+    Task* menu = find(root_task(), &tas_ctr_replay_menu);
+    if (!menu) {
+      in.pad = static_cast<int>(key_map.pad_masks[KEYMAP_MENU]);  // read with the next record
+      return;
+    }
+    if (pressed_last) {  // every press starts from released buttons
+      pressed_last = false;
+      return;
+    }
+    const int32_t cursor = menu->work ? *static_cast<const int32_t*>(menu->work) : 0;
+    in.pad = cursor < REPLAY_MENU_FLOOR_ENTRY ? PAD_DOWN : static_cast<int>(key_map.pad_masks[KEYMAP_ATTACK]);
+    chosen = cursor >= REPLAY_MENU_FLOOR_ENTRY;
+    if (getenv("ZJ")) std::fprintf(stderr, "JUMP cursor %d pad %x replay_state %d\n", cursor, in.pad, replay_state);
+    pressed_last = true;
+  }
+};
+
+}  // namespace
+
 int harness_replay(const char* path, const ReplayOptions& o, SessionResult* r) {
   double start = harness_clock();
   hashing = o.trace;
@@ -1020,6 +1064,11 @@ int harness_replay(const char* path, const ReplayOptions& o, SessionResult* r) {
   // Holding the dash button keeps playback at normal speed; nothing else is pressed.
   if (o.normal_speed && !o.window)
     headless_set_input([](uint64_t, HeadlessInput& in) { in.pad = static_cast<int>(key_map.pad_masks[KEYMAP_DASH]); });
+  FloorJumpPresses jump;
+  if (o.jump_floor > 0 && !o.window) {
+    headless_queue_text_entry(std::to_string(o.jump_floor), 1);
+    headless_set_input([&jump](uint64_t, HeadlessInput& in) { jump.frame(in); });
+  }
   current = r;
   run_trace_hook = on_trace;
   ReplayHeader header;

@@ -61,6 +61,9 @@ struct ReplayOptions {
   bool trace = true;          // false: no state is hashed or checked (for timing)
   bool window = false;        // the SDL backend: a real window, drawing and the real clock
   bool hash_targets = true;   // false: the units' targets stay out of the trace
+  // Above 0: early on floor 1 the playback menu's floor jump is used to go to this floor, as a
+  // viewer would; the playback then goes on from there.
+  int jump_floor = 0;
 };
 
 // Plays a replay file back. Returns 0, or -1 when the file cannot be loaded.

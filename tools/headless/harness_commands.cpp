@@ -2,9 +2,11 @@
 //   play --seed S --course C --job J [--second-job K] --turns T --bot B --record FILE
 //        [--trace FILE] [--frame-step 1|2|4] [--suspend-at TURN]
 //   replay FILE [--trace FILE] [--frame-step 1|2|4] [--normal-speed | --window] [--no-targets]
+//          [--jump-floor K]
 //   soak --runs N --turns T --seed S [--frame-step 1|2|4] [--keep DIR] [--suspend]
 // soak plays N bot runs, each in its own process, replays each from its file and compares the
-// traces; it exits with 1 on any crash, stall, invariant failure or desync. With --suspend every
+// traces (a run three floors deep also through a floor jump of the playback menu); it exits with
+// 1 on any crash, stall, invariant failure or desync. With --suspend every
 // run is saved at a random turn as save-and-quit saves it and continued from the title (in a
 // folder of its own, where the save and its binding picture live), and the whole recorded run,
 // before and after the save, must play back to the same trace.
@@ -107,6 +109,37 @@ int soak_one(const PlayOptions& o, const std::string& file, ChildReport* report)
     std::string b = at < static_cast<long>(replayed.trace.size()) ? trace_line_text(replayed.trace[at]) : "(end)";
     std::fprintf(stderr, "desync at trace line %ld: played %s, replayed %s\n", at, a.c_str(), b.c_str());
     return CHILD_DESYNC;
+  }
+  // A run that went down at least three floors is played back once more with a jump from the
+  // playback menu to one of its middle floors. From the floor after it on, the jumped playback
+  // must equal the whole one. (On the jumped floor itself it may not: the recorded run went down
+  // from inside the command menu, whose closing after the floor's snapshot clears the player's
+  // last attack turn, and the jump skips that.)
+  if (played.floors >= 3) {
+    ReplayOptions jump = replay;
+    jump.jump_floor = 2 + static_cast<int>(o.bot_seed % static_cast<uint64_t>(played.floors - 2));
+    SessionResult jumped;
+    if (harness_replay(file.c_str(), jump, &jumped) != 0 || session_status("floor jump", jumped) != 0) {
+      std::fprintf(stderr, "the playback with a jump to floor %d failed\n", jump.jump_floor);
+      return CHILD_DESYNC;
+    }
+    report->frames += jumped.frames;
+    report->seconds += jumped.seconds;
+    auto from_floor = [](const std::vector<TraceLine>& trace, int floor) {
+      size_t i = 0;
+      while (i < trace.size() && !(trace[i].kind == 'F' && trace[i].floor == floor)) i++;
+      return std::vector<TraceLine>(trace.begin() + static_cast<long>(i), trace.end());
+    };
+    const std::vector<TraceLine> whole = from_floor(replayed.trace, jump.jump_floor + 1);
+    const std::vector<TraceLine> after = from_floor(jumped.trace, jump.jump_floor + 1);
+    at = whole.empty() ? 0 : trace_first_difference(whole, after);
+    if (at >= 0) {
+      std::string a = at < static_cast<long>(whole.size()) ? trace_line_text(whole[at]) : "(end)";
+      std::string b = at < static_cast<long>(after.size()) ? trace_line_text(after[at]) : "(end)";
+      std::fprintf(stderr, "after a jump to floor %d: desync at line %ld from floor %d: whole %s, jumped %s\n",
+                   jump.jump_floor, at, jump.jump_floor + 1, a.c_str(), b.c_str());
+      return CHILD_DESYNC;
+    }
   }
   return CHILD_OK;
 }
@@ -230,6 +263,7 @@ int harness_command(int argc, char** argv) {
   bool suspend = false;
   bool targets = true;
   long suspend_at = 0;
+  long jump_floor = 0;
   for (int i = 1; i < argc; i++) {
     const char* a = argv[i];
     bool has = i + 1 < argc;
@@ -251,6 +285,7 @@ int harness_command(int argc, char** argv) {
     else if (!std::strcmp(a, "--suspend")) suspend = true;
     else if (!std::strcmp(a, "--no-targets")) targets = false;
     else if (!std::strcmp(a, "--suspend-at")) ok = number(1, 100000000L, &suspend_at);
+    else if (!std::strcmp(a, "--jump-floor")) ok = number(1, 99, &jump_floor);
     else if (a[0] != '-' && !file) file = a;
     else ok = false;
     if (!ok) return 2;
@@ -290,6 +325,7 @@ int harness_command(int argc, char** argv) {
     replay.trace = trace != nullptr;
     replay.window = window;
     replay.hash_targets = targets;
+    replay.jump_floor = static_cast<int>(jump_floor);
     if (harness_replay(file, replay, &r) != 0) {
       std::fprintf(stderr, "zorva-headless: cannot play back %s\n", file);
       return 1;

@@ -19,7 +19,7 @@ static int usage() {
                        "       zorva-headless play --seed S --course C --job J [--second-job K] --turns T\n"
                        "                           --bot B --record FILE [--trace FILE] [--frame-step 1|2|4] [--suspend-at TURN]\n"
                        "       zorva-headless replay FILE [--trace FILE] [--frame-step 1|2|4] [--normal-speed | --window]\n"
-                       "                     [--no-targets]\n"
+                       "                     [--no-targets] [--jump-floor K]\n"
                        "       zorva-headless soak --runs N --turns T --seed S [--frame-step 1|2|4] [--keep DIR] [--suspend]\n");
   return 2;
 }

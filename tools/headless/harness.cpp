@@ -302,8 +302,22 @@ struct Bot {
   // The first step of a shortest way, at most `limit` steps long, to the nearest cell for which
   // `goal` holds, as a player reading the map would walk: over free floor and corridor cells, in
   // eight directions but never cutting a wall corner, around whoever stands in the way when asked.
+  // Cells next to a sleeping foe (a step there may wake it), for ways that keep clear of them.
+  static const uint8_t* near_sleepers() {
+    static uint8_t mask[MAP_W * MAP_H];
+    std::fill(std::begin(mask), std::end(mask), uint8_t{0});
+    for (int i = 0; unit_list && i < unit_list->count; i++) {
+      const Unit* u = static_cast<const Unit*>(unit_list->items[i]);
+      if (!is_foe(u) || u->abilities[ABIL_SLEEP] == 0) continue;
+      for (int x = u->x - 1; x <= u->x + 1; x++)
+        for (int y = u->y - 1; y <= u->y + 1; y++)
+          if (map_inside(x, y)) mask[x * MAP_H + y] = 1;
+    }
+    return mask;
+  }
+
   template <typename Goal>
-  bool step_toward(Goal goal, int limit, bool around_units, int* dx, int* dy) {
+  bool step_toward(Goal goal, int limit, bool around_units, int* dx, int* dy, const uint8_t* avoid = nullptr) {
     if (!player_unit) return false;
     static int16_t dist[MAP_W * MAP_H];
     static int8_t first[MAP_W * MAP_H];
@@ -328,6 +342,7 @@ struct Bot {
         if (!map_inside(nx, ny) || dist[nx * MAP_H + ny] >= 0) continue;
         // The goal cell itself may hold a unit (a foe on the stairs is fought, not walked around).
         if (!walkable(nx, ny, around_units && !goal(nx, ny))) continue;
+        if (avoid && avoid[nx * MAP_H + ny] && !goal(nx, ny)) continue;
         if (d >= 4 && (!walkable(x, ny, false) || !walkable(nx, y, false))) continue;
         dist[nx * MAP_H + ny] = static_cast<int16_t>(dist[c] + 1);
         first[nx * MAP_H + ny] = c == start ? static_cast<int8_t>(d) : first[c];
@@ -341,6 +356,8 @@ struct Bot {
     const FloorObject* o = stairs_object();
     if (!o) return false;
     auto at_stairs = [o](int x, int y) { return x == o->x && y == o->y; };
+    // Around sleeping foes when there is such a way, else past them.
+    if (around_units && step_toward(at_stairs, MAP_W * MAP_H, true, dx, dy, near_sleepers())) return true;
     return step_toward(at_stairs, MAP_W * MAP_H, around_units, dx, dy);
   }
 

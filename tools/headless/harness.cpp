@@ -263,6 +263,7 @@ struct Bot {
   int tree_goal = -1;   // the tree node this visit learns; -1: no learning visit
   int skill_goal = -1;  // the skill this visit uses from the skill list; -1: none
   int arrow_goal = -1;  // the arrow stack this visit shoots from; -1: none
+  int32_t shopped_floor = -1;  // the floor whose shop the bot has been to (or passed up)
 
   int below(int n) { return static_cast<int>(rng() % static_cast<uint64_t>(n)); }
 
@@ -451,6 +452,79 @@ struct Bot {
     return -1;
   }
 
+  // Shop goods the player can pay for, lying in the shop.
+  static bool affordable_goods_at(int x, int y) {
+    for (int i = 0; floor_objects && i < floor_objects->count; i++) {
+      const FloorObject* o = static_cast<const FloorObject*>(floor_objects->items[i]);
+      if (o->x != x || o->y != y || o->class_ != OBJECT_ITEM || !o->item || !o->item->shop_owned) continue;
+      if (item_price(o) <= player_unit->player->gold) return true;
+    }
+    return false;
+  }
+  static bool carrying_goods() {
+    for (int i = 0; inventory && i < inventory->count; i++)
+      if (static_cast<const FloorObject*>(inventory->items[i])->item->shop_owned) return true;
+    return false;
+  }
+  static bool peaceful_keeper(const Unit* u) {
+    if (!u || u->defeated) return false;
+    const int row = unit_row_index(u);
+    return (row == MONSTER_SHOPKEEPER && !shop_state.shopkeeper_hostile) ||
+           (row == MONSTER_SHOP_SISTER && !shop_state.shop_sister_hostile);
+  }
+
+  // A shop visit, once a floor, by a player with money and nobody near: to goods it can pay
+  // for (they are picked up by stepping on them), then to a keeper, who is talked to with the
+  // attack button; the payment dialog follows. False when there is nothing (more) to do.
+  bool shop_visit(bool by_key, int* dx, int* dy) {
+    if (!shop_state.active || shop_state.alarm || shopped_floor == floor_number) return false;
+    // With nothing to pay with, something of its own is sold first: put down in the shop.
+    const bool selling = !carrying_goods() && shop_room_unowned_value() > 0;
+    if (!carrying_goods() && !selling) {
+      if (player_unit->player->gold > 0 && step_toward(affordable_goods_at, 40, true, dx, dy)) {
+        direction(&current, *dx, *dy, by_key);
+        return true;
+      }
+      const FloorObject* sold = item_to_sell();
+      auto free_shop_cell = [](int x, int y) { return room_at(x, y) == shop_state.room && !floor_object_at(x, y); };
+      if (!sold) {
+        shopped_floor = floor_number;
+        return false;
+      }
+      if (free_shop_cell(player_unit->x, player_unit->y)) {
+        if (player_unit->player->turn == item_visit_turn) return false;
+        visit_for(sold, ACTION_PUT);
+        slot(&current, KEYMAP_MENU, by_key);
+        return true;
+      }
+      if (step_toward(free_shop_cell, 40, true, dx, dy)) {
+        direction(&current, *dx, *dy, by_key);
+        return true;
+      }
+      shopped_floor = floor_number;
+      return false;
+    }
+    for (int j = -1; j <= 1; j++)
+      for (int i = -1; i <= 1; i++)
+        if ((i || j) && peaceful_keeper(unit_at_cell(player_unit->x + i, player_unit->y + j, player_unit))) {
+          shopped_floor = floor_number;  // one talk; what follows is the dialog's
+          face_or_attack(i, j, by_key);
+          return true;
+        }
+    auto beside_keeper = [](int x, int y) {
+      for (int j = -1; j <= 1; j++)
+        for (int i = -1; i <= 1; i++)
+          if ((i || j) && peaceful_keeper(unit_at_cell(x + i, y + j, nullptr))) return true;
+      return false;
+    };
+    if (step_toward(beside_keeper, 40, true, dx, dy)) {
+      direction(&current, *dx, *dy, by_key);
+      return true;
+    }
+    shopped_floor = floor_number;
+    return false;
+  }
+
   // A foe that moves twice a turn within the given number of cells.
   bool fast_foe_within(int radius) {
     for (int i = 0; player_unit && unit_list && i < unit_list->count; i++) {
@@ -527,6 +601,18 @@ struct Bot {
       const FloorObject* o = static_cast<const FloorObject*>(inventory->items[i]);
       const int category = o->item->kind_row->category;
       if (!o->item->equipped && category != CAT_BREAD && !heals(o) && allowed(o, ITEM_THROW)) return o;
+    }
+    return nullptr;
+  }
+
+  // Something to sell: a carried item that is not worn, not food and not the shop's.
+  static const FloorObject* item_to_sell() {
+    for (int i = 0; inventory && i < inventory->count; i++) {
+      const FloorObject* o = static_cast<const FloorObject*>(inventory->items[i]);
+      const int category = o->item->kind_row->category;
+      if (!o->item->equipped && !o->item->shop_owned && category != CAT_BREAD && !heals(o) &&
+          allowed(o, ACTION_PUT))
+        return o;
     }
     return nullptr;
   }
@@ -626,6 +712,10 @@ struct Bot {
       tree_goal = node_to_learn();
       menu_target = MENU_SKILL_TREE;
       slot(&current, KEYMAP_MENU, by_key);
+      hold_left = 1;
+      return;
+    }
+    if (!blocked && hp_percent >= 60 && !foe_within(QUIET_RADIUS) && shop_visit(by_key, &dx, &dy)) {
       hold_left = 1;
       return;
     }
@@ -863,7 +953,14 @@ struct Bot {
   }
 
   // Any other menu: a random walk with decides, leaning toward cancel, and out after a while.
+  // A keeper's question is mostly answered yes.
   void other_menu(Task* menu) {
+    if (menu->type == &tas_ctr_yesnoselect && menu->parent && menu->parent->type == &tas_ctr_shop_pay &&
+        below(5) != 0) {
+      const MenuState* m = static_cast<const MenuState*>(menu->work);
+      if (m && m->cursor != 0) return tap_direction(-1, 0);
+      return decide();
+    }
     // The save-and-end question is always answered no; settings are left alone.
     if (menu->type == &tas_ctr_systemsetting || menu_presses > MENU_PRESS_CAP) return cancel();
     if (menu->type == &tas_ctr_yesnoselect && menu->parent && menu->parent->type == &tas_ctr_middle_saveend)

@@ -234,8 +234,9 @@ constexpr int QUIET_RADIUS = 3;
 // No awake foe within this many cells: a hurt bot rests until this share of its HP is back.
 constexpr int REST_RADIUS = 5;
 constexpr int REST_BELOW_PERCENT = 90;
-// Items lying at most this many steps away are worth a detour.
+// Items lying at most this many steps away are worth a detour; a shop, this many.
 constexpr int ITEM_DETOUR_STEPS = 20;
+constexpr int SHOP_WALK_STEPS = 40;
 constexpr int ITEM_DRINK = 1;  // the item actions 飲む and 食べる
 constexpr int ITEM_EAT = 2;
 constexpr int ITEM_WAVE = 7;  // 振る, 読む and 投げる
@@ -478,10 +479,19 @@ struct Bot {
   // attack button; the payment dialog follows. False when there is nothing (more) to do.
   bool shop_visit(bool by_key, int* dx, int* dy) {
     if (!shop_state.active || shop_state.alarm || shopped_floor == floor_number) return false;
+    // A step toward the goal; with no way there the visit is given up for this floor.
+    auto walk_to = [&](auto goal) {
+      if (step_toward(goal, SHOP_WALK_STEPS, true, dx, dy)) {
+        direction(&current, *dx, *dy, by_key);
+        return true;
+      }
+      shopped_floor = floor_number;
+      return false;
+    };
     // With nothing to pay with, something of its own is sold first: put down in the shop.
     const bool selling = !carrying_goods() && shop_room_unowned_value() > 0;
     if (!carrying_goods() && !selling) {
-      if (player_unit->player->gold > 0 && step_toward(affordable_goods_at, 40, true, dx, dy)) {
+      if (player_unit->player->gold > 0 && step_toward(affordable_goods_at, SHOP_WALK_STEPS, true, dx, dy)) {
         direction(&current, *dx, *dy, by_key);
         return true;
       }
@@ -497,12 +507,7 @@ struct Bot {
         slot(&current, KEYMAP_MENU, by_key);
         return true;
       }
-      if (step_toward(free_shop_cell, 40, true, dx, dy)) {
-        direction(&current, *dx, *dy, by_key);
-        return true;
-      }
-      shopped_floor = floor_number;
-      return false;
+      return walk_to(free_shop_cell);
     }
     for (int j = -1; j <= 1; j++)
       for (int i = -1; i <= 1; i++)
@@ -517,12 +522,7 @@ struct Bot {
           if ((i || j) && peaceful_keeper(unit_at_cell(x + i, y + j, nullptr))) return true;
       return false;
     };
-    if (step_toward(beside_keeper, 40, true, dx, dy)) {
-      direction(&current, *dx, *dy, by_key);
-      return true;
-    }
-    shopped_floor = floor_number;
-    return false;
+    return walk_to(beside_keeper);
   }
 
   // A foe that moves twice a turn within the given number of cells.

@@ -199,24 +199,33 @@ void hash_unit(Hasher& h, const Unit* unit) {
   }
   if (unit->kind == UNIT_PLAYER && unit->player) {
     const PlayerData* p = unit->player;
-    // The stored record with its pointer slots as zeros, hashed in place (46 KB).
-    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(p);
-    const size_t defeated_at = offsetof(PlayerData, defeated_slot);
-    const size_t stacks_at = offsetof(PlayerData, arrow_stack_slots);
-    const size_t stacks_end = stacks_at + sizeof p->arrow_stack_slots;
+    // The stored record, hashed in place (46 KB), with these ranges counted as zeros:
+    // - the pointer slots;
+    // - the skill shortcuts: they are set from the skill list only while recording and a replay
+    //   reads the chosen skill from the log instead, so they are input state;
+    // - the dash's stop flag: every message sets it and a dash clears it before it reads it, and
+    //   a replayed item name shows no message where the recorded naming did.
+    struct Range {
+      size_t at, size;
+    };
+    static_assert(offsetof(PlayerData, defeated_slot) < offsetof(PlayerData, arrow_stack_slots) &&
+                  offsetof(PlayerData, arrow_stack_slots) < offsetof(PlayerData, dash_stop) &&
+                  offsetof(PlayerData, dash_stop) < offsetof(PlayerData, shortcuts));
+    const Range masked[] = {
+        {offsetof(PlayerData, defeated_slot), sizeof p->defeated_slot},
+        {offsetof(PlayerData, arrow_stack_slots), sizeof p->arrow_stack_slots},
+        {offsetof(PlayerData, dash_stop), sizeof p->dash_stop},
+        {offsetof(PlayerData, shortcuts), sizeof p->shortcuts},
+    };
     static const uint8_t zeros[sizeof p->arrow_stack_slots] = {};
-    static_assert(sizeof p->shortcuts <= sizeof zeros);
-    h.bytes(bytes, defeated_at);
-    h.bytes(zeros, sizeof p->defeated_slot);
-    h.bytes(bytes + defeated_at + sizeof p->defeated_slot, stacks_at - defeated_at - sizeof p->defeated_slot);
-    h.bytes(zeros, sizeof p->arrow_stack_slots);
-    // The skill shortcuts are set from the skill list only while recording; a replay reads the
-    // chosen skill from the log instead, so they are input state and stay out of the hash.
-    const size_t shortcuts_at = offsetof(PlayerData, shortcuts);
-    const size_t shortcuts_end = shortcuts_at + sizeof p->shortcuts;
-    h.bytes(bytes + stacks_end, shortcuts_at - stacks_end);
-    h.bytes(zeros, sizeof p->shortcuts);
-    h.bytes(bytes + shortcuts_end, PLAYER_DATA_STORED_SIZE - shortcuts_end);
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(p);
+    size_t from = 0;
+    for (const Range& r : masked) {
+      h.bytes(bytes + from, r.at - from);
+      h.bytes(zeros, r.size);
+      from = r.at + r.size;
+    }
+    h.bytes(bytes + from, PLAYER_DATA_STORED_SIZE - from);
     int defeated = p->defeated ? p->defeated->count : -1;
     h.i32(defeated);
     for (int i = 0; i < defeated; i++) h.i32(unit_ref(static_cast<const Unit*>(p->defeated->items[i])));
@@ -275,7 +284,9 @@ void hash_knowledge(Hasher& h) {
     h.i32(row.skill_sealed);
     h.i32(row.ability_sealed);
   }
-  h.bytes(price_name_counters, sizeof price_name_counters);
+  // The price-name counters stay out: they only number the price names typed while recording,
+  // a replay reads those names from the log without counting, and the next floor's snapshot
+  // brings the counters back.
 }
 
 bool stat_in_range(int32_t v) { return v >= 0 && v <= 999; }

@@ -12,6 +12,7 @@
 #include "data/course_table.h"
 #include "data/item_table.h"
 #include "data/monster_table.h"
+#include "dungeon/run_values.h"
 #include "dungeon/state_hash.h"
 #include "dungeon/turn_phases.h"
 #include "dungeon_fixture.h"
@@ -186,21 +187,29 @@ TEST_F(FloorEntry, StateHashSeesOneExtraDrawAndOneChangedCell) {
   EXPECT_NE(run_state_hash(), after_draw);
 }
 
-// A replay never sets the skill shortcuts (they come from the skill list only while recording),
-// so the hash leaves them out; the player's words on either side of them still count.
-TEST_F(FloorEntry, StateHashLeavesOutTheSkillShortcutsOnly) {
+// State a replay legitimately leaves different stays out of the hash: the skill shortcuts (set
+// from the skill list only while recording), the dash's stop flag (a replayed item name shows no
+// message) and the price-name counters (a replayed price name is read, not counted). The words on
+// either side of them still count.
+TEST_F(FloorEntry, StateHashLeavesOutWhatAReplayDoesNotRebuild) {
   new_run(3);
   PlayerData* p = player_unit->player;
   const uint64_t h = run_state_hash();
   p->shortcuts[0] = 66;
   p->shortcuts[2] = 12;
+  p->dash_stop = 1;
+  price_name_counters[1][7] = 3;
   EXPECT_EQ(run_state_hash(), h);
   p->shortcuts[0] = p->shortcuts[2] = SKILL_NONE;
-  for (int32_t* word : {&p->skills[PLAYER_SKILLS - 1], &p->shortcuts[2] + 1}) {
-    const int32_t was = *word;
-    *word = was + 1;
+  p->dash_stop = 0;
+  price_name_counters[1][7] = 0;
+  for (uint8_t* byte : {reinterpret_cast<uint8_t*>(&p->skills[PLAYER_SKILLS - 1]),
+                        reinterpret_cast<uint8_t*>(&p->shortcuts[2] + 1), &p->hit_flag,
+                        &p->dash_stop + 1}) {
+    const uint8_t was = *byte;
+    *byte = static_cast<uint8_t>(was + 1);
     EXPECT_NE(run_state_hash(), h);
-    *word = was;
+    *byte = was;
   }
   EXPECT_EQ(run_state_hash(), h);
 }

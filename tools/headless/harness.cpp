@@ -707,6 +707,17 @@ struct Bot {
       hold_left = 1;
       return;
     }
+    // Now and then, with nobody near, a carried item's kind gets a name typed for it.
+    if (inventory && inventory->count > 0 && !foe_within(QUIET_RADIUS) && below(50) == 0 &&
+        player_unit->player->turn != item_visit_turn) {
+      const FloorObject* o = static_cast<const FloorObject*>(inventory->items[below(inventory->count)]);
+      if (allowed(o, ACTION_NAME)) {
+        visit_for(o, ACTION_NAME);
+        slot(&current, KEYMAP_MENU, by_key);
+        hold_left = 1;
+        return;
+      }
+    }
     // Points to spend and nobody near: the tree.
     if (player_unit->player->skill_points > 0 && !foe_within(QUIET_RADIUS) && below(3) != 0) {
       tree_goal = node_to_learn();
@@ -1085,6 +1096,18 @@ bool suspend_and_continue(Bot& bot, int frame_step_value) {
   return dungeon_task != nullptr;
 }
 
+// What the bot types when a text box asks for an item's name, one answer per box in turn:
+// full-width names, digits and brackets, half-width letters (refused), the shop's price name and
+// cancelled entries.
+void queue_typed_names(Bot& bot) {
+  static const char* const NAMES[] = {"ヤクソウ", "１２(3)", "ABC", "\\", "テスト", "ナゾ－１", ""};
+  constexpr int COUNT = sizeof NAMES / sizeof NAMES[0];
+  for (int i = 0; i < 64; i++) {
+    const int k = bot.below(COUNT);
+    headless_queue_text_entry(NAMES[k], NAMES[k][0] == '\0' ? 2 : 1);
+  }
+}
+
 }  // namespace
 
 int harness_play(const PlayOptions& o, const char* record_path, SessionResult* r) {
@@ -1092,6 +1115,7 @@ int harness_play(const PlayOptions& o, const char* record_path, SessionResult* r
   boot(o.frame_step);
   Bot bot;
   bot.rng.seed(o.bot_seed);
+  queue_typed_names(bot);
   headless_set_input([&bot](uint64_t, HeadlessInput& in) { bot.frame(in); });
   hash_unit_targets = o.suspend_turn <= 0;
   current = r;

@@ -5,7 +5,8 @@
 //          [--jump-floor K]
 //   soak --runs N --turns T --seed S [--frame-step 1|2|4] [--keep DIR] [--suspend]
 // soak plays N bot runs, each in its own process, replays each from its file and compares the
-// traces (a run three floors deep also through a floor jump of the playback menu); it exits with
+// traces (one run in four also at normal speed, a run three floors deep also through a floor
+// jump of the playback menu); it exits with
 // 1 on any crash, stall, invariant failure or desync. With --suspend every
 // run is saved at a random turn as save-and-quit saves it and continued from the title (in a
 // folder of its own, where the save and its binding picture live), and the whole recorded run,
@@ -109,6 +110,27 @@ int soak_one(const PlayOptions& o, const std::string& file, ChildReport* report)
     std::string b = at < static_cast<long>(replayed.trace.size()) ? trace_line_text(replayed.trace[at]) : "(end)";
     std::fprintf(stderr, "desync at trace line %ld: played %s, replayed %s\n", at, a.c_str(), b.c_str());
     return CHILD_DESYNC;
+  }
+  // One run in four is also played back at normal speed (the dash button held), where recorded
+  // menu choices wait a moment before they are carried out.
+  if (o.bot_seed % 4 == 0) {
+    ReplayOptions normal = replay;
+    normal.normal_speed = true;
+    SessionResult slow;
+    if (harness_replay(file.c_str(), normal, &slow) != 0 || session_status("normal speed", slow) != 0) {
+      std::fprintf(stderr, "the playback at normal speed failed\n");
+      return CHILD_DESYNC;
+    }
+    report->frames += slow.frames;
+    report->seconds += slow.seconds;
+    at = trace_first_difference(played.trace, slow.trace);
+    if (at >= 0) {
+      std::string a = at < static_cast<long>(played.trace.size()) ? trace_line_text(played.trace[at]) : "(end)";
+      std::string b = at < static_cast<long>(slow.trace.size()) ? trace_line_text(slow.trace[at]) : "(end)";
+      std::fprintf(stderr, "at normal speed: desync at trace line %ld: played %s, replayed %s\n", at, a.c_str(),
+                   b.c_str());
+      return CHILD_DESYNC;
+    }
   }
   // A run that went down at least three floors is played back once more with a jump from the
   // playback menu to one of its middle floors. From the floor after it on, the jumped playback

@@ -6,11 +6,10 @@
 //   soak --runs N --turns T --seed S [--frame-step 1|2|4] [--keep DIR] [--suspend]
 // soak plays N bot runs, each in its own process, replays each from its file and compares the
 // traces (one run in four also at normal speed, a run three floors deep also through a floor
-// jump of the playback menu); it exits with
-// 1 on any crash, stall, invariant failure or desync. With --suspend every
-// run is saved at a random turn as save-and-quit saves it and continued from the title (in a
-// folder of its own, where the save and its binding picture live), and the whole recorded run,
-// before and after the save, must play back to the same trace.
+// jump of the playback menu); it exits with 1 on any crash, stall, invariant failure or desync.
+// With --suspend every run is saved at a random turn as save-and-quit saves it and continued
+// from the title (in a folder of its own, where the save and its binding picture live), and the
+// whole recorded run, before and after the save, must play back to the same trace.
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>

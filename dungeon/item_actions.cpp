@@ -642,7 +642,8 @@ ItemRow* kind_of(const FloorObject* object) { return object->item->kind_row; }
 void name_kind(ItemRow* row, const char* name) {
   row->kind_named = 1;
   std::memset(row->player_name, 0, sizeof row->player_name);
-  std::snprintf(row->player_name, sizeof row->player_name, "%s", name);
+  // Typed names are at most 16 bytes and price names shorter still, so nothing is ever cut.
+  std::snprintf(row->player_name, sizeof row->player_name, "%.63s", name);
   if (replay_state != REPLAY_RECORDING) return;
   for (int i = 0; i < NAME_BYTES / 2; i++)
     replay_put(REPLAY_ITEM_NAME, static_cast<uint8_t>(row->player_name[2 * i]),

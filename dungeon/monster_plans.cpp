@@ -318,7 +318,7 @@ void monster_decide(Unit* unit) {
 
   monster_pick_target(unit);
   const AiRecord* r = unit_ai_record(unit);
-  CellRect room;
+  CellRect room{};
   bool in_room = grown_room(unit, &room);
   AiCallback callback = nullptr;
   if (r) {

@@ -71,10 +71,10 @@ class Music : public ::testing::Test {
 
   std::string handle_name(int handle) {
     for (int n = 0; n < MUSIC_TRACK_COUNT; ++n)
-      if (music_tracks[n].loaded && music_tracks[n].handle == handle) return "t" + std::to_string(n);
+      if (music_tracks[n].loaded && music_tracks[n].handle == handle) return std::string("t").append(std::to_string(n));
     if (handle == sound_effect_handles[SE_WARNING]) return "warning";
     if (handle == sound_effect_handles[5]) return "select";
-    return "?" + std::to_string(handle);
+    return std::string("?").append(std::to_string(handle));
   }
 
   ScratchDir scratch;  // the working folder while the test runs

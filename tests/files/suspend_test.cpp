@@ -130,7 +130,8 @@ TEST_F(SuspendFile, SummaryShowsJobsCourseFloorAndThePlayersPoints) {
 
   // Missing or cut short: nothing to offer.
   std::vector<uint8_t> bytes = read_bytes(SAVE);
-  bytes.resize(bytes.size() - 1);
+  ASSERT_FALSE(bytes.empty());
+  bytes.pop_back();
   write_bytes(SAVE, bytes);
   char line1[SUSPEND_LINE_BYTES] = "x", line2[SUSPEND_LINE_BYTES] = "x";
   EXPECT_EQ(suspend_summary(line1, line2), 1);
@@ -206,7 +207,7 @@ TEST_F(SuspendFile, RefusedSavesEndTheProgramAndAreGone) {
   const size_t units = 114867;
   const Case cases[] = {
       {"missing", nullptr},
-      {"cut short", [](std::vector<uint8_t>& b) { b.resize(b.size() - 10); }},
+      {"cut short", [](std::vector<uint8_t>& b) { b.resize(b.size() > 10 ? b.size() - 10 : 0); }},
       {"wrong header", [](std::vector<uint8_t>& b) { b[5] ^= 1; }},
       {"other binding", [](std::vector<uint8_t>& b) { b[40] ^= 0x55; }},
       {"other directory", [](std::vector<uint8_t>& b) { b[45] ^= 1; }},

@@ -160,7 +160,7 @@ TEST_F(GameLoopScreen, TurnMessagesArePagedWithAKeyWaitBetweenPages) {
   const int32_t turn = player_unit->player->turn;
   mes_clear();
   for (int i = 1; i <= 7; ++i) {
-    std::string line = "@" + std::to_string(i % 8) + "メッセージ" + std::to_string(i);
+    std::string line = std::string("@").append(std::to_string(i % 8)).append("メッセージ").append(std::to_string(i));
     mes_add(line.c_str());
   }
   pad_next = (dx < 0 ? PAD_LEFT : dx > 0 ? PAD_RIGHT : 0) | (dy < 0 ? PAD_UP : dy > 0 ? PAD_DOWN : 0);

@@ -78,7 +78,7 @@ TEST_F(ListWindows, ArrowListShowsEachStackWithItsCount) {
     const FloorObject* stack = player_unit->player->arrow_stacks[k];
     const int count = stack ? stack->item->count : 0;
     EXPECT_EQ(rows[k].substr(0, 2), count > 0 ? "@6" : "@0");
-    const std::string tail = "(" + std::to_string(count) + ")";
+    const std::string tail = std::string("(").append(std::to_string(count)).append(")");
     EXPECT_EQ(rows[k].substr(rows[k].size() - tail.size()), tail);
     EXPECT_EQ(rows[k].size(), 2u + 18u + 2u) << "name and count fill 18 bytes besides the brackets";
   }

@@ -268,8 +268,9 @@ bool decode_ogg(const std::string& path, Pcm* out) {
 double seconds(const Pcm& p) { return p.rate > 0 ? double(p.samples.size()) / p.rate : 0; }
 
 int peak(const Pcm& p, size_t from = 0, size_t to = SIZE_MAX) {
+  const size_t end = std::min(to, p.samples.size());
   int m = 0;
-  for (size_t i = from; i < std::min(to, p.samples.size()); ++i) m = std::max(m, std::abs(int(p.samples[i])));
+  for (size_t i = from; i < end; ++i) m = std::max(m, std::abs(static_cast<int>(p.samples[i])));
   return m;
 }
 

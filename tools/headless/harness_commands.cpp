@@ -81,6 +81,39 @@ struct ChildReport {
 
 enum { CHILD_OK = 0, CHILD_FAULT = 3, CHILD_DESYNC = 4 };
 
+// True, with the first difference printed after `what`, when a playback's trace differs from
+// the one it must equal.
+bool traces_differ(const char* what, const std::vector<TraceLine>& expected, const std::vector<TraceLine>& got) {
+  const long at = trace_first_difference(expected, got);
+  if (at < 0) return false;
+  auto line = [at](const std::vector<TraceLine>& trace) {
+    return at < static_cast<long>(trace.size()) ? trace_line_text(trace[at]) : std::string("(end)");
+  };
+  std::fprintf(stderr, "%s: desync at trace line %ld: expected %s, replayed %s\n", what, at, line(expected).c_str(),
+               line(got).c_str());
+  return true;
+}
+
+// One more playback of the run's file, its frames and time added to the report; false, with the
+// reason printed, when it cannot be played back to its end.
+bool play_back_again(const std::string& file, const ReplayOptions& o, const char* what, SessionResult* r,
+                     ChildReport* report) {
+  if (harness_replay(file.c_str(), o, r) != 0 || session_status(what, *r) != 0) {
+    std::fprintf(stderr, "%s: the playback failed\n", what);
+    return false;
+  }
+  report->frames += r->frames;
+  report->seconds += r->seconds;
+  return true;
+}
+
+// The trace from the start of the given floor on.
+std::vector<TraceLine> from_floor(const std::vector<TraceLine>& trace, int floor) {
+  size_t i = 0;
+  while (i < trace.size() && !(trace[i].kind == 'F' && trace[i].floor == floor)) i++;
+  return std::vector<TraceLine>(trace.begin() + static_cast<long>(i), trace.end());
+}
+
 int soak_one(const PlayOptions& o, const std::string& file, ChildReport* report) {
   SessionResult played, replayed;
   if (harness_play(o, file.c_str(), &played) != 0) {
@@ -103,33 +136,16 @@ int soak_one(const PlayOptions& o, const std::string& file, ChildReport* report)
   if (session_status("replay", replayed) != 0) return CHILD_FAULT;
   report->frames += replayed.frames;
   report->seconds += replayed.seconds;
-  long at = trace_first_difference(played.trace, replayed.trace);
-  if (at >= 0) {
-    std::string a = at < static_cast<long>(played.trace.size()) ? trace_line_text(played.trace[at]) : "(end)";
-    std::string b = at < static_cast<long>(replayed.trace.size()) ? trace_line_text(replayed.trace[at]) : "(end)";
-    std::fprintf(stderr, "desync at trace line %ld: played %s, replayed %s\n", at, a.c_str(), b.c_str());
-    return CHILD_DESYNC;
-  }
+  if (traces_differ("playback", played.trace, replayed.trace)) return CHILD_DESYNC;
   // One run in four is also played back at normal speed (the dash button held), where recorded
   // menu choices wait a moment before they are carried out.
   if (o.bot_seed % 4 == 0) {
     ReplayOptions normal = replay;
     normal.normal_speed = true;
     SessionResult slow;
-    if (harness_replay(file.c_str(), normal, &slow) != 0 || session_status("normal speed", slow) != 0) {
-      std::fprintf(stderr, "the playback at normal speed failed\n");
+    if (!play_back_again(file, normal, "normal speed", &slow, report) ||
+        traces_differ("normal speed", played.trace, slow.trace))
       return CHILD_DESYNC;
-    }
-    report->frames += slow.frames;
-    report->seconds += slow.seconds;
-    at = trace_first_difference(played.trace, slow.trace);
-    if (at >= 0) {
-      std::string a = at < static_cast<long>(played.trace.size()) ? trace_line_text(played.trace[at]) : "(end)";
-      std::string b = at < static_cast<long>(slow.trace.size()) ? trace_line_text(slow.trace[at]) : "(end)";
-      std::fprintf(stderr, "at normal speed: desync at trace line %ld: played %s, replayed %s\n", at, a.c_str(),
-                   b.c_str());
-      return CHILD_DESYNC;
-    }
   }
   // A run that went down at least three floors is played back once more with a jump from the
   // playback menu to one of its middle floors. From the floor after it on, the jumped playback
@@ -140,27 +156,12 @@ int soak_one(const PlayOptions& o, const std::string& file, ChildReport* report)
     ReplayOptions jump = replay;
     jump.jump_floor = 2 + static_cast<int>(o.bot_seed % static_cast<uint64_t>(played.floors - 2));
     SessionResult jumped;
-    if (harness_replay(file.c_str(), jump, &jumped) != 0 || session_status("floor jump", jumped) != 0) {
-      std::fprintf(stderr, "the playback with a jump to floor %d failed\n", jump.jump_floor);
+    if (!play_back_again(file, jump, "floor jump", &jumped, report)) return CHILD_DESYNC;
+    char what[64];
+    std::snprintf(what, sizeof what, "after a jump to floor %d, from floor %d", jump.jump_floor, jump.jump_floor + 1);
+    if (traces_differ(what, from_floor(replayed.trace, jump.jump_floor + 1),
+                      from_floor(jumped.trace, jump.jump_floor + 1)))
       return CHILD_DESYNC;
-    }
-    report->frames += jumped.frames;
-    report->seconds += jumped.seconds;
-    auto from_floor = [](const std::vector<TraceLine>& trace, int floor) {
-      size_t i = 0;
-      while (i < trace.size() && !(trace[i].kind == 'F' && trace[i].floor == floor)) i++;
-      return std::vector<TraceLine>(trace.begin() + static_cast<long>(i), trace.end());
-    };
-    const std::vector<TraceLine> whole = from_floor(replayed.trace, jump.jump_floor + 1);
-    const std::vector<TraceLine> after = from_floor(jumped.trace, jump.jump_floor + 1);
-    at = whole.empty() ? 0 : trace_first_difference(whole, after);
-    if (at >= 0) {
-      std::string a = at < static_cast<long>(whole.size()) ? trace_line_text(whole[at]) : "(end)";
-      std::string b = at < static_cast<long>(after.size()) ? trace_line_text(after[at]) : "(end)";
-      std::fprintf(stderr, "after a jump to floor %d: desync at line %ld from floor %d: whole %s, jumped %s\n",
-                   jump.jump_floor, at, jump.jump_floor + 1, a.c_str(), b.c_str());
-      return CHILD_DESYNC;
-    }
   }
   return CHILD_OK;
 }

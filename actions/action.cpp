@@ -115,6 +115,15 @@ bool in_player_box(int x, int y, int room_margin, int corridor_margin) {
 
 }  // namespace
 
+int action_free_targets(Task* task) {
+  ActionParams* p = work_as<ActionParams>(task);
+  if (p && p->targets) {
+    plist_free(p->targets);
+    p->targets = nullptr;
+  }
+  return 0;
+}
+
 Task* action_start(Task* parent, Unit* actor, const TaskType* action, const TaskType* effect) {
   ActionParams block{};
   block.actor = actor;

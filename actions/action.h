@@ -123,6 +123,10 @@ const TaskType* arrow_shot_type(int kind, bool pierces);
 Task* effect_apply(Task* parent, const TaskType* effect, Unit* user, Unit* target, FloorObject* item,
                    int done_code, int dx, int dy);
 
+// End callback of actions that gather their targets in a list: the list, while still held, is
+// freed (an action killed before it was done).
+int action_free_targets(Task* task);
+
 // Message callback of effects that wait for one child effect started with done code 20: on 20
 // it kills the sender (if any) and sends the task's own done code to its parent.
 int relay_child_done(TaskMsg* msg);

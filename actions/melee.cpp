@@ -214,15 +214,6 @@ int atnormal_message(TaskMsg* msg) {
   return 0;
 }
 
-int atnormal_end(Task* task) {
-  ActionParams* p = work_as<ActionParams>(task);
-  if (p && p->targets) {
-    plist_free(p->targets);
-    p->targets = nullptr;
-  }
-  return 0;
-}
-
 // ---- the spinning attack ---------------------------------------------------------------------
 
 // The eight directions clockwise, starting below-left.
@@ -642,7 +633,7 @@ int magiccounter_init(Task* task) {
 
 }  // namespace
 
-const TaskType tas_exe_act_atnormal = {0, atnormal_init, atnormal_frame, atnormal_end, atnormal_message,
+const TaskType tas_exe_act_atnormal = {0, atnormal_init, atnormal_frame, action_free_targets, atnormal_message,
                                        "tas_exe_act_atnormal"};
 const TaskType tas_exe_act_abareru = {0, abareru_init, nullptr, nullptr, abareru_message, "tas_exe_act_abareru"};
 const TaskType tas_exe_act_skill_front = {0, lunge_init, skill_front_frame, nullptr, lunge_message,

@@ -544,15 +544,6 @@ int thunder_message(TaskMsg* msg) {
   return 0;
 }
 
-int thunder_end(Task* task) {
-  ActionParams* p = params(task);
-  if (p && p->targets) {
-    plist_free(p->targets);
-    p->targets = nullptr;
-  }
-  return 0;
-}
-
 // ---- fire pillars -------------------------------------------------------------------------------
 
 int firetree_skill_init(Task* task) {
@@ -919,7 +910,8 @@ const TaskType tas_exe_act_downgrass_enemy = {0, downgrass_init, nullptr, nullpt
                                               "tas_exe_act_downgrass_enemy"};
 const TaskType tas_exe_act_gather_throw_all_enemy = {0, gather_throw_all_init, gather_throw_all_frame, release_item,
                                                      gather_throw_all_message, "tas_exe_act_gather_throw_all_enemy"};
-const TaskType tas_exe_act_thunder = {0, thunder_init, nullptr, thunder_end, thunder_message, "tas_exe_act_thunder"};
+const TaskType tas_exe_act_thunder = {0, thunder_init, nullptr, action_free_targets, thunder_message,
+                                      "tas_exe_act_thunder"};
 const TaskType tas_exe_act_firetree = {0, firetree_init, nullptr, nullptr, firetree_message, "tas_exe_act_firetree"};
 const TaskType tas_exe_act_firetree_skill = {0, firetree_skill_init, nullptr, nullptr, nullptr,
                                              "tas_exe_act_firetree_skill"};

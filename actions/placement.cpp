@@ -699,15 +699,6 @@ int machinegun_message(TaskMsg* msg) {
   return 0;
 }
 
-int machinegun_end(Task* task) {
-  ActionParams* p = work_as<ActionParams>(task);
-  if (p && p->targets) {
-    plist_free(p->targets);
-    p->targets = nullptr;
-  }
-  return 0;
-}
-
 // ---- scattered throws ---------------------------------------------------------------------------
 
 struct ScatterPlan {
@@ -996,5 +987,5 @@ const TaskType tas_exe_eff_status_recovery = {0, status_recovery_init, nullptr, 
                                               "tas_exe_eff_status_recovery"};
 const TaskType tas_exe_eff_mpbarrier = {0, mpbarrier_init, nullptr, nullptr, nullptr, "tas_exe_eff_mpbarrier"};
 const TaskType tas_exe_eff_c_color = {0, c_color_init, nullptr, nullptr, nullptr, "tas_exe_eff_c_color"};
-const TaskType tas_exe_act_machinegun = {0, machinegun_init, nullptr, machinegun_end, machinegun_message,
+const TaskType tas_exe_act_machinegun = {0, machinegun_init, nullptr, action_free_targets, machinegun_message,
                                          "tas_exe_act_machinegun"};

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int ABIL_LOWERING_IMMUNE = 68;
 constexpr int BUFF_TURNS = 15;
 constexpr int BERSERK_SKILL_TURNS = 20;
 

@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int ABIL_WEIGHT = 69;  // too heavy to be warped or knocked back
-constexpr int ABIL_FIRE = 141;
 
 bool has(const Unit* unit, int id) { return unit->abilities[id] != 0; }
 
@@ -70,13 +68,13 @@ int warp_frame(Task* task, void (*land)(Unit*)) {
   WarpParams* w = work_as<WarpParams>(task);
   Unit* t = w->base.target;
   if (w->frame <= 16) {
-    t->offset_dist += has(t, ABIL_WEIGHT) ? (8 - w->frame) * 2 : w->frame + 16;
+    t->offset_dist += has(t, ABIL_NO_WARP) ? (8 - w->frame) * 2 : w->frame + 16;
     w->frame += 1;
     return 0;
   }
   if (w->frame > 17) return 0;  // answered; the parent ends the effect
   w->frame += 1;
-  if (has(t, ABIL_WEIGHT))
+  if (has(t, ABIL_NO_WARP))
     play_sound_effect(16);
   else
     land(t);
@@ -169,7 +167,7 @@ void knockback_plan(MoveParams* m) {
   Unit* t = m->base.target;
   unit_start_slide(t, m->step_dx, m->step_dy);
   for (int i = 0; i < 8; i++) {
-    if (has(t, ABIL_WEIGHT)) return;
+    if (has(t, ABIL_NO_WARP)) return;
     const int nx = m->dest_x + m->step_dx, ny = m->dest_y + m->step_dy;
     if (!map_inside(nx, ny)) return;
     if (is_wall(nx, ny) && !unit_can_enter(t, nx, ny)) return;
@@ -177,7 +175,7 @@ void knockback_plan(MoveParams* m) {
     m->dest_x = nx;
     m->dest_y = ny;
     const int terrain = map_terrain(nx, ny);
-    if (has(t, ABIL_FIRE) && (terrain == TERRAIN_WATER || terrain == TERRAIN_WATER_EDGE)) {
+    if (has(t, ABIL_FIRE_ATTRIBUTE) && (terrain == TERRAIN_WATER || terrain == TERRAIN_WATER_EDGE)) {
       m->fatal_water = 1;
       return;
     }
@@ -375,7 +373,8 @@ int ice_init(Task* task) {
   play_sound_effect(3);
   fx_ice_flash(t->x, t->y);
   fx_shatter(t->x, t->y);
-  const int damage = t->kind == UNIT_MONSTER && has(t, ABIL_FIRE) ? 999 : skill_damage(u, t, DAMAGE_SMALL_THUNDER);
+  const int damage =
+      t->kind == UNIT_MONSTER && has(t, ABIL_FIRE_ATTRIBUTE) ? 999 : skill_damage(u, t, DAMAGE_SMALL_THUNDER);
   unit_apply_damage(u, t, damage, false, false);
   report_enemy_hit(task, u, t);
   answer(task);

@@ -33,16 +33,8 @@
 
 namespace {
 
-constexpr int ABIL_ITEM_SIGHT = 101;
-constexpr int ABIL_MONSTER_SIGHT = 102;
 constexpr int ABIL_RANGE_UP = 100;
-constexpr int ABIL_STAYS_PUT = 69;  // a unit that no gathering moves
-constexpr int ABIL_SUMMON_HP_UP = 132;
-constexpr int ABIL_SUMMON_MP_UP = 133;
-constexpr int ABIL_SUMMON_ATTACK_UP = 134;
 constexpr int ABIL_MAGIC_REFLECT_CHANCE = 178;
-constexpr int ABIL_REMOTE_BOMBS = 199;
-constexpr int ABIL_REMOTE_BOMB = 200;
 constexpr int ABIL_BOMB_POWER_UP = 201;
 constexpr int ABIL_BOMB_POWER = 202;
 constexpr int ABIL_PIT_FRAIL = 207;
@@ -93,7 +85,7 @@ void fuse_rules(Unit* bomb, const Unit* thrower, BombThrow how) {
   bomb->abilities[ABIL_BOMB_POWER] = thrower->abilities[ABIL_BOMB_POWER_UP];
   if (has(thrower, ABIL_REMOTE_BOMBS)) {
     bomb->abilities[ABIL_TIME_BOMB] = 0;
-    bomb->abilities[ABIL_REMOTE_BOMB] = 1;
+    bomb->abilities[ABIL_REMOTE_CONTROLLED] = 1;
   } else if (is_player(thrower)) {
     if (how == BOMB_SET)
       bomb->abilities[ABIL_TIME_BOMB] += 1;
@@ -167,7 +159,7 @@ int tousi_init(Task* task) {
   EffectParams* p = work_as<EffectParams>(task);
   Unit* t = p->target;
   fx_status_burst(t->x, t->y, 105);
-  for (int id : {ABIL_ITEM_SIGHT, ABIL_MONSTER_SIGHT, static_cast<int>(ABIL_LIGHT)})
+  for (int id : {ABIL_ITEM_SIGHT, ABIL_MONSTER_SIGHT, ABIL_LIGHT})
     unit_apply_status(p->user, t, id, LASTING);
   for (int x = 0; x < MAP_W; x++) {
     for (int y = 0; y < MAP_H; y++) {
@@ -265,7 +257,7 @@ int rimocon_init(Task* task) {
   play_sound_effect(13);
   for (int i = unit_list->count - 1; i >= 0; i--) {
     Unit* unit = unit_item(unit_list, i);
-    if (has(unit, ABIL_REMOTE_BOMB)) {
+    if (has(unit, ABIL_REMOTE_CONTROLLED)) {
       unit->burnt = 1;
       break;
     }
@@ -369,12 +361,12 @@ int monstercollect_frame(Task* task) {
   if (n <= 16) {
     for (int i = 0; i < list->count; i++) {
       Unit* unit = unit_item(list, i);
-      unit->offset_dist += has(unit, ABIL_STAYS_PUT) ? (8 - n) * 2 : n + 16;
+      unit->offset_dist += has(unit, ABIL_NO_WARP) ? (8 - n) * 2 : n + 16;
     }
   } else if (n < 32) {
     for (int i = 0; i < list->count; i++) {
       Unit* unit = unit_item(list, i);
-      if (has(unit, ABIL_STAYS_PUT)) continue;
+      if (has(unit, ABIL_NO_WARP)) continue;
       if (n == 17) unit_place_near(unit, player_unit->x, player_unit->y);
       unit->offset_dist += n - 48;
     }
@@ -789,11 +781,11 @@ void summon_four(Task* task, bool allies) {
     fx_spark_burst(unit->x, unit->y, 0xFFFFFF);
     if (!allies) continue;
     unit->abilities[ABIL_REVIVED] = 1;
-    unit->max_hp = scaled(unit->max_hp, t->abilities[ABIL_SUMMON_HP_UP]);
+    unit->max_hp = scaled(unit->max_hp, t->abilities[ABIL_REVIVED_HP_UP]);
     unit->hp = unit->max_hp;
-    unit->max_mp = scaled(unit->max_mp, t->abilities[ABIL_SUMMON_MP_UP]);
+    unit->max_mp = scaled(unit->max_mp, t->abilities[ABIL_REVIVED_MP_UP]);
     unit->mp = unit->max_mp;
-    const int attack_up = t->abilities[ABIL_SUMMON_ATTACK_UP];
+    const int attack_up = t->abilities[ABIL_REVIVED_ATTACK_UP];
     unit->attack = scaled(unit->attack, attack_up);
     unit->magic_attack = scaled(unit->magic_attack, attack_up);
     unit->ranged_attack = scaled(unit->ranged_attack, attack_up);

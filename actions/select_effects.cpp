@@ -29,11 +29,7 @@ constexpr int SE_CREATE = 21;  // revival and arrow making
 constexpr int SE_MAGIC = 29;   // MP drawn or poured, enchantments
 constexpr int SPARKLE_SMALL = 0;
 
-constexpr int ABIL_LOWERING_IMMUNE = 68;
 constexpr int ABIL_MP_GAIN_RATE = 131;  // percent more MP drawn from items
-constexpr int ABIL_REVIVED_HP_RATE = 132;
-constexpr int ABIL_REVIVED_MP_RATE = 133;
-constexpr int ABIL_REVIVED_ATTACK_RATE = 134;
 constexpr int ABIL_REVIVED_STEADFAST = 180;  // revived monsters are immune to lowering
 
 constexpr int ENCHANT_CHARGES = 3;
@@ -98,11 +94,11 @@ void revive(Task* task, FloorObject* meat) {
       fx_spark_burst(m->x, m->y, 0xFFFFFF);
       // Revived monsters fight on the player's side.
       m->abilities[ABIL_REVIVED] = 1;
-      m->max_hp = raised(u->abilities[ABIL_REVIVED_HP_RATE], m->max_hp);
+      m->max_hp = raised(u->abilities[ABIL_REVIVED_HP_UP], m->max_hp);
       m->hp = m->max_hp;
-      m->max_mp = raised(u->abilities[ABIL_REVIVED_MP_RATE], m->max_mp);
+      m->max_mp = raised(u->abilities[ABIL_REVIVED_MP_UP], m->max_mp);
       m->mp = m->max_mp;
-      const int32_t attack_rate = u->abilities[ABIL_REVIVED_ATTACK_RATE];
+      const int32_t attack_rate = u->abilities[ABIL_REVIVED_ATTACK_UP];
       m->attack = raised(attack_rate, m->attack);
       m->ranged_attack = raised(attack_rate, m->ranged_attack);
       m->magic_attack = raised(attack_rate, m->magic_attack);

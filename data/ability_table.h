@@ -14,9 +14,15 @@
 // speed, 152..176 conditions and buffs, 177..212 equipment specials, 213..217 praise.
 enum AbilityId : int32_t {
   ABIL_CURSE_IMMUNE = 66,
+  ABIL_LOWERING_IMMUNE = 68,
   ABIL_NO_WARP = 69,  // weight: warps and lifts leave the unit where it is
+  ABIL_ITEM_SIGHT = 101,
+  ABIL_MONSTER_SIGHT = 102,
   ABIL_TRAP_SIGHT = 103,
   ABIL_SEE_INVISIBLE = 105,
+  ABIL_REVIVED_HP_UP = 132,  // percent more HP, MP and attack for the monsters one revives
+  ABIL_REVIVED_MP_UP = 133,
+  ABIL_REVIVED_ATTACK_UP = 134,
   ABIL_FIRE_ATTRIBUTE = 141,
   ABIL_PASS_WALLS = 150,
   ABIL_ATTACKS_ALLIES = 192,
@@ -53,6 +59,8 @@ enum AbilityId : int32_t {
   ABIL_REVIVE = 176,
   ABIL_TIME_BOMB = 181,
   ABIL_ENCHANT = 197,
+  ABIL_REMOTE_BOMBS = 199,       // its bombs go off by remote control (teaches that skill)
+  ABIL_REMOTE_CONTROLLED = 200,  // a bomb that goes off by remote control
   ABIL_NONE = 218,  // no ability: empty slots and innate lists
 };
 

@@ -25,7 +25,6 @@ constexpr int NO_CANDIDATE = 16777215;
 constexpr int TOO_FAR = 150000;
 constexpr int ABIL_RESIST_FIRST = 55;
 constexpr int ABIL_RESIST_LAST = 64;
-constexpr int ABIL_REMOTE_BOMB = 199;
 constexpr int SKILL_REMOTE = 140;
 
 bool is_connector(int type) { return type == NODE_BEND || type == NODE_JUNCTION; }
@@ -188,7 +187,7 @@ void skill_node_grant(Unit* unit, int n) {
       break;
     case NODE_ABILITY:
       if (node.id >= 0 && node.id < ABILITY_SLOTS) p->base_abilities[node.id] += node.amount == 0 ? 1 : node.amount;
-      if (node.id == ABIL_REMOTE_BOMB) add_skill(p, SKILL_REMOTE);
+      if (node.id == ABIL_REMOTE_BOMBS) add_skill(p, SKILL_REMOTE);
       break;
     case NODE_ATTRIBUTE:
       switch (node.id) {

@@ -23,7 +23,6 @@
 namespace {
 
 constexpr int ABIL_TIME_BOMB_2 = 182;
-constexpr int ABIL_CONDITION_200 = 200;
 
 // Plan codes of a monster's two slots that move its sprite during the slide.
 constexpr int STEP_PLAN_STEPPED = 3;  // a step taken in this slide
@@ -54,7 +53,7 @@ struct ConditionIcon {
 };
 constexpr ConditionIcon CONDITION_ICONS[] = {
     {ABIL_POISON, 1, SKIP_NONE},         {ABIL_SLEEP, 3, SKIP_NONE},
-    {ABIL_CHARM, 0, SKIP_INNATE_FIRST},  {ABIL_CONDITION_200, 33, SKIP_NONE},
+    {ABIL_CHARM, 0, SKIP_INNATE_FIRST},  {ABIL_REMOTE_CONTROLLED, 33, SKIP_NONE},
     {ABIL_ENCHANT, 32, SKIP_NONE},       {ABIL_REVIVED, 28, SKIP_NONE},
     {ABIL_PARALYSIS, 2, SKIP_NONE},      {ABIL_CONFUSION, 4, SKIP_NONE},
     {ABIL_BERSERK, 5, SKIP_NONE},        {ABIL_ABILITY_SEAL, 7, SKIP_NONE},

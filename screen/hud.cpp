@@ -25,8 +25,6 @@ uint8_t led_toggle = 0;
 
 namespace {
 
-constexpr int ABIL_ITEM_SIGHT = 101;
-constexpr int ABIL_MONSTER_SIGHT = 102;
 constexpr int ABIL_LED = 210;
 constexpr int ABIL_LED_BLINKS = 211;
 

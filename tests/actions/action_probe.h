@@ -1,5 +1,6 @@
 // For tests of actions: a parent that records what it is told and kills the sender, as every
-// real parent does, and an effect that records whom it reached and answers at once.
+// real parent does, an effect that records whom it reached and answers at once, and a fixture
+// with the player on the small floor and that parent ready.
 #pragma once
 
 #include <vector>
@@ -7,6 +8,7 @@
 #include "actions/action.h"
 #include "core/task.h"
 #include "dungeon/floor_objects.h"
+#include "../dungeon/dungeon_fixture.h"
 
 inline std::vector<int> replies;
 
@@ -38,3 +40,24 @@ inline int record_init(Task* task) {
 // Two recorders, so that a test can tell which of two effects reached a unit.
 inline const TaskType recorder = {0, record_init, nullptr, nullptr, nullptr, "recorder"};
 inline const TaskType ring_recorder = {0, record_init, nullptr, nullptr, nullptr, "ring recorder"};
+
+// The small floor with the player and a killing probe to parent the tasks under test; the
+// probe's replies and the recorders' hits start empty.
+class KillingProbeFixture : public DungeonFixture {
+ protected:
+  void SetUp() override {
+    DungeonFixture::SetUp();
+    task_system_init();
+    probe = task_create(nullptr, &killing_probe, TASK_PASSIVE, nullptr, 0);
+    replies.clear();
+    hits.clear();
+    make_player();
+  }
+  void TearDown() override {
+    task_kill(probe);
+    task_run_frame();
+    DungeonFixture::TearDown();
+  }
+
+  Task* probe = nullptr;
+};

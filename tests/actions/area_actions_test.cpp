@@ -31,22 +31,12 @@ int meteor_init(Task* task) {
 }
 const TaskType counted_meteor = {0, meteor_init, nullptr, nullptr, nullptr, "counted meteor"};
 
-class AreaActions : public DungeonFixture {
+class AreaActions : public KillingProbeFixture {
  protected:
   void SetUp() override {
-    DungeonFixture::SetUp();
-    task_system_init();
-    probe = task_create(nullptr, &killing_probe, TASK_PASSIVE, nullptr, 0);
-    replies.clear();
-    hits.clear();
+    KillingProbeFixture::SetUp();
     meteors = 0;
     frame_step = 1;
-    make_player();
-  }
-  void TearDown() override {
-    task_kill(probe);
-    task_run_frame();
-    DungeonFixture::TearDown();
   }
   void reset() {
     TearDown();
@@ -79,7 +69,6 @@ class AreaActions : public DungeonFixture {
     return out;
   }
 
-  Task* probe = nullptr;
 };
 
 TEST_F(AreaActions, AShowerDropsAMeteorPerFifteenCellsOfTheAreaAtMostThirty) {

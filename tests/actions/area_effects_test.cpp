@@ -22,20 +22,11 @@ int kind_of(int category) {
   return -1;
 }
 
-class AreaEffects : public DungeonFixture {
+class AreaEffects : public KillingProbeFixture {
  protected:
   void SetUp() override {
-    DungeonFixture::SetUp();
-    task_system_init();
-    probe = task_create(nullptr, &killing_probe, TASK_PASSIVE, nullptr, 0);
-    replies.clear();
+    KillingProbeFixture::SetUp();
     frame_step = 1;
-    make_player();
-  }
-  void TearDown() override {
-    task_kill(probe);
-    task_run_frame();
-    DungeonFixture::TearDown();
   }
   void apply(const TaskType* effect, Unit* user, Unit* target, FloorObject* item = nullptr) {
     replies.clear();
@@ -58,7 +49,6 @@ class AreaEffects : public DungeonFixture {
     return item;
   }
 
-  Task* probe = nullptr;
 };
 
 TEST_F(AreaEffects, AreaEffectsAnswerOnlyOnceTheirAreaTaskIsOver) {

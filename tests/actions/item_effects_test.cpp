@@ -31,23 +31,17 @@ int kind_of(int category, int n = 0) {
   return -1;
 }
 
-class ItemEffects : public DungeonFixture {
+class ItemEffects : public KillingProbeFixture {
  protected:
   void SetUp() override {
-    DungeonFixture::SetUp();
+    KillingProbeFixture::SetUp();
     std::memcpy(saved_monsters, monster_table, sizeof saved_monsters);
-    task_system_init();
-    probe = task_create(nullptr, &killing_probe, TASK_PASSIVE, nullptr, 0);
-    replies.clear();
-    make_player();
     plist_destroy(inventory, floor_object_free_any);
     inventory = plist_new();
   }
   void TearDown() override {
-    task_kill(probe);
-    task_run_frame();
+    KillingProbeFixture::TearDown();
     std::memcpy(monster_table, saved_monsters, sizeof saved_monsters);
-    DungeonFixture::TearDown();
   }
 
   // A carried, uncursed item of the kind.
@@ -70,7 +64,6 @@ class ItemEffects : public DungeonFixture {
   }
   std::string said() const { return mes_log_text(); }
 
-  Task* probe = nullptr;
   MonsterRow saved_monsters[MONSTER_ROWS];
 };
 

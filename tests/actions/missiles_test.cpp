@@ -45,26 +45,19 @@ int32_t seed_for_throws(std::initializer_list<bool> misses) {
 
 constexpr int GRASS = 3, RING = 40, ARROW = 160, PIERCING_ARROW = 163, FIRE_ARROW = 165;
 
-class Missiles : public DungeonFixture {
+class Missiles : public KillingProbeFixture {
  protected:
   void SetUp() override {
-    DungeonFixture::SetUp();
-    task_system_init();
-    probe = task_create(nullptr, &killing_probe, TASK_PASSIVE, nullptr, 0);
-    replies.clear();
-    hits.clear();
+    KillingProbeFixture::SetUp();
     frame_step = 1;
-    make_player();
     while (inventory->count > 0) floor_object_free(static_cast<FloorObject*>(plist_pop(inventory)));
     player_unit->abilities[100] = 0;
     player_unit->abilities[193] = 0;
     for (int kind : {GRASS, RING, ARROW, PIERCING_ARROW, FIRE_ARROW}) item_table[kind].use_effect = &recorder;
   }
   void TearDown() override {
-    task_kill(probe);
-    task_run_frame();
+    KillingProbeFixture::TearDown();
     frame_step = 1;
-    DungeonFixture::TearDown();
   }
 
   void reset() {
@@ -118,7 +111,6 @@ class Missiles : public DungeonFixture {
     return nullptr;
   }
 
-  Task* probe = nullptr;
 };
 
 TEST_F(Missiles, AFireBallTakesItsFramesInSightAndOneOutOfIt) {

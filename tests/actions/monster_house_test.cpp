@@ -23,24 +23,18 @@ namespace {
 
 const std::vector<int> answered = {ACT_EFFECT_DONE};
 
-class MonsterHouse : public DungeonFixture {
+class MonsterHouse : public KillingProbeFixture {
  protected:
   void SetUp() override {
-    DungeonFixture::SetUp();
+    KillingProbeFixture::SetUp();
     std::memcpy(saved_monsters, monster_table, sizeof saved_monsters);
-    task_system_init();
-    probe = task_create(nullptr, &killing_probe, TASK_PASSIVE, nullptr, 0);
-    replies.clear();
     frame_step = 1;
-    make_player();
     plist_destroy(inventory, floor_object_free_any);
     inventory = plist_new();
   }
   void TearDown() override {
-    task_kill(probe);
-    task_run_frame();
+    KillingProbeFixture::TearDown();
     std::memcpy(monster_table, saved_monsters, sizeof saved_monsters);
-    DungeonFixture::TearDown();
   }
   void read(const TaskType* effect) {
     mes_log_clear();
@@ -57,7 +51,6 @@ class MonsterHouse : public DungeonFixture {
     unit_grid_put(player_unit);
   }
 
-  Task* probe = nullptr;
   MonsterRow saved_monsters[MONSTER_ROWS];
 };
 

@@ -360,7 +360,7 @@ struct PlayerBot::Play {
       if (free_shop_cell(player_unit->x, player_unit->y)) {
         if (player_unit->player->turn == item_visit_turn) return false;
         visit_for(sold, ACTION_PUT);
-        slot(&current, KEYMAP_MENU, by_key);
+        open_menu(by_key);
         return true;
       }
       return walk_to(free_shop_cell);
@@ -518,16 +518,27 @@ struct PlayerBot::Play {
   void cancel() { tap(KEYMAP_DASH); }  // the dash button alone
   void decide() { tap(KEYMAP_ATTACK); }
 
-  // A blow in direction (dx, dy): the turn key with the direction only faces it, so a player
-  // not yet facing the foe turns first.
+  // A one-frame press of the menu button: the menu visit set up before is made from there.
+  void open_menu(bool by_key) {
+    slot(&current, KEYMAP_MENU, by_key);
+    hold_left = 1;
+  }
+
+  static bool facing(int dx, int dy) {
+    const Direction& f = player_unit->dir[0];
+    return f.dx == dx && f.dy == dy;
+  }
+  // Turns to (dx, dy) when the player faces elsewhere: the turn key with a direction only faces
+  // it. False when it already faces that way.
+  bool turn_to(int dx, int dy, bool by_key) {
+    if (facing(dx, dy)) return false;
+    slot(&current, KEYMAP_TURN, by_key);
+    direction(&current, dx, dy, by_key);
+    return true;
+  }
+  // A blow in direction (dx, dy), turning first when the player faces elsewhere.
   void face_or_attack(int dx, int dy, bool by_key) {
-    const Direction& facing = player_unit->dir[0];
-    if (facing.dx != dx || facing.dy != dy) {
-      slot(&current, KEYMAP_TURN, by_key);
-      direction(&current, dx, dy, by_key);
-    } else {
-      slot(&current, KEYMAP_ATTACK, by_key);
-    }
+    if (!turn_to(dx, dy, by_key)) slot(&current, KEYMAP_ATTACK, by_key);
   }
 
   // A new command in the dungeon, as a careful player would give it: rest when hurt with nobody
@@ -553,14 +564,12 @@ struct PlayerBot::Play {
     if (on_stairs() && !may_rest && below(10) != 0) {
       taking_stairs = true;
       menu_target = MENU_UNDERFOOT;
-      slot(&current, KEYMAP_MENU, by_key);
-      hold_left = 1;
+      open_menu(by_key);
       return;
     }
     const bool hurt = hp_percent < HEAL_BELOW_PERCENT;
     if ((hurt || !foe_within(2)) && below(3) != 0 && pick_item(hurt)) {
-      slot(&current, KEYMAP_MENU, by_key);
-      hold_left = 1;
+      open_menu(by_key);
       return;
     }
     // Now and then, with nobody near, a carried item's kind gets a name typed for it.
@@ -569,8 +578,7 @@ struct PlayerBot::Play {
       const FloorObject* o = static_cast<const FloorObject*>(inventory->items[below(inventory->count)]);
       if (allowed(o, ACTION_NAME)) {
         visit_for(o, ACTION_NAME);
-        slot(&current, KEYMAP_MENU, by_key);
-        hold_left = 1;
+        open_menu(by_key);
         return;
       }
     }
@@ -578,8 +586,7 @@ struct PlayerBot::Play {
     if (player_unit->player->skill_points > 0 && !foe_within(QUIET_RADIUS) && below(3) != 0) {
       tree_goal = node_to_learn();
       menu_target = MENU_SKILL_TREE;
-      slot(&current, KEYMAP_MENU, by_key);
-      hold_left = 1;
+      open_menu(by_key);
       return;
     }
     if (!blocked && hp_percent >= 60 && !foe_within(QUIET_RADIUS) && shop_visit(by_key, &dx, &dy)) {
@@ -596,11 +603,10 @@ struct PlayerBot::Play {
       return;
     }
     if (foe_to_strike(&dx, &dy) && below(20) != 0) {
-      const Direction& facing = player_unit->dir[0];
       // Facing it, half the time a skill instead of the plain blow.
-      if (facing.dx == dx && facing.dy == dy && below(2) == 0 && (skill_goal = skill_to_use()) != SKILL_NONE) {
+      if (facing(dx, dy) && below(2) == 0 && (skill_goal = skill_to_use()) != SKILL_NONE) {
         menu_target = MENU_SKILLS;
-        slot(&current, KEYMAP_MENU, by_key);
+        open_menu(by_key);
         return;
       }
       skill_goal = -1;
@@ -609,27 +615,22 @@ struct PlayerBot::Play {
     }
     // A foe coming along a straight line: faced, then an arrow or a skill before it arrives.
     if (foe_in_line(&dx, &dy) && below(2) == 0) {
-      const Direction& facing = player_unit->dir[0];
-      if (facing.dx != dx || facing.dy != dy) {
-        slot(&current, KEYMAP_TURN, by_key);
-        direction(&current, dx, dy, by_key);
-        return;
-      }
+      if (turn_to(dx, dy, by_key)) return;
       if ((arrow_goal = arrow_stack()) >= 0 && below(2) == 0) {
         menu_target = MENU_ARROWS;
-        slot(&current, KEYMAP_MENU, by_key);
+        open_menu(by_key);
         return;
       }
       arrow_goal = -1;
       if ((skill_goal = skill_to_use()) != SKILL_NONE) {
         menu_target = MENU_SKILLS;
-        slot(&current, KEYMAP_MENU, by_key);
+        open_menu(by_key);
         return;
       }
       const FloorObject* thrown = player_unit->player->turn != item_visit_turn ? item_to_throw() : nullptr;
       if (thrown && below(4) == 0) {
         visit_for(thrown, ITEM_THROW);
-        slot(&current, KEYMAP_MENU, by_key);
+        open_menu(by_key);
         return;
       }
     }
@@ -687,8 +688,7 @@ struct PlayerBot::Play {
     } else {
       // A menu visit: an entry to open, or a look at the menu and out again.
       menu_target = below(4) == 0 ? -1 : MENU_ENTRIES_OPENED[below(sizeof MENU_ENTRIES_OPENED / sizeof(int))];
-      slot(&current, KEYMAP_MENU, by_key);
-      hold_left = 1;
+      open_menu(by_key);
     }
   }
 

@@ -49,34 +49,18 @@ long boundaries_at_turn = 0;
 
 void on_trace(int event) {
   if (!current || !player_unit) return;
+  const int32_t turn = player_unit->player->turn;
   if (event == TRACE_TURN) {
-    if (player_unit->player->turn == boundary_turn) {
-      boundaries_at_turn += 1;
-    } else {
-      boundary_turn = player_unit->player->turn;
-      boundaries_at_turn = 0;
-    }
-  }
-  if (event == TRACE_TURN && player_unit->player->turn == resumed_turn && replay_count == resumed_records) {
     frames_since_turn = 0;
-    return;
-  }
-  if (!hashing) {
-    if (event == TRACE_TURN) {
-      current->turns += 1;
-      frames_since_turn = 0;
-    }
-    if (floor_number > current->floors) current->floors = floor_number;
-    return;
-  }
-  TraceLine line = {event == TRACE_TURN ? 'T' : 'F', player_unit->player->turn, floor_number, replay_count,
-                    run_state_hash()};
-  current->trace.push_back(line);
-  if (event == TRACE_TURN) {
+    boundaries_at_turn = turn == boundary_turn ? boundaries_at_turn + 1 : 0;
+    boundary_turn = turn;
+    if (turn == resumed_turn && replay_count == resumed_records) return;
     current->turns += 1;
-    frames_since_turn = 0;
   }
   if (floor_number > current->floors) current->floors = floor_number;
+  if (!hashing) return;
+  TraceLine line = {event == TRACE_TURN ? 'T' : 'F', turn, floor_number, replay_count, run_state_hash()};
+  current->trace.push_back(line);
   if (current->fault.empty()) {
     std::string fault = run_invariant_fault();
     if (!fault.empty()) {
@@ -121,14 +105,13 @@ bool start_scene() {
   return dungeon_task != nullptr;
 }
 
-
-
 // The task tree, one task a line, for a stalled run's report.
 void print_tasks(const Task* task, int depth) {
   if (!task) return;
   std::fprintf(stderr, "%*s%d %s\n", 2 * depth, "", task->state, task->type ? task->type->name : "?");
   if (!task->children) return;
-  for (int i = 0; i < task->children->count; i++) print_tasks(static_cast<const Task*>(task->children->items[i]), depth + 1);
+  for (int i = 0; i < task->children->count; i++)
+    print_tasks(static_cast<const Task*>(task->children->items[i]), depth + 1);
 }
 
 // Runs frames until `done`, the stall limit or the end of the run; false on a stall.
@@ -163,7 +146,6 @@ bool run_frames(SessionResult* r, Done done) {
   r->play_seconds += harness_clock() - start;
   return ok;
 }
-
 
 double seconds_since(double start) { return harness_clock() - start; }
 

@@ -61,7 +61,7 @@ void print_rates(const char* what, const SessionResult& r) {
 // 0 when the session ended well; prints what went wrong otherwise.
 int session_status(const char* what, const SessionResult& r) {
   if (r.stalled) {
-    std::fprintf(stderr, "%s: stalled (no turn for too many frames) after %ld turns\n", what, r.turns);
+    std::fprintf(stderr, "%s: stalled after %ld turns\n", what, r.turns);  // the reason is printed where it stalled
     return 1;
   }
   if (!r.fault.empty()) {

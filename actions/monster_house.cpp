@@ -54,31 +54,10 @@ void fill_monster_house(Task* task) {
   }
   Room& room = rooms[r];
   room.kind = ROOM_THEMED;
-  int coloured = random_between(0, 2);
-  room.colour = 0;
-  if (coloured == 0) {
-    int colour = random_between(1, 3);
-    room.colour = colour;
-  }
-  room.den = 6;
+  themed_room_colour(room);
   room.name[0] = '\0';
-  if (h->with_unique) {
-    int candidates[MONSTER_UNIQUE_COUNT];
-    const int count = lair_candidates(candidates);
-    if (count > 0) {
-      int pick = random_between(0, count - 1);
-      Unit* unique = monster_create(candidates[pick]);
-      monster_settle_in_room(unique, room, HOUSE_TRIES);
-      std::snprintf(room.name, sizeof room.name, "%s", unit_name(unique));
-    }
-  }
-  int members = random_between(10, 18);
-  for (int i = 0; i < members; i++) {
-    int row = random_floor_kind();
-    if (row == 255 || row == MONSTER_NONE) continue;
-    Unit* member = monster_create(row);
-    monster_settle_in_room(member, room, HOUSE_TRIES);
-  }
+  if (h->with_unique) settle_unique_in_room(room, HOUSE_TRIES);
+  settle_house_members(room, HOUSE_TRIES);
   room_scatter_items(room, HOUSE_TRIES);
   // The room counts as newly entered, so that the house is announced and wakes by its rules.
   player_unit->player->room = -1;

@@ -158,40 +158,28 @@ void make_lair(Room& room) {
   room.name[0] = '\0';
   int lair = random_between(0, 1);
   if (lair != 0 || floor_number > 50) return;
-  int candidates[MONSTER_UNIQUE_COUNT];
-  int count = lair_candidates(candidates);
-  if (count == 0) return;
-  int pick = random_between(0, count - 1);
-  Unit* unique = monster_create(candidates[pick]);
-  monster_settle_in_room(unique, room, PLACE_TRIES);
-  std::snprintf(room.name, sizeof room.name, "%s", unit_name(unique));
+  settle_unique_in_room(room, PLACE_TRIES);
 }
 
 void populate_themed_room(Room& room) {
-  int coloured = random_between(0, 2);
-  room.colour = 0;
-  if (coloured == 0) {
-    int colour = random_between(1, 3);
-    room.colour = colour;
-  }
-  room.den = 6;
+  themed_room_colour(room);
   make_lair(room);
   if (room.name[0] == '\0' && percent_chance(course_table[course].den_percent) && floor_number <= 50) {
     int den = random_between(0, 5);
     room.den = den;
   }
+  if (room.den == 6) {
+    settle_house_members(room, PLACE_TRIES);
+    return;
+  }
   int members = random_between(10, 18);
   for (int i = 0; i < members; i++) {
     int kind;
-    if (room.den == 6) {
-      kind = random_floor_kind();
-    } else {
-      do {
-        int r = random_between(0, DEN_MEMBERS - 1);
-        kind = den_member_lists[room.den][r];
-      } while (kind == MONSTER_NONE);
-    }
-    if (kind == 255 || kind == MONSTER_NONE) continue;
+    do {
+      int r = random_between(0, DEN_MEMBERS - 1);
+      kind = den_member_lists[room.den][r];
+    } while (kind == MONSTER_NONE);
+    if (kind == 255) continue;
     Unit* member = monster_create(kind);
     monster_settle_in_room(member, room, PLACE_TRIES);
   }
@@ -223,6 +211,37 @@ void monster_settle_in_room(Unit* unit, const Room& room, int max_tries) {
   unit_list_add(unit);
   unit->abilities[ABIL_SLEEP] = 1;
   unit->plan[0] = unit->plan[1] = PLAN_NONE;
+}
+
+void themed_room_colour(Room& room) {
+  int coloured = random_between(0, 2);
+  room.colour = 0;
+  if (coloured == 0) {
+    int colour = random_between(1, 3);
+    room.colour = colour;
+  }
+  room.den = 6;
+}
+
+bool settle_unique_in_room(Room& room, int max_tries) {
+  int candidates[MONSTER_UNIQUE_COUNT];
+  int count = lair_candidates(candidates);
+  if (count == 0) return false;
+  int pick = random_between(0, count - 1);
+  Unit* unique = monster_create(candidates[pick]);
+  monster_settle_in_room(unique, room, max_tries);
+  std::snprintf(room.name, sizeof room.name, "%s", unit_name(unique));
+  return true;
+}
+
+void settle_house_members(Room& room, int max_tries) {
+  int members = random_between(10, 18);
+  for (int i = 0; i < members; i++) {
+    int kind = random_floor_kind();
+    if (kind == 255 || kind == MONSTER_NONE) continue;
+    Unit* member = monster_create(kind);
+    monster_settle_in_room(member, room, max_tries);
+  }
 }
 
 bool on_player_side(const Unit* unit) {

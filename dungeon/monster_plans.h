@@ -45,6 +45,13 @@ int lair_candidates(int rows[32]);
 // A new den, lair or monster-house monster joins the room: the room's colour, a cell inside
 // the room (at most max_tries, else where the last try put it), the unit list, asleep, no plans.
 void monster_settle_in_room(Unit* unit, const Room& room, int max_tries);
+// A room becoming a monster house: one in three gets a colour for its monsters, and den kind 6.
+void themed_room_colour(Room& room);
+// A unique drawn from the lair candidates joins the room, which takes its name; false (nothing
+// drawn) when there is no candidate.
+bool settle_unique_in_room(Room& room, int max_tries);
+// A monster house's 10 to 18 monsters, drawn from this floor's appearance list, join the room.
+void settle_house_members(Room& room, int max_tries);
 
 // The unit's room rectangle grown by one cell, or the 3 x 3 cells around it in a corridor.
 struct CellRect {

@@ -58,6 +58,15 @@ class KillingProbeFixture : public DungeonFixture {
     task_run_frame();
     DungeonFixture::TearDown();
   }
+  void reset() {
+    TearDown();
+    SetUp();
+  }
+  // The player out of sight, in a corridor far from the room.
+  void player_away() {
+    for (int x = 58; x <= 62; x++) map_set_tile(x, 45, TERRAIN_CORRIDOR);
+    place(player_unit, 60, 45);
+  }
 
   Task* probe = nullptr;
 };

@@ -38,17 +38,6 @@ class AreaActions : public KillingProbeFixture {
     meteors = 0;
     frame_step = 1;
   }
-  void reset() {
-    TearDown();
-    SetUp();
-  }
-  void player_away() {
-    for (int x = 58; x <= 62; x++) map_set_tile(x, 45, TERRAIN_CORRIDOR);
-    unit_grid_remove(player_unit);
-    player_unit->x = 60;
-    player_unit->y = 45;
-    unit_grid_put(player_unit);
-  }
   Unit* monster(int x, int y, int row = 1) {
     Unit* u = make_monster(row, x, y);
     for (int k = 0; k < ABILITY_SLOTS; k++) u->abilities[k] = 0;

@@ -60,21 +60,6 @@ class Missiles : public KillingProbeFixture {
     frame_step = 1;
   }
 
-  void reset() {
-    TearDown();
-    SetUp();
-  }
-  // The player out of sight, in a corridor far from the room.
-  void player_away() {
-    for (int x = 58; x <= 62; x++) map_set_tile(x, 45, TERRAIN_CORRIDOR);
-    move(player_unit, 60, 45);
-  }
-  void move(Unit* u, int x, int y) {
-    unit_grid_remove(u);
-    u->x = x;
-    u->y = y;
-    unit_grid_put(u);
-  }
   Unit* caster(int x, int y, Direction d) {
     Unit* u = make_monster(1, x, y);
     clear_abilities(u);
@@ -194,7 +179,7 @@ TEST_F(Missiles, AThrownGrassIsKnownWhenItHitsAndLiesUnknownWhenItMisses) {
   for (const Case& c : cases) {
     reset();
     Unit* p = player_unit;
-    move(p, 22, 25);
+    place(p, 22, 25);
     p->dir[0] = {1, 0};
     p->slot = 0;
     Unit* t = target(25, 25);
@@ -224,7 +209,7 @@ TEST_F(Missiles, AThrownGrassIsKnownWhenItHitsAndLiesUnknownWhenItMisses) {
 
 TEST_F(Missiles, AThrowAtTheWallStaysWithTheThrowerAndAGathererCatches) {
   Unit* p = player_unit;
-  move(p, 20, 25);
+  place(p, 20, 25);
   p->dir[0] = {-1, 0};
   p->slot = 0;
   action_start_throw(probe, item(GRASS), p, 1700);
@@ -252,7 +237,7 @@ TEST_F(Missiles, AThrowAtTheWallStaysWithTheThrowerAndAGathererCatches) {
 
 TEST_F(Missiles, APiercingArrowFliesOnAndCountsOnlyEmptyCells) {
   Unit* p = player_unit;
-  move(p, 22, 25);
+  place(p, 22, 25);
   p->dir[0] = {1, 0};
   p->slot = 0;
   Unit* missed = target(23, 25);
@@ -275,7 +260,7 @@ TEST_F(Missiles, APiercingArrowFliesOnAndCountsOnlyEmptyCells) {
 
 TEST_F(Missiles, AFireArrowBurstsWhereItStopsWithoutAUnit) {
   Unit* p = player_unit;
-  move(p, 22, 25);
+  place(p, 22, 25);
   p->dir[0] = {0, -1};
   p->slot = 0;
   // Asleep beside the cell under the wall: the blast's effect wakes it, whatever it does.
@@ -304,7 +289,7 @@ TEST_F(Missiles, TheAimedThrowPicksTheNearestMonsterInTheQuarterItFaces) {
   for (const Case& c : cases) {
     reset();
     Unit* p = player_unit;
-    move(p, 28, 25);
+    place(p, 28, 25);
     p->dir[0] = c.facing;
     p->slot = 0;
     Unit* m = target(28 + c.ox, 25 + c.oy);
@@ -340,7 +325,7 @@ TEST_F(Missiles, TheAimedThrowOfEquipmentFollowsTheRules) {
     reset();
     rules_version = c.rules;
     Unit* p = player_unit;
-    move(p, 25, 25);
+    place(p, 25, 25);
     p->dir[0] = {1, 0};
     p->slot = 0;
     FloorObject* ring = item(RING);

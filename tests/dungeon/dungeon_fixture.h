@@ -58,6 +58,14 @@ class DungeonFixture : public ::testing::Test {
     return player_unit;
   }
 
+  // The unit taken off its cell and put on (x, y).
+  static void place(Unit* unit, int x, int y) {
+    unit_grid_remove(unit);
+    unit->x = x;
+    unit->y = y;
+    unit_grid_put(unit);
+  }
+
   // A monster of the row placed on the cell and entered in the list.
   Unit* make_monster(int row, int x, int y) {
     Unit* unit = monster_create(row);

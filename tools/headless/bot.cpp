@@ -254,10 +254,7 @@ struct PlayerBot::Play {
 
   // A unit the player fights: not on its side and not a shopkeeper at peace.
   static bool is_foe(const Unit* u) {
-    if (!u || u == player_unit || u->defeated || on_player_side(u)) return false;
-    const int row = unit_row_index(u);
-    if (row == MONSTER_SHOPKEEPER && !shop_state.shopkeeper_hostile) return false;
-    return row != MONSTER_SHOP_SISTER || shop_state.shop_sister_hostile;
+    return u && u != player_unit && !u->defeated && !on_player_side(u) && !peaceful_keeper(u);
   }
 
   // A foe beside the player that a blow reaches (none in a wall, none across a wall corner);
@@ -319,9 +316,7 @@ struct PlayerBot::Play {
     return false;
   }
   static bool carrying_goods() {
-    for (int i = 0; inventory && i < inventory->count; i++)
-      if (static_cast<const FloorObject*>(inventory->items[i])->item->shop_owned) return true;
-    return false;
+    return first_carried([](const FloorObject* o) { return o->item->shop_owned != 0; }) != nullptr;
   }
   static bool peaceful_keeper(const Unit* u) {
     if (!u || u->defeated) return false;
@@ -452,25 +447,27 @@ struct PlayerBot::Play {
   }
 
   // Something to throw at a foe: a carried item that is not worn and not food; null when none.
-  static const FloorObject* item_to_throw() {
+  static const FloorObject* item_to_throw() { return spare_item(ITEM_THROW, false); }
+
+  // Something to sell: a carried item that is not worn, not food and not the shop's.
+  static const FloorObject* item_to_sell() { return spare_item(ACTION_PUT, true); }
+
+  // The first carried item for which `want` holds, or none.
+  template <typename Want>
+  static const FloorObject* first_carried(Want want) {
     for (int i = 0; inventory && i < inventory->count; i++) {
       const FloorObject* o = static_cast<const FloorObject*>(inventory->items[i]);
-      const int category = o->item->kind_row->category;
-      if (!o->item->equipped && category != CAT_BREAD && !heals(o) && allowed(o, ITEM_THROW)) return o;
+      if (want(o)) return o;
     }
     return nullptr;
   }
-
-  // Something to sell: a carried item that is not worn, not food and not the shop's.
-  static const FloorObject* item_to_sell() {
-    for (int i = 0; inventory && i < inventory->count; i++) {
-      const FloorObject* o = static_cast<const FloorObject*>(inventory->items[i]);
-      const int category = o->item->kind_row->category;
-      if (!o->item->equipped && !o->item->shop_owned && category != CAT_BREAD && !heals(o) &&
-          allowed(o, ACTION_PUT))
-        return o;
-    }
-    return nullptr;
+  // A carried item the player can spare for `action`: not worn, not food, not healing, and with
+  // `own_only` not the shop's either.
+  static const FloorObject* spare_item(int action, bool own_only) {
+    return first_carried([action, own_only](const FloorObject* o) {
+      return !o->item->equipped && !(own_only && o->item->shop_owned) && o->item->kind_row->category != CAT_BREAD &&
+             !heals(o) && allowed(o, action);
+    });
   }
 
   // A menu visit that takes `action` on the carried item `o`.

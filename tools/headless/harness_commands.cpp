@@ -222,7 +222,8 @@ int soak(long runs, long turns, long seed, int frame_step, const char* keep, boo
     if (child == 0) {
       close(fds[0]);
       ChildReport report = {};
-      int code = suspend && !enter_run_folder(dir + "/run" + std::to_string(i)) ? CHILD_FAULT : soak_one(o, file, &report);
+      const bool folder_ok = !suspend || enter_run_folder(dir + "/run" + std::to_string(i));
+      int code = folder_ok ? soak_one(o, file, &report) : CHILD_FAULT;
       ssize_t written = write(fds[1], &report, sizeof report);
       (void)written;
       std::fflush(stderr);
@@ -246,7 +247,8 @@ int soak(long runs, long turns, long seed, int frame_step, const char* keep, boo
       verdict = "fault";
     }
     if (verdict) {
-      std::fprintf(stderr, "run %ld (seed %d course %d job %d second job %d bot %llu suspend at %d): %s; replay kept in %s\n",
+      std::fprintf(stderr,
+                   "run %ld (seed %d course %d job %d second job %d bot %llu suspend at %d): %s; replay kept in %s\n",
                    i, o.seed, o.course, o.job, o.second_job, static_cast<unsigned long long>(o.bot_seed),
                    o.suspend_turn, verdict, file.c_str());
     } else if (!keep) {

@@ -14,13 +14,16 @@ int floor_command(int argc, char** argv);  // floor_command.cpp
 int harness_command(int argc, char** argv);  // harness_commands.cpp
 
 static int usage() {
-  std::fprintf(stderr, "usage: zorva-headless frames N [--screenshot FILE]\n"
-                       "       zorva-headless floor --seed S [--course C] [--floor F] [--bare]\n"
-                       "       zorva-headless play --seed S --course C --job J [--second-job K] --turns T\n"
-                       "                           --bot B --record FILE [--trace FILE] [--frame-step 1|2|4] [--suspend-at TURN]\n"
-                       "       zorva-headless replay FILE [--trace FILE] [--frame-step 1|2|4] [--normal-speed | --window]\n"
-                       "                     [--no-targets] [--jump-floor K]\n"
-                       "       zorva-headless soak --runs N --turns T --seed S [--frame-step 1|2|4] [--keep DIR] [--suspend]\n");
+  std::fprintf(stderr,
+               "usage: zorva-headless frames N [--screenshot FILE]\n"
+               "       zorva-headless floor --seed S [--course C] [--floor F] [--bare]\n"
+               "       zorva-headless play --seed S --course C --job J [--second-job K] --turns T\n"
+               "                           --bot B --record FILE [--trace FILE] [--frame-step 1|2|4]\n"
+               "                           [--suspend-at TURN]\n"
+               "       zorva-headless replay FILE [--trace FILE] [--frame-step 1|2|4]\n"
+               "                             [--normal-speed | --window] [--no-targets] [--jump-floor K]\n"
+               "       zorva-headless soak --runs N --turns T --seed S [--frame-step 1|2|4] [--keep DIR]\n"
+               "                           [--suspend]\n");
   return 2;
 }
 

@@ -2,7 +2,9 @@
 // floors each course fills, the rows they name, and the difficulty curve.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <numeric>
 #include <set>
 #include <vector>
 
@@ -83,6 +85,30 @@ TEST_F(AppearanceTable, FloorsGetHarderAndHarderCoursesSooner) {
   EXPECT_LT(floor_strength(2, 11, 20), floor_strength(3, 11, 20));
   EXPECT_LT(floor_strength(3, 11, 20), floor_strength(4, 11, 20));
   EXPECT_LT(floor_strength(0, 21, 30), floor_strength(8, 21, 30));
+}
+
+// Floors 2..9 lead up to the tenth: on average each is no easier than the one before it, and
+// none holds a species stronger (by database entry) than the tenth floor's strongest.
+TEST_F(AppearanceTable, TheFirstTenFloorsClimbSteadily) {
+  for (int c = 0; c < APPEARANCE_COURSES; ++c) {
+    if (kLastFloor[c] == 0) continue;
+    auto entries = [c](int f) {
+      std::vector<int> e;
+      for (int row : floor_rows(c, f)) e.push_back(monster_table[row].entry);
+      return e;
+    };
+    const std::vector<int> tenth = entries(10);
+    const int strongest = *std::max_element(tenth.begin(), tenth.end());
+    double previous_mean = 0;
+    for (int f = 1; f <= 9; ++f) {
+      SCOPED_TRACE(testing::Message() << "course " << c << " floor " << f);
+      const std::vector<int> e = entries(f);
+      EXPECT_LE(*std::max_element(e.begin(), e.end()), strongest);
+      const double mean = std::accumulate(e.begin(), e.end(), 0.0) / static_cast<double>(e.size());
+      EXPECT_GE(mean, previous_mean);
+      previous_mean = mean;
+    }
+  }
 }
 
 TEST(DenMemberLists, Members) {

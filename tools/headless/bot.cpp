@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <iterator>
 #include <random>
 
@@ -489,16 +488,18 @@ struct PlayerBot::Play {
     return 0;
   }
 
-  // A learned skill the player can pay for, to use on the foe it faces; SKILL_NONE when none.
-  // Skills that ask for more (an item or a skill to pick) are left to the random menu walks.
-  static int skill_to_use() {
+  // A learnt skill the player has the MP for, drawn at random among them: one that strikes
+  // outward (at a foe) or one the player casts on itself.
+  int skill_to_use(bool outward) {
     const PlayerData* p = player_unit->player;
+    int usable[PLAYER_SKILLS];
+    int n = 0;
     for (int i = 0; i < PLAYER_SKILLS && p->skills[i] != SKILL_NONE; i++) {
       const int s = p->skills[i];
-      if (s > SKILL_NORMAL_ATTACK && s < SKILL_COUNT && skill_mp_cost(s, player_unit) <= player_unit->mp)
-        return s;
+      if (s <= SKILL_NORMAL_ATTACK || s >= SKILL_COUNT || skill_mp_cost(s, player_unit) > player_unit->mp) continue;
+      if ((skill_table[s].action != &tas_exe_act_me) == outward) usable[n++] = s;
     }
-    return SKILL_NONE;
+    return n ? usable[below(n)] : SKILL_NONE;
   }
 
   // A one-frame press (menus act on the first frame of a press).
@@ -586,6 +587,13 @@ struct PlayerBot::Play {
       open_menu(by_key);
       return;
     }
+    // Now and then, with nobody near, a skill cast on the player itself (a blessing, an
+    // enchantment): in a fight such a skill would cost a turn that strikes nothing.
+    if (!foe_within(QUIET_RADIUS) && below(20) == 0 && (skill_goal = skill_to_use(false)) != SKILL_NONE) {
+      menu_target = MENU_SKILLS;
+      open_menu(by_key);
+      return;
+    }
     if (!blocked && hp_percent >= 60 && !foe_within(QUIET_RADIUS) && shop_visit(by_key, &dx, &dy)) {
       hold_left = 1;
       return;
@@ -601,7 +609,7 @@ struct PlayerBot::Play {
     }
     if (foe_to_strike(&dx, &dy) && below(20) != 0) {
       // Facing it, half the time a skill instead of the plain blow.
-      if (facing(dx, dy) && below(2) == 0 && (skill_goal = skill_to_use()) != SKILL_NONE) {
+      if (facing(dx, dy) && below(2) == 0 && (skill_goal = skill_to_use(true)) != SKILL_NONE) {
         menu_target = MENU_SKILLS;
         open_menu(by_key);
         return;
@@ -619,7 +627,7 @@ struct PlayerBot::Play {
         return;
       }
       arrow_goal = -1;
-      if ((skill_goal = skill_to_use()) != SKILL_NONE) {
+      if ((skill_goal = skill_to_use(true)) != SKILL_NONE) {
         menu_target = MENU_SKILLS;
         open_menu(by_key);
         return;

@@ -13,6 +13,7 @@
 #include "dungeon/score.h"
 #include "files/file_io.h"
 #include "files/settings.h"
+#include "files/stored_records.h"
 
 ReplayRecord* replay_log = nullptr;
 int32_t replay_blocks = 0;
@@ -128,17 +129,15 @@ static void end_playback(const char* why) {
   error_text = why;
 }
 
-static bool in_range(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
-
 // What a record read in playback does. The header codes may appear only with values the tables
 // hold, snapshot data only behind its REPLAY_SNAPSHOT, and nothing else than the game's codes.
 enum RecordUse { RECORD_CONSUMED, RECORD_RETURNED, RECORD_DAMAGED };
 
 static RecordUse record_use(const ReplayRecord& r) {
   switch (r.code) {
-    case REPLAY_SECOND_JOB: return in_range(r.a, 0, JOB_COUNT) ? RECORD_CONSUMED : RECORD_DAMAGED;
-    case REPLAY_JOB: return in_range(r.a, 0, JOB_COUNT - 1) ? RECORD_CONSUMED : RECORD_DAMAGED;
-    case REPLAY_COURSE: return in_range(r.a, 0, COURSE_COUNT - 1) ? RECORD_CONSUMED : RECORD_DAMAGED;
+    case REPLAY_SECOND_JOB: return stored_in_range(r.a, 0, JOB_COUNT) ? RECORD_CONSUMED : RECORD_DAMAGED;
+    case REPLAY_JOB: return stored_in_range(r.a, 0, JOB_COUNT - 1) ? RECORD_CONSUMED : RECORD_DAMAGED;
+    case REPLAY_COURSE: return stored_in_range(r.a, 0, COURSE_COUNT - 1) ? RECORD_CONSUMED : RECORD_DAMAGED;
     case REPLAY_SEED:
     case REPLAY_DATA:
     case REPLAY_LAST_FLOOR: return RECORD_CONSUMED;
@@ -298,10 +297,10 @@ static int inflate_file(const char* path) {
 
 // Records 8..11: course, last floor and jobs, with values the tables hold.
 static bool run_values_sound(const ReplayRecord* r) {
-  return r[8].code == REPLAY_COURSE && in_range(r[8].a, 0, COURSE_COUNT - 1) &&
+  return r[8].code == REPLAY_COURSE && stored_in_range(r[8].a, 0, COURSE_COUNT - 1) &&
          r[9].code == REPLAY_LAST_FLOOR && r[9].a >= 0 && r[10].code == REPLAY_SECOND_JOB &&
-         in_range(r[10].a, 0, JOB_COUNT) && r[11].code == REPLAY_JOB &&
-         in_range(r[11].a, 0, JOB_COUNT - 1);
+         stored_in_range(r[10].a, 0, JOB_COUNT) && r[11].code == REPLAY_JOB &&
+         stored_in_range(r[11].a, 0, JOB_COUNT - 1);
 }
 
 // Checks the fixed shape of records 0..54 and that the header's values lie in the tables:

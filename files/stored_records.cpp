@@ -1,13 +1,17 @@
 #include "files/stored_records.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
 #include "data/item_table.h"
 #include "data/job_table.h"
 #include "data/monster_table.h"
+#include "data/skill_table.h"
+#include "data/unique_item_table.h"
 #include "dungeon/floor_map.h"
 #include "screen/anim_table.h"
+#include "screen/dungeon_view.h"
 
 namespace {
 
@@ -32,6 +36,13 @@ FloorObject* arrow_stack(int kind, int32_t count) {
 
 bool stored_anim_row_sound(int32_t row) { return row >= 0 && row < ANIM_ROWS; }
 
+// A stored double that is a number (not infinite, not NaN): the rules truncate it to an integer.
+static bool stored_finite(const uint8_t* at, size_t offset) {
+  double v;
+  std::memcpy(&v, at + offset, sizeof v);
+  return std::isfinite(v);
+}
+
 bool stored_unit_sound(const uint8_t* at) {
   const int32_t grid_x = stored_get32(at, offsetof(Unit, grid_x));
   const int32_t grid_y = stored_get32(at, offsetof(Unit, grid_y));
@@ -48,8 +59,18 @@ void stored_item_write(uint8_t* at, const FloorObject* item) {
 
 bool stored_item_sound(const uint8_t* at) {
   const int32_t kind = stored_get32(at, OFF_KIND);
-  return stored_get32(at, offsetof(FloorObject, class_)) == OBJECT_ITEM && kind >= 0 &&
-         kind < ITEM_KIND_COUNT && stored_anim_row_sound(stored_get32(at, offsetof(FloorObject, picture)));
+  if (stored_get32(at, offsetof(FloorObject, class_)) != OBJECT_ITEM || !stored_in_range(kind, 0, ITEM_KIND_COUNT - 1) ||
+      !stored_anim_row_sound(stored_get32(at, offsetof(FloorObject, picture))))
+    return false;
+  // The item's own values that the rules turn into table indices or whole numbers.
+  const uint8_t* data = at + FLOOR_OBJECT_STORED_SIZE;
+  const int32_t rarity = stored_get32(data, offsetof(ItemData, rarity));
+  if (!stored_in_range(rarity, 0, 2)) return false;
+  if (rarity == 2 && !stored_in_range(stored_get32(data, offsetof(ItemData, unique_index)), 0, UNIQUE_ITEM_COUNT - 1))
+    return false;
+  for (int i = 0; i < ITEM_SLOTS; ++i)
+    if (!stored_in_range(stored_get32(data, offsetof(ItemData, slots) + i * sizeof(ItemSlot)), 0, ABIL_NONE)) return false;
+  return stored_finite(data, offsetof(ItemData, main_value)) && stored_finite(data, offsetof(ItemData, sub_value));
 }
 
 FloorObject* stored_item_read(const uint8_t* at) {
@@ -72,10 +93,31 @@ void stored_player_write(uint8_t* at, const Unit* player) {
 }
 
 bool stored_player_sound(const uint8_t* at) {
-  const int32_t first = stored_get32(at, OFF_PLAYER_DATA + offsetof(PlayerData, job));
-  const int32_t second = stored_get32(at, OFF_PLAYER_DATA + offsetof(PlayerData, second_job));
-  return stored_get32(at, offsetof(Unit, kind)) == UNIT_PLAYER && stored_unit_sound(at) &&
-         first >= 0 && first < JOB_COUNT && second >= 0 && second <= JOB_COUNT;
+  const uint8_t* p = at + OFF_PLAYER_DATA;
+  auto word = [p](size_t offset) { return stored_get32(p, offset); };
+  if (stored_get32(at, offsetof(Unit, kind)) != UNIT_PLAYER || !stored_unit_sound(at) ||
+      !stored_in_range(word(offsetof(PlayerData, job)), 0, JOB_COUNT - 1) ||
+      !stored_in_range(word(offsetof(PlayerData, second_job)), 0, JOB_COUNT))
+    return false;
+  // The room the player stands in, the picture set of the floor and every skill number it
+  // keeps (learnt skills, shortcuts, the mimicked skill, the skill nodes of its tree) index
+  // tables.
+  if (!stored_in_range(word(offsetof(PlayerData, room)), -1, ROOM_COUNT - 1) ||
+      !stored_in_range(word(offsetof(PlayerData, tile_set)), 0, TILE_SETS - 1) ||
+      !stored_in_range(word(offsetof(PlayerData, mimic_skill)), 0, SKILL_COUNT - 1) ||
+      !stored_finite(p, offsetof(PlayerData, regen)))
+    return false;
+  for (int i = 0; i < PLAYER_SKILLS; ++i)
+    if (!stored_in_range(word(offsetof(PlayerData, skills) + 4 * i), 0, SKILL_NONE)) return false;
+  for (int k = 0; k < 3; ++k)
+    if (!stored_in_range(word(offsetof(PlayerData, shortcuts) + 4 * k), 0, SKILL_NONE)) return false;
+  for (int n = 0; n < PLAYER_NODES; ++n) {
+    const size_t node = offsetof(PlayerData, nodes) + n * sizeof(SkillNode);
+    if (word(node + offsetof(SkillNode, type)) == NODE_SKILL &&
+        !stored_in_range(word(node + offsetof(SkillNode, id)), 0, SKILL_COUNT - 1))
+      return false;
+  }
+  return true;
 }
 
 Unit* stored_player_read(const uint8_t* at) {

@@ -22,6 +22,7 @@ inline int32_t stored_get32(const uint8_t* bytes, size_t at) {
   return v;
 }
 inline void stored_put32(uint8_t* bytes, size_t at, int32_t v) { std::memcpy(bytes + at, &v, 4); }
+inline bool stored_in_range(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
 
 // The animation row a stored unit or object names lies in the animation table.
 bool stored_anim_row_sound(int32_t row);
@@ -30,12 +31,14 @@ bool stored_anim_row_sound(int32_t row);
 bool stored_unit_sound(const uint8_t* at);
 
 void stored_item_write(uint8_t* at, const FloorObject* item);
-// An item image: class item, a kind of item_table, a picture of the animation table.
+// An item image: class item, a kind of item_table, a picture of the animation table, ability
+// ids of the ability table, a unique's row when it is one, and numbers for its two values.
 bool stored_item_sound(const uint8_t* at);
 FloorObject* stored_item_read(const uint8_t* at);
 
 void stored_player_write(uint8_t* at, const Unit* player);
-// A player image: kind player, a sound unit, jobs of job_table.
+// A player image: kind player, a sound unit, jobs of job_table, a room of the floor, a picture
+// set, skill numbers of skill_table wherever it keeps one, and a number for its regeneration.
 bool stored_player_sound(const uint8_t* at);
 // A new player unit with new PlayerData, six new arrow stacks and an empty defeated list; its
 // animation starts afresh and it has no target.

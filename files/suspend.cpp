@@ -174,7 +174,6 @@ struct Reader {
   }
 };
 
-bool in_range(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
 
 bool items_sound(const uint8_t* records, int32_t n) {
   for (int32_t i = 0; i < n; ++i)
@@ -206,7 +205,7 @@ bool unit_walk(Reader& r, PtrList* list, bool apply, const uint8_t** player) {
   if (kind != UNIT_MONSTER || !record || !stored_unit_sound(record)) return false;
   const int32_t row = stored_get32(record, UNIT_STORED_SIZE + MONSTER_DATA_STORED_SIZE);
   const int32_t n = stored_get32(record, UNIT_STORED_SIZE + MONSTER_DATA_STORED_SIZE + 4);
-  if (!in_range(row, 0, MONSTER_ROWS - 1) || !in_range(n, 0, MAX_OBJECTS)) return false;
+  if (!stored_in_range(row, 0, MONSTER_ROWS - 1) || !stored_in_range(n, 0, MAX_OBJECTS)) return false;
   const uint8_t* items = r.take(n * STORED_ITEM_BYTES);
   if (!items || !items_sound(items, n)) return false;
   if (!apply) return true;
@@ -226,7 +225,7 @@ bool unit_walk(Reader& r, PtrList* list, bool apply, const uint8_t** player) {
 // A unit list: its count and records. Units of the acting list are entered into the grid.
 bool unit_list_walk(Reader& r, PtrList* list, bool grid, bool apply, const uint8_t** player, int* players) {
   int32_t n = 0;
-  if (!r.get32(&n) || !in_range(n, 0, MAX_UNITS)) return false;
+  if (!r.get32(&n) || !stored_in_range(n, 0, MAX_UNITS)) return false;
   for (int32_t i = 0; i < n; ++i) {
     const uint8_t* found = nullptr;
     if (!unit_walk(r, list, apply, &found)) return false;
@@ -241,7 +240,7 @@ bool unit_list_walk(Reader& r, PtrList* list, bool grid, bool apply, const uint8
 
 bool floor_objects_walk(Reader& r, bool apply) {
   int32_t n = 0;
-  if (!r.get32(&n) || !in_range(n, 0, MAX_OBJECTS)) return false;
+  if (!r.get32(&n) || !stored_in_range(n, 0, MAX_OBJECTS)) return false;
   for (int32_t i = 0; i < n; ++i) {
     if (r.size - r.at < FLOOR_OBJECT_STORED_SIZE) return false;
     const uint8_t* record = r.bytes + r.at;
@@ -255,7 +254,7 @@ bool floor_objects_walk(Reader& r, bool apply) {
     }
     if (class_ != OBJECT_TRAP || !r.take(TRAP_RECORD_BYTES)) return false;
     const int32_t row = stored_get32(record, FLOOR_OBJECT_STORED_SIZE + 4);
-    if (!in_range(row, 0, TRAP_COUNT - 1) || !stored_anim_row_sound(stored_get32(record, offsetof(FloorObject, picture))))
+    if (!stored_in_range(row, 0, TRAP_COUNT - 1) || !stored_anim_row_sound(stored_get32(record, offsetof(FloorObject, picture))))
       return false;
     if (!apply) continue;
     FloorObject* trap = floor_object_new(OBJECT_TRAP);
@@ -268,17 +267,17 @@ bool floor_objects_walk(Reader& r, bool apply) {
 
 bool map_sound(const uint8_t* b) {
   for (size_t i = 0; i < MAP_W * MAP_H; ++i) {
-    if (!in_range(stored_get32(b, OFF_MAP + i * sizeof(MapCell)), TERRAIN_WALL, TERRAIN_CORRIDOR)) return false;
-    if (!in_range(stored_get32(b, OFF_SEEN + i * 4), -1, 1)) return false;
+    if (!stored_in_range(stored_get32(b, OFF_MAP + i * sizeof(MapCell)), TERRAIN_WALL, TERRAIN_CORRIDOR)) return false;
+    if (!stored_in_range(stored_get32(b, OFF_SEEN + i * 4), -1, 1)) return false;
   }
   return true;
 }
 
 bool run_values_sound(const uint8_t* b) {
   const int32_t c = stored_get32(b, OFF_COURSE);
-  return in_range(c, 0, COURSE_COUNT - 1) && in_range(stored_get32(b, OFF_JOB), 0, JOB_COUNT - 1) &&
-         in_range(stored_get32(b, OFF_SECOND_JOB), 0, JOB_NONE) &&
-         in_range(stored_get32(b, OFF_FLOOR), 0, course_table[c].floors);
+  return stored_in_range(c, 0, COURSE_COUNT - 1) && stored_in_range(stored_get32(b, OFF_JOB), 0, JOB_COUNT - 1) &&
+         stored_in_range(stored_get32(b, OFF_SECOND_JOB), 0, JOB_NONE) &&
+         stored_in_range(stored_get32(b, OFF_FLOOR), 0, course_table[c].floors);
 }
 
 // Walks the whole file after the binding fields, checking every value the rules later use as an
@@ -316,7 +315,7 @@ bool save_walk(const std::vector<uint8_t>& bytes, bool apply, int32_t* track) {
 
   int32_t n = 0;
   const uint8_t* items;
-  if (!r.get32(&n) || !in_range(n, 0, MAX_OBJECTS) || !(items = r.take(n * STORED_ITEM_BYTES)) ||
+  if (!r.get32(&n) || !stored_in_range(n, 0, MAX_OBJECTS) || !(items = r.take(n * STORED_ITEM_BYTES)) ||
       !items_sound(items, n))
     return false;
   if (apply) items_read(inventory, items, n);
@@ -331,14 +330,14 @@ bool save_walk(const std::vector<uint8_t>& bytes, bool apply, int32_t* track) {
   if (!kinds || !shop || !monster_rows || !got_track || !prices) return false;
   ShopState stored_shop;
   std::memcpy(&stored_shop, shop, sizeof stored_shop);
-  if (stored_shop.active && !in_range(stored_shop.room, 0, ROOM_COUNT - 1)) return false;
-  if (!in_range(stored_track, 0, BGM_LAST)) return false;
+  if (stored_shop.active && !stored_in_range(stored_shop.room, 0, ROOM_COUNT - 1)) return false;
+  if (!stored_in_range(stored_track, 0, BGM_LAST)) return false;
 
   int32_t blocks = 0, count = 0;
-  if (!r.get32(&blocks) || !r.get32(&count) || !in_range(blocks, 1, REPLAY_MAX_BLOCKS)) return false;
+  if (!r.get32(&blocks) || !r.get32(&count) || !stored_in_range(blocks, 1, REPLAY_MAX_BLOCKS)) return false;
   const uint8_t* log = r.take(static_cast<size_t>(blocks) * REPLAY_BLOCK_BYTES);
   // The log ends with the seed and the mark that the save appended; nothing follows it.
-  if (!log || r.at != r.size || !in_range(count, 2, blocks * REPLAY_BLOCK_RECORDS)) return false;
+  if (!log || r.at != r.size || !stored_in_range(count, 2, blocks * REPLAY_BLOCK_RECORDS)) return false;
   if (stored_get32(log, (count - 2) * sizeof(ReplayRecord)) != REPLAY_SEED ||
       stored_get32(log, (count - 1) * sizeof(ReplayRecord)) != REPLAY_SYNC)
     return false;
@@ -367,7 +366,7 @@ bool save_walk(const std::vector<uint8_t>& bytes, bool apply, int32_t* track) {
 const uint8_t* summary_player(const std::vector<uint8_t>& bytes) {
   Reader r{bytes.data(), bytes.size(), OFF_UNITS};
   int32_t n = 0;
-  if (!r.get32(&n) || !in_range(n, 0, MAX_UNITS)) return nullptr;
+  if (!r.get32(&n) || !stored_in_range(n, 0, MAX_UNITS)) return nullptr;
   for (int32_t i = 0; i < n; ++i) {
     const uint8_t* player = nullptr;
     if (!unit_walk(r, nullptr, false, &player)) return nullptr;

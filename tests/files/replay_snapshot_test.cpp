@@ -2,13 +2,18 @@
 // for byte where the layout keeps it, and a damaged snapshot leaves the live run untouched.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
 #include "core/random.h"
 #include "data/course_table.h"
 #include "data/item_table.h"
+#include "data/job_table.h"
 #include "data/monster_table.h"
+#include "data/skill_table.h"
+#include "data/unique_item_table.h"
+#include "dungeon/floor_map.h"
 #include "dungeon/floor_objects.h"
 #include "dungeon/units.h"
 #include "files/replay.h"
@@ -173,19 +178,42 @@ TEST_F(ReplaySnapshot, EmptyBagSnapshotSize) {
   forget_run();
 }
 
-// A snapshot whose content does not fit its layout is refused before anything is freed.
+// A snapshot whose content does not fit its layout, or names what no table holds, is refused
+// before anything is freed.
 TEST_F(ReplaySnapshot, DamagedSnapshotLeavesTheRunAlone) {
+  constexpr int PLAYER = 1360;           // the player's data, in bytes from the snapshot start
+  constexpr int ITEM = 47516 + 44;       // the first carried item's data
+  constexpr int NOT_A_NUMBER = 0x7FF80000;  // the high word of a NaN
+  struct Word {
+    int at;  // byte offset from the snapshot start
+    int32_t value;
+  };
   const struct {
     const char* what;
-    int word;       // data word (two per record) to overwrite, counted from the snapshot start
-    int32_t value;
+    Word word;
+    Word also = {-1, 0};
   } cases[] = {
-      {"item count beyond the snapshot", 47512 / 4, 3},
-      {"negative item count", 47512 / 4, -1},
-      {"item kind out of range", (47516 + 308) / 4, 216},
-      {"not a player", 8 / 4, UNIT_MONSTER},
-      {"player off the map", (8 + 36) / 4, 5000},
-      {"job out of range", (1360 + 1427 * 4) / 4, 77},
+      {"item count beyond the snapshot", {47512, 3}},
+      {"negative item count", {47512, -1}},
+      {"item kind out of range", {47516 + 308, 216}},
+      {"not a player", {8, UNIT_MONSTER}},
+      {"player off the map", {8 + 36, 5000}},
+      {"job out of range", {PLAYER + 1427 * 4, 77}},
+      {"player in a room the floor has not", {PLAYER + static_cast<int>(offsetof(PlayerData, room)), ROOM_COUNT}},
+      {"learnt skill beyond the skill table", {PLAYER + static_cast<int>(offsetof(PlayerData, skills)), SKILL_NONE + 1}},
+      {"shortcut below the skill table", {PLAYER + static_cast<int>(offsetof(PlayerData, shortcuts)) + 4, -2}},
+      {"mimicked skill beyond the table", {PLAYER + static_cast<int>(offsetof(PlayerData, mimic_skill)), SKILL_COUNT}},
+      {"tile set beyond the pictures", {PLAYER + static_cast<int>(offsetof(PlayerData, tile_set)), 6}},
+      {"regeneration not a number", {PLAYER + static_cast<int>(offsetof(PlayerData, regen)) + 4, NOT_A_NUMBER}},
+      {"skill node naming no skill",
+       {PLAYER + static_cast<int>(offsetof(PlayerData, nodes)), NODE_SKILL},
+       {PLAYER + static_cast<int>(offsetof(PlayerData, nodes)) + 4, SKILL_COUNT}},
+      {"item ability beyond the ability table", {ITEM + static_cast<int>(offsetof(ItemData, slots)), ABIL_NONE + 1}},
+      {"item rarity out of range", {ITEM + static_cast<int>(offsetof(ItemData, rarity)), 3}},
+      {"unique item beyond the named ones",
+       {ITEM + static_cast<int>(offsetof(ItemData, rarity)), 2},
+       {ITEM + static_cast<int>(offsetof(ItemData, unique_index)), UNIQUE_ITEM_COUNT}},
+      {"item value not a number", {ITEM + static_cast<int>(offsetof(ItemData, main_value)) + 4, NOT_A_NUMBER}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -193,8 +221,11 @@ TEST_F(ReplaySnapshot, DamagedSnapshotLeavesTheRunAlone) {
     int32_t size = 0;
     const int32_t end = record_and_read(&size);
     const int32_t first_data = end - size / 8;
-    ReplayRecord& r = replay_log[first_data + c.word / 2];
-    (c.word % 2 ? r.b : r.a) = c.value;
+    for (const Word& w : {c.word, c.also}) {
+      if (w.at < 0) continue;
+      ReplayRecord& r = replay_log[first_data + w.at / 8];
+      (w.at / 4 % 2 ? r.b : r.a) = w.value;
+    }
     ASSERT_EQ(replay_play_recorded(), 0);
     Unit* before = player_unit;
     int32_t code, a, b;

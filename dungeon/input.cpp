@@ -7,6 +7,7 @@
 #include "core/task.h"
 #include "core/task_types.h"
 #include "data/monster_table.h"
+#include "data/skill_table.h"
 #include "dungeon/conditions.h"
 #include "dungeon/dungeon_run.h"
 #include "dungeon/experience.h"
@@ -74,6 +75,16 @@ int device_bits() {
   return bits;
 }
 
+// The data a recorded command can carry: a direction step of -1..1 on each axis; the skill
+// buttons carry the shortcut's skill number (or, outside the dungeon, a step) instead of the
+// first one. A file holding anything else is damaged.
+bool command_data_sound(int32_t code, int32_t a, int32_t b) {
+  auto step = [](int32_t v) { return v >= -1 && v <= 1; };
+  if (code < CMD_ATTACK || code > CMD_SKILL3 + 2) return true;
+  if (code >= CMD_SKILL1) return a >= -1 && a <= SKILL_NONE && step(b);
+  return step(a) && step(b);
+}
+
 // Playback: the recorded commands stand in for the devices, which only ask for the playback
 // menu or hold the normal speed. Held cancel frames are skipped at fast speed.
 void playback_frame(Task* task, int bits) {
@@ -89,6 +100,10 @@ void playback_frame(Task* task, int bits) {
       return;
     }
     replay_next(&code, &a, &b);
+    if (!command_data_sound(code, a, b)) {
+      dungeon_playback_broken();
+      return;
+    }
     if (has(bits, KEYMAP_MENU)) replay_menu_request = 1;
     if (has(bits, KEYMAP_DASH)) {
       replay_fast_forward = 0;

@@ -9,6 +9,7 @@
 
 #include "core/task.h"
 #include "core/task_types.h"
+#include "data/skill_table.h"
 #include "dungeon/dungeon_run.h"
 #include "dungeon/input.h"
 #include "dungeon/units.h"
@@ -217,4 +218,25 @@ TEST_F(InputReader, PlaybackSendsTheRecordedCommands) {
 
   play({{mask(KEYMAP_MENU), 0}});
   EXPECT_EQ(replay_menu_request, 1);
+}
+
+// A recorded command whose data no device could have produced (a step beyond one cell, a skill
+// number beyond the skill table) breaks the playback instead of reaching the rules.
+TEST_F(InputReader, PlaybackStopsAtACommandNoDeviceCouldGive) {
+  auto play = [&](const ReplayRecord& second) {
+    replay_begin(REPLAY_RECORDING, nullptr);
+    replay_put(150, 1, 0);
+    replay_put(second.code, second.a, second.b);
+    EXPECT_EQ(replay_play_recorded(), 0);
+    return run(repeat({}, 2));
+  };
+  const ReplayRecord damaged[] = {
+      {150, 2, 0}, {150, 0, -2}, {128, INT32_MAX, 0}, {165, SKILL_NONE + 1, 0}, {165, -2, 0}, {168, 5, 3},
+  };
+  for (const ReplayRecord& r : damaged) {
+    SCOPED_TRACE(testing::Message() << r.code << " " << r.a << " " << r.b);
+    EXPECT_EQ(play(r), (std::vector<Sent>{{150, 1, 0}}));
+  }
+  // A skill button carries its shortcut's skill number.
+  EXPECT_EQ(play({165, 40, 0}), (std::vector<Sent>{{150, 1, 0}, {165, 40, 0}}));
 }

@@ -58,6 +58,7 @@ enum AbilityId : int32_t {
   ABIL_LIGHT = 175,
   ABIL_REVIVE = 176,
   ABIL_TIME_BOMB = 181,
+  ABIL_SEALING_STONE = 182,  // turns until a sealing stone opens
   ABIL_ENCHANT = 197,
   ABIL_REMOTE_BOMBS = 199,       // its bombs go off by remote control (teaches that skill)
   ABIL_REMOTE_CONTROLLED = 200,  // a bomb that goes off by remote control

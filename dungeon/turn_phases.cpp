@@ -478,9 +478,9 @@ int timer_bomb_init(Task* task) {
     if (is_monster(unit)) {
       for (int id : {171, 154, 155, 156})
         if (unit->abilities[id] > 0) unit->abilities[id] -= 1;
-      if (unit->abilities[182] > 0) {
-        unit->abilities[182] -= 1;
-        if (unit->abilities[182] == 0) sealing_stone_opens(unit);
+      if (unit->abilities[ABIL_SEALING_STONE] > 0) {
+        unit->abilities[ABIL_SEALING_STONE] -= 1;
+        if (unit->abilities[ABIL_SEALING_STONE] == 0) sealing_stone_opens(unit);
       }
     }
     int32_t& fuse = is_monster(unit) ? unit->abilities[181] : unit->player->timed_abilities[181];

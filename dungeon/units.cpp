@@ -389,7 +389,7 @@ Unit* monster_create(int row_index) {
     unit->abilities[ABIL_TIME_BOMB] = 3;
   } else if (row_index == MONSTER_SEALING_STONE) {
     m->summoned = m->no_drop = 1;
-    unit->abilities[182] = 3;
+    unit->abilities[ABIL_SEALING_STONE] = 3;
   }
   apply_row_seals(unit, row);
   unit_recompute_abilities(unit);

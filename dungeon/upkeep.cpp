@@ -26,7 +26,6 @@ enum {
   ABIL_HUNGRY = 109,          // grows hungry faster
   ABIL_SATED = 110,           // grows hungry slower
   ABIL_LIGHT_GUARD = 179,     // now and then raises a light wall
-  ABIL_SEALING_STONE = 182,
   ABIL_FRAGILE = 186,         // the item may break at the end of a turn
   ABIL_STARVES_FAST = 209,
   JOB_HERO = 17,

@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr int ABIL_TIME_BOMB_2 = 182;
-
 // Plan codes of a monster's two slots that move its sprite during the slide.
 constexpr int STEP_PLAN_STEPPED = 3;  // a step taken in this slide
 constexpr int STEP_PLAN_BURROW = 5;   // sinks into its cell and rises two cells on
@@ -98,7 +96,7 @@ void condition_icons(const Unit* unit, int x, int y) {
     if (c.skip == SKIP_INNATE_FIRST && innate(0, c.ability)) continue;
     icons[n++] = c.icon;
   }
-  for (int ability : {static_cast<int>(ABIL_TIME_BOMB), ABIL_TIME_BOMB_2}) {
+  for (int ability : {ABIL_TIME_BOMB, ABIL_SEALING_STONE}) {
     int value = unit->abilities[ability];
     if (value >= 1 && value <= 3) icons[n++] = COUNTDOWN_ICON_FOR_1 + 1 - value;
   }

@@ -29,7 +29,7 @@ class ProgramRoad : public ::testing::Test {
     before_start();
     entry_start();
     frame_step = 4;
-    headless_set_input([this](uint64_t, HeadlessInput& in) { in.pad = pad; });
+    install_input();
   }
   void TearDown() override {
     headless_set_input(nullptr);
@@ -40,15 +40,21 @@ class ProgramRoad : public ::testing::Test {
   }
   // Files the program must find at start-up go into the scratch folder here.
   virtual void before_start() {}
+  // What the devices hold in a frame: the pad as `pad` says, unless a road reads otherwise.
+  virtual void read_input(HeadlessInput& in) { in.pad = pad; }
+  // The kit asks read_input every frame; after headless_reset it must be told again.
+  void install_input() {
+    headless_set_input([this](uint64_t, HeadlessInput& in) { read_input(in); });
+  }
 
   static Task* title() { return task_find_child(root_task(), &tas_ctr_title); }
+  static Task* dispatcher() { return dungeon_task ? task_find_child(dungeon_task, &tas_ctr_dnormal) : nullptr; }
   // The dungeon's input task waits for the player's next command.
   static bool waiting() {
-    Task* d = dungeon_task ? task_find_child(dungeon_task, &tas_ctr_dnormal) : nullptr;
-    Task* input = d ? task_find_child(d, &tas_ctr_dninput) : nullptr;
+    Task* input = task_find_child(dispatcher(), &tas_ctr_dninput);
     return input && input->state != TASK_DEAD && task_find_child(input, &tas_exe_keyinput);
   }
-  bool run_until(const std::function<bool()>& done, int max_frames) {
+  bool run_until(const std::function<bool()>& done, int max_frames = 2000) {
     for (int i = 0; i < max_frames && !done(); ++i) entry_loop(1);
     return done();
   }

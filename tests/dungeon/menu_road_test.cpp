@@ -21,7 +21,7 @@
 #include "files/settings.h"
 #include "platform/headless.h"
 #include "platform/kit.h"
-#include "scratch_dir.h"
+#include "program_road.h"
 #include "platform/kit_test_support.h"
 
 namespace {
@@ -33,29 +33,13 @@ struct Press {
   int key = 0;
 };
 
-class MenuRoad : public ::testing::Test {
+class MenuRoad : public ProgramRoad {
  protected:
-  void SetUp() override {
-    select_headless_without_drawing();
-    input_reset();
-    entry_start();
-    frame_step = 4;
-    install_input();
-  }
-  void install_input() {
-    headless_set_input([this](uint64_t, HeadlessInput& in) {
-      Press press;
-      if (at < presses.size()) press = presses[at++];
-      in.pad = press.pad | held_pad;
-      if (press.key) in.keys[press.key] = 0x80;
-    });
-  }
-  void TearDown() override {
-    headless_set_input(nullptr);
-    if (root_task()) entry_finish();
-    replay_free();
-    replay_state = 0;
-    replay_recording = 0;
+  void read_input(HeadlessInput& in) override {
+    Press press;
+    if (at < presses.size()) press = presses[at++];
+    in.pad = press.pad | held_pad;
+    if (press.key) in.keys[press.key] = 0x80;
   }
 
   void new_run() {
@@ -64,21 +48,7 @@ class MenuRoad : public ::testing::Test {
     task_send(title, root_task(), SCENE_NEW_RUN, nullptr, 0);
     ASSERT_NE(dungeon_task, nullptr);
   }
-  static Task* dispatcher() {
-    return dungeon_task ? task_find_child(dungeon_task, &tas_ctr_dnormal) : nullptr;
-  }
-  static bool waiting() {
-    Task* input = task_find_child(dispatcher(), &tas_ctr_dninput);
-    return input && input->state != TASK_DEAD && task_find_child(input, &tas_exe_keyinput);
-  }
   static Task* menu() { return task_find_child(dispatcher(), &tas_ctr_menu); }
-  bool run_until(const std::function<bool()>& done, int max_frames = 2000) {
-    for (int i = 0; i < max_frames; ++i) {
-      if (done()) return true;
-      entry_loop(1);
-    }
-    return done();
-  }
 
   // The stairs are moved under the player (nothing else lies there); the same before recording
   // and before playback, so that both runs see one floor.
@@ -112,7 +82,6 @@ class MenuRoad : public ::testing::Test {
     return {{menu_button, 0}, {0, VK_UP}, {attack, 0}, {attack, 0}};
   }
 
-  ScratchDir scratch;
   std::vector<Press> presses;
   size_t at = 0;
   int held_pad = 0;

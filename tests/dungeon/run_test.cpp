@@ -27,7 +27,7 @@
 #include "platform/headless.h"
 #include "platform/kit.h"
 #include "screen/mes_window.h"
-#include "scratch_dir.h"
+#include "program_road.h"
 #include "platform/kit_test_support.h"
 
 namespace {
@@ -40,25 +40,13 @@ struct Press {
   std::vector<int> keys;
 };
 
-class DungeonRun : public ::testing::Test {
+// Frame step 4: a step slides in 3 frames.
+class DungeonRun : public ProgramRoad {
  protected:
-  void SetUp() override {
-    select_headless_without_drawing();
-    input_reset();
-    entry_start();
-    frame_step = 4;  // a step slides in 3 frames
-    headless_set_input([this](uint64_t, HeadlessInput& in) {
-      Press press = script ? script() : Press{};
-      in.pad = press.pad;
-      for (int k : press.keys) in.keys[k] = 0x80;
-    });
-  }
-  void TearDown() override {
-    headless_set_input(nullptr);
-    if (root_task()) entry_finish();
-    replay_free();
-    replay_state = 0;
-    replay_recording = 0;
+  void read_input(HeadlessInput& in) override {
+    Press press = script ? script() : Press{};
+    in.pad = press.pad;
+    for (int k : press.keys) in.keys[k] = 0x80;
   }
 
   void start_run(bool record) {
@@ -76,23 +64,7 @@ class DungeonRun : public ::testing::Test {
     ASSERT_NE(dungeon_task, nullptr);
   }
 
-  static Task* dispatcher() {
-    return dungeon_task ? task_find_child(dungeon_task, &tas_ctr_dnormal) : nullptr;
-  }
-  // The dispatcher waits for a command: its input task runs a reader.
-  static bool waiting() {
-    Task* input = task_find_child(dispatcher(), &tas_ctr_dninput);
-    return input && input->state != TASK_DEAD && task_find_child(input, &tas_exe_keyinput);
-  }
   static int32_t turn() { return player_unit->player->turn; }
-
-  bool run_until(const std::function<bool()>& done, int max_frames = 2000) {
-    for (int i = 0; i < max_frames; ++i) {
-      if (done()) return true;
-      entry_loop(1);
-    }
-    return done();
-  }
 
   // Every monster and object goes, and the playfield becomes one open corridor field with the
   // player at (20, 20), so that where a step leads depends only on the input.
@@ -136,7 +108,6 @@ class DungeonRun : public ::testing::Test {
     };
   }
 
-  ScratchDir scratch;
   std::function<Press()> script;
 };
 

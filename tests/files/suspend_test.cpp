@@ -142,6 +142,7 @@ TEST_F(SuspendFile, SummaryShowsJobsCourseFloorAndThePlayersPoints) {
 
 TEST_F(SuspendFile, LoadRestoresTheRunAndAppliesTheRecordedSeed) {
   run_play_ms = 5000;
+  run_start_tick = static_cast<int32_t>(GetTickCountMs());  // the save adds the time since
   bgm_current = 3;
   player_unit->player->gold = 1234;
   shop_state.goods_count = 6;

@@ -11,15 +11,20 @@
 // The 1998 Mersenne Twister with its own seeding (not the one of std::mt19937): every
 // recorded run depends on this exact sequence.
 
+namespace mt19937 {
+uint32_t outputs[WORDS];
+int index = WORDS + 1;
+}  // namespace mt19937
+
 namespace {
-constexpr int MT_N = 624;
+constexpr int MT_N = mt19937::WORDS;
 constexpr int MT_M = 397;
 constexpr uint32_t MT_MATRIX_A = 0x9908b0dfu;
 constexpr uint32_t MT_UPPER_MASK = 0x80000000u;
 constexpr uint32_t MT_LOWER_MASK = 0x7fffffffu;
 
 uint32_t mt[MT_N];
-int mt_index = MT_N + 1;  // N + 1: not seeded yet
+int& mt_index = mt19937::index;
 
 void mt_seed(uint32_t x) {
   for (int i = 0; i < MT_N; ++i) {
@@ -31,22 +36,35 @@ void mt_seed(uint32_t x) {
   mt_index = MT_N;
 }
 
+// The matrix term of the twist as a mask rather than a table lookup, so that the loops can
+// become vector code.
+inline uint32_t mt_mix(uint32_t upper, uint32_t lower, uint32_t far) {
+  const uint32_t y = (upper & MT_UPPER_MASK) | (lower & MT_LOWER_MASK);
+  return far ^ (y >> 1) ^ ((0u - (y & 1u)) & MT_MATRIX_A);
+}
+
+// The next 624 state words, and their tempered outputs.
 void mt_twist() {
-  static const uint32_t mag01[2] = {0u, MT_MATRIX_A};
   int k = 0;
-  for (; k < MT_N - MT_M; ++k) {
-    uint32_t y = (mt[k] & MT_UPPER_MASK) | (mt[k + 1] & MT_LOWER_MASK);
-    mt[k] = mt[k + MT_M] ^ (y >> 1) ^ mag01[y & 1u];
+  for (; k < MT_N - MT_M; ++k) mt[k] = mt_mix(mt[k], mt[k + 1], mt[k + MT_M]);
+  for (; k < MT_N - 1; ++k) mt[k] = mt_mix(mt[k], mt[k + 1], mt[k + (MT_M - MT_N)]);
+  mt[MT_N - 1] = mt_mix(mt[MT_N - 1], mt[0], mt[MT_M - 1]);
+  for (int i = 0; i < MT_N; ++i) {
+    uint32_t y = mt[i];
+    y ^= y >> 11;
+    y ^= (y << 7) & 0x9d2c5680u;
+    y ^= (y << 15) & 0xefc60000u;
+    y ^= y >> 18;
+    mt19937::outputs[i] = y;
   }
-  for (; k < MT_N - 1; ++k) {
-    uint32_t y = (mt[k] & MT_UPPER_MASK) | (mt[k + 1] & MT_LOWER_MASK);
-    mt[k] = mt[k + (MT_M - MT_N)] ^ (y >> 1) ^ mag01[y & 1u];
-  }
-  uint32_t y = (mt[MT_N - 1] & MT_UPPER_MASK) | (mt[0] & MT_LOWER_MASK);
-  mt[MT_N - 1] = mt[MT_M - 1] ^ (y >> 1) ^ mag01[y & 1u];
   mt_index = 0;
 }
 }  // namespace
+
+void mt19937::refill() {
+  if (index == WORDS + 1) mt_seed(4357u);
+  mt_twist();
+}
 
 int SeedRandom(int32_t seed) {
   mt_seed(static_cast<uint32_t>(seed));
@@ -58,17 +76,23 @@ const uint32_t* random_state_words(int* index) {
   return mt;
 }
 
-uint32_t random_next() {
-  if (mt_index >= MT_N) {
-    if (mt_index == MT_N + 1) mt_seed(4357u);
-    mt_twist();
+void random_skip_rounds(uint32_t accept, uint32_t range, int rounds) {
+  // Seeking (1) or waiting for the round's extra draw (0); the outcome of each draw only moves
+  // these two counters, so the loop has no branch that depends on a drawn value.
+  uint32_t seeking = 1;
+  int at = mt_index;
+  while (rounds > 0) {
+    if (at >= MT_N) {
+      mt_index = at;
+      mt19937::refill();
+      at = mt_index;
+    }
+    const uint32_t draw = static_cast<uint32_t>((uint64_t{mt19937::outputs[at++]} * range) >> 32);
+    const uint32_t hit = accept >> draw & 1u;
+    rounds -= static_cast<int>(seeking ^ 1u);
+    seeking = (seeking & hit) ^ 1u;
   }
-  uint32_t y = mt[mt_index++];
-  y ^= y >> 11;
-  y ^= (y << 7) & 0x9d2c5680u;
-  y ^= (y << 15) & 0xefc60000u;
-  y ^= y >> 18;
-  return y;
+  mt_index = at;
 }
 
 int RandomUpTo(int n) {

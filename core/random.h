@@ -8,8 +8,24 @@
 
 // The game generator. Unseeded it runs as if seeded with 4357.
 int SeedRandom(int32_t seed);
-uint32_t random_next();           // the next raw 32-bit output
+// The generator makes its outputs 624 at a time; random_next reads them inline, because floor
+// generation alone draws hundreds of thousands of numbers and a call per draw would cost more
+// than the draw.
+namespace mt19937 {
+constexpr int WORDS = 624;
+extern uint32_t outputs[WORDS];  // the tempered outputs of the current state words
+extern int index;                // the next output to read; WORDS + 1: never seeded
+void refill();                   // seeds a generator that never was, then makes the next block
+}  // namespace mt19937
+inline uint32_t random_next() {  // the next raw 32-bit output
+  if (mt19937::index >= mt19937::WORDS) mt19937::refill();
+  return mt19937::outputs[mt19937::index++];
+}
 int RandomUpTo(int n);            // 0..n: the high 32 bits of u * (n + 1)
+// Draws what `rounds` rounds of this loop draw, without its branches: each round draws indices
+// RandomUpTo(range - 1) until one has its bit set in `accept`, then one more number. Some bit
+// of `accept` below `range` must be set.
+void random_skip_rounds(uint32_t accept, uint32_t range, int rounds);
 // The generator's 624 state words and its position (for state hashes in tests and tools).
 const uint32_t* random_state_words(int* index);
 

@@ -231,19 +231,6 @@ bool reachability_can_grow(uint32_t reached) {
   return false;
 }
 
-// Once nothing more can be reached the outcome is fixed, but the remaining tries still take
-// their draws: each draws room indices until one names a reached room, then one side. This
-// does the same draws without the branches that depend on their values.
-void consume_idle_tries(uint32_t reached, int tries) {
-  uint32_t seeking = 1;
-  while (tries > 0) {
-    uint32_t index = (uint32_t)(((uint64_t)random_next() * 12u) >> 32);
-    uint32_t hit = (reached >> index) & 1u;
-    tries -= (int)(seeking ^ 1u);
-    seeking = (seeking & hit) ^ 1u;
-  }
-}
-
 bool rooms_all_reachable() {
   int unreached = 0;
   for (int n = 0; n < ROOM_COUNT; n++) {
@@ -270,7 +257,9 @@ bool rooms_all_reachable() {
   bool stuck = !reachability_can_grow(reached);
   for (int tries = 0; tries < 1001 && unreached > 0; tries++) {
     if (stuck) {
-      consume_idle_tries(reached, 1001 - tries);
+      // Nothing more can be reached, so the outcome is fixed, but the remaining tries still
+      // take their draws: room indices until one names a reached room, then one side.
+      random_skip_rounds(reached, ROOM_COUNT, 1001 - tries);
       return false;
     }
     int r;

@@ -199,3 +199,32 @@ TEST(FullWidthDigit, GivesTheShiftJisDigitOfTheLastDecimalPlace) {
   EXPECT_STREQ(fullwidth_digit(1999), "９");
   EXPECT_EQ(std::strlen(fullwidth_digit(5)), 2u);
 }
+
+// Skipping rounds draws exactly what the plain loop draws, across block refills, for sparse
+// and dense masks and runs of any length: the generator ends at the same place.
+TEST(GameGenerator, SkippingRoundsDrawsWhatTheLoopDraws) {
+  const struct {
+    uint32_t accept, range;
+    int rounds;
+  } cases[] = {{0x001, 12, 1}, {0x001, 12, 1001}, {0x800, 12, 3000}, {0xFFF, 12, 700},
+               {0x5A5, 12, 999}, {0x3, 4, 5000}, {0x1, 1, 400}, {0x80000000u, 32, 90}};
+  for (const auto& c : cases) {
+    for (int32_t seed : {1, 4357, 77777}) {
+      SCOPED_TRACE(testing::Message() << std::hex << c.accept << std::dec << " " << c.rounds << " " << seed);
+      auto start = [seed] {
+        SeedRandom(seed);
+        for (int i = 0; i < seed % 613; ++i) random_next();  // start inside a block
+      };
+      start();
+      for (int r = 0; r < c.rounds; ++r) {
+        while (!(c.accept >> RandomUpTo(static_cast<int>(c.range) - 1) & 1u)) {
+        }
+        random_next();
+      }
+      const uint32_t after_loop = random_next();
+      start();
+      random_skip_rounds(c.accept, c.range, c.rounds);
+      EXPECT_EQ(random_next(), after_loop);
+    }
+  }
+}

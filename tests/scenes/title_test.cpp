@@ -26,7 +26,7 @@
 #include "scenes/course_select.h"
 #include "scenes/title.h"
 #include "screen/screen_particles.h"
-#include "scratch_dir.h"
+#include "program_road.h"
 #include "platform/kit_test_support.h"
 
 namespace {
@@ -132,24 +132,15 @@ TEST(CourseSelection, TwoJobsCountHalfARunEach) {
 
 enum Key { UP, DOWN, LEFT, RIGHT, DECIDE, CANCEL, DETAIL };
 
-class TitleFlow : public ::testing::Test {
+// The program's start on a frame step of 1, with a fixed set of goods owned.
+class TitleFlow : public ProgramRoad {
  protected:
   void SetUp() override {
-    select_headless_without_drawing();
-    input_reset();
-    headless_set_input([this](uint64_t, HeadlessInput& in) { in.pad = held_; });
-    entry_start();
+    ProgramRoad::SetUp();
     frame_step = 1;
     std::memset(goods_owned, 0, sizeof goods_owned);
     for (int j : {1, 2, 3, 12, 13, 14}) goods_owned[j] = 1;
     extra2_last_seed = -1;
-  }
-  void TearDown() override {
-    headless_set_input(nullptr);
-    if (root_task()) entry_finish(false);
-    replay_free();
-    replay_state = 0;
-    replay_recording = 0;
   }
 
   static int pad_of(Key key) {
@@ -166,18 +157,18 @@ class TitleFlow : public ::testing::Test {
   }
   // One press: held for a frame, then released for a frame.
   void press(Key key) {
-    held_ = pad_of(key);
+    pad = pad_of(key);
     entry_loop(1);
-    held_ = 0;
+    pad = 0;
     entry_loop(1);
   }
   void press_all(std::initializer_list<Key> keys) {
     for (Key k : keys) press(k);
   }
   void hold(Key key, int frames) {
-    held_ = pad_of(key);
+    pad = pad_of(key);
     entry_loop(frames);
-    held_ = 0;
+    pad = 0;
     entry_loop(1);
   }
 
@@ -187,13 +178,9 @@ class TitleFlow : public ::testing::Test {
     entry_loop(1);
   }
 
-  static Task* title() { return task_find_child(root_task(), &tas_ctr_title); }
   static TitleState* state() { return static_cast<TitleState*>(title()->work); }
   static Task* course_list() { return task_find_child(title(), &tas_ctr_extra_select); }
   static Task* job_selection() { return task_find_child(course_list(), &tas_ctr_chara_select); }
-
-  ScratchDir scratch;
-  int held_ = 0;
 };
 
 TEST_F(TitleFlow, StartsWithItsScreenTasksAndTheCursorOnNewGame) {

@@ -375,25 +375,26 @@ struct PlayerBot::Play {
     return walk_to(beside_keeper);
   }
 
-  // A foe that moves twice a turn within the given number of cells.
-  bool fast_foe_within(int radius) {
+  // A foe within the given number of cells of the player (any direction) for which `which`
+  // holds.
+  template <typename Which>
+  bool foe_within(int radius, Which which) {
     for (int i = 0; player_unit && unit_list && i < unit_list->count; i++) {
       const Unit* u = static_cast<const Unit*>(unit_list->items[i]);
-      if (!is_foe(u) || (u->abilities[ABIL_TWO_MOVES_ONE_ATTACK] == 0 && u->abilities[ABIL_TWO_ACTIONS] == 0)) continue;
+      if (!is_foe(u) || !which(u)) continue;
       if (std::abs(u->x - player_unit->x) <= radius && std::abs(u->y - player_unit->y) <= radius) return true;
     }
     return false;
   }
-
-  // A foe within the given number of cells of the player (any direction); with `awake`, only
-  // one that is not asleep.
+  // A foe that moves twice a turn within the given number of cells.
+  bool fast_foe_within(int radius) {
+    return foe_within(radius, [](const Unit* u) {
+      return u->abilities[ABIL_TWO_MOVES_ONE_ATTACK] != 0 || u->abilities[ABIL_TWO_ACTIONS] != 0;
+    });
+  }
+  // Any foe within the given number of cells; with `awake`, only one that is not asleep.
   bool foe_within(int radius, bool awake = false) {
-    for (int i = 0; player_unit && unit_list && i < unit_list->count; i++) {
-      const Unit* u = static_cast<const Unit*>(unit_list->items[i]);
-      if (!is_foe(u) || (awake && u->abilities[ABIL_SLEEP] != 0)) continue;
-      if (std::abs(u->x - player_unit->x) <= radius && std::abs(u->y - player_unit->y) <= radius) return true;
-    }
-    return false;
+    return foe_within(radius, [awake](const Unit* u) { return !awake || u->abilities[ABIL_SLEEP] == 0; });
   }
 
   // What a player does with its bag: a healing item when badly hurt, bread when hungry, and

@@ -1,6 +1,10 @@
 // The game generator, the cosmetic generator and the small shared helpers.
 #include "core/random.h"
 
+#include <bit>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <cstdlib>
 #include <cstring>
 
@@ -43,7 +47,12 @@ inline uint32_t mt_mix(uint32_t upper, uint32_t lower, uint32_t far) {
   return far ^ (y >> 1) ^ ((0u - (y & 1u)) & MT_MATRIX_A);
 }
 
-// The next 624 state words, and their tempered outputs.
+// The next 624 state words, and their tempered outputs. Both loops are vector code; where the
+// processor has AVX2 a second build of them runs eight words at a time. The arithmetic is the
+// same 32-bit integer work either way, so every machine draws the same numbers.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 void mt_twist() {
   int k = 0;
   for (; k < MT_N - MT_M; ++k) mt[k] = mt_mix(mt[k], mt[k + 1], mt[k + MT_M]);
@@ -76,21 +85,109 @@ const uint32_t* random_state_words(int* index) {
   return mt;
 }
 
+namespace {
+
+// The draws that hit, as ranges of raw outputs: RandomUpTo(range - 1) gives k exactly for the
+// outputs from ceil(k * 2^32 / range) up to the next such bound, so each run of accepted
+// indices is one range of outputs, kept as its first output and its width less one.
+struct HitRanges {
+  int count = 0;
+  uint32_t first[16], width[16];
+};
+
+HitRanges hit_ranges(uint32_t accept, uint32_t range) {
+  auto bound = [range](uint32_t k) { return ((uint64_t{k} << 32) + range - 1) / range; };
+  HitRanges r;
+  for (uint32_t k = 0; k < range;) {
+    if (!(accept >> k & 1u)) {
+      ++k;
+      continue;
+    }
+    uint32_t end = k;
+    while (end < range && (accept >> end & 1u)) ++end;
+    r.first[r.count] = static_cast<uint32_t>(bound(k));
+    r.width[r.count] = static_cast<uint32_t>(bound(end) - bound(k) - 1);
+    ++r.count;
+    k = end;
+  }
+  return r;
+}
+
+// Bit j set: output j of the n (at most 64) from `out` lies in one of the ranges.
+uint64_t hit_bits(const uint32_t* out, int n, const HitRanges& r) {
+  uint64_t hits = 0;
+  int j = 0;
+#ifdef __SSE2__
+  // Unsigned x - first <= width, four outputs at a time (SSE2 compares signed: flip the top bit).
+  const __m128i top = _mm_set1_epi32(static_cast<int>(0x80000000u));
+  for (; j + 4 <= n; j += 4) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + j));
+    __m128i miss = _mm_set1_epi32(-1);
+    for (int i = 0; i < r.count; ++i) {
+      const __m128i off = _mm_xor_si128(_mm_sub_epi32(x, _mm_set1_epi32(static_cast<int>(r.first[i]))), top);
+      const __m128i limit = _mm_set1_epi32(static_cast<int>(r.width[i] ^ 0x80000000u));
+      miss = _mm_and_si128(miss, _mm_cmpgt_epi32(off, limit));
+    }
+    const int four = ~_mm_movemask_ps(_mm_castsi128_ps(miss)) & 0xF;
+    hits |= static_cast<uint64_t>(four) << j;
+  }
+#endif
+  for (; j < n; ++j)
+    for (int i = 0; i < r.count; ++i)
+      if (out[j] - r.first[i] <= r.width[i]) hits |= uint64_t{1} << j;
+  return hits;
+}
+
+// A round ends at the draw that follows a hit drawn while seeking; that draw is consumed
+// whatever it is. Given the hits of up to 64 consecutive draws (bit j: draw j hits) and whether
+// draw 0 already ends a round begun before, the round ends are found for all 64 draws at once:
+// in a run of hits that starts while seeking, every other draw from the run's second one on
+// (and the draw just after the run, when its turn comes) ends a round. Which draws those are
+// depends only on whether the run starts at an even or an odd position; adding the run's first
+// bit to the run clears the runs that start at odd positions and leaves the even ones.
+constexpr uint64_t EVEN_BITS = 0x5555555555555555u;
+
+// Bit j set: draw j ends a round. Whether the draw after the 64th does is `*next_ends`.
+uint64_t round_ends(uint64_t hits, bool first_ends, bool* next_ends) {
+  if (first_ends) hits &= ~uint64_t{1};  // draw 0 is the extra draw: its hit seeks nothing
+  const uint64_t starts = hits & ~(hits << 1);
+  const uint64_t even_runs = hits & (hits + (starts & ~EVEN_BITS));
+  const uint64_t odd_runs = hits & ~even_runs;
+  const uint64_t ends = ((even_runs << 1) & ~EVEN_BITS) | ((odd_runs << 1) & EVEN_BITS) |
+                        static_cast<uint64_t>(first_ends);
+  *next_ends = (hits >> 63 & ~(ends >> 63)) != 0;
+  return ends;
+}
+
+}  // namespace
+
 void random_skip_rounds(uint32_t accept, uint32_t range, int rounds) {
-  // Seeking (1) or waiting for the round's extra draw (0); the outcome of each draw only moves
-  // these two counters, so the loop has no branch that depends on a drawn value.
-  uint32_t seeking = 1;
+  const HitRanges ranges = hit_ranges(accept, range);
   int at = mt_index;
+  bool first_ends = false;
   while (rounds > 0) {
     if (at >= MT_N) {
       mt_index = at;
       mt19937::refill();
       at = mt_index;
     }
-    const uint32_t draw = static_cast<uint32_t>((uint64_t{mt19937::outputs[at++]} * range) >> 32);
-    const uint32_t hit = accept >> draw & 1u;
-    rounds -= static_cast<int>(seeking ^ 1u);
-    seeking = (seeking & hit) ^ 1u;
+    const int n = MT_N - at < 64 ? MT_N - at : 64;
+    bool next_ends = false;
+    uint64_t ends = round_ends(hit_bits(mt19937::outputs + at, n, ranges), first_ends, &next_ends);
+    if (n < 64) {
+      // The draw after the last one here is bit n; nothing past it was drawn.
+      next_ends = (ends >> n & 1u) != 0;
+      ends &= (uint64_t{1} << n) - 1;
+    }
+    const int count = std::popcount(ends);
+    if (count >= rounds) {
+      for (int k = 1; k < rounds; ++k) ends &= ends - 1;
+      at += std::countr_zero(ends) + 1;
+      break;
+    }
+    rounds -= count;
+    at += n;
+    first_ends = next_ends;
   }
   mt_index = at;
 }

@@ -203,28 +203,38 @@ TEST(FullWidthDigit, GivesTheShiftJisDigitOfTheLastDecimalPlace) {
 // Skipping rounds draws exactly what the plain loop draws, across block refills, for sparse
 // and dense masks and runs of any length: the generator ends at the same place.
 TEST(GameGenerator, SkippingRoundsDrawsWhatTheLoopDraws) {
+  // Sparse and dense accepted sets, single and split runs of indices, every index accepted;
+  // started at block edges and at the edges of the 64-draw steps the skip works in.
   const struct {
     uint32_t accept, range;
     int rounds;
-  } cases[] = {{0x001, 12, 1}, {0x001, 12, 1001}, {0x800, 12, 3000}, {0xFFF, 12, 700},
-               {0x5A5, 12, 999}, {0x3, 4, 5000}, {0x1, 1, 400}, {0x80000000u, 32, 90}};
+  } cases[] = {{0x001, 12, 1},   {0x001, 12, 1001}, {0x800, 12, 3000}, {0xFFF, 12, 700},
+               {0x5A5, 12, 999}, {0x7FE, 12, 2000}, {0x3, 4, 5000},    {0x1, 1, 400},
+               {0x80000000u, 32, 90}, {0xFFFFFFFFu, 32, 333}, {0x0F0F0F0Fu, 32, 1234}, {0x2, 3, 1}};
   for (const auto& c : cases) {
     for (int32_t seed : {1, 4357, 77777}) {
-      SCOPED_TRACE(testing::Message() << std::hex << c.accept << std::dec << " " << c.rounds << " " << seed);
-      auto start = [seed] {
-        SeedRandom(seed);
-        for (int i = 0; i < seed % 613; ++i) random_next();  // start inside a block
-      };
-      start();
-      for (int r = 0; r < c.rounds; ++r) {
-        while (!(c.accept >> RandomUpTo(static_cast<int>(c.range) - 1) & 1u)) {
+      for (int offset : {0, 1, 63, 64, 65, 539, 600, 620, 623}) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.accept << std::dec << " " << c.rounds << " " << seed << " "
+                                        << offset);
+        auto start = [seed, offset] {
+          SeedRandom(seed);
+          for (int i = 0; i < offset; ++i) random_next();
+        };
+        start();
+        for (int r = 0; r < c.rounds; ++r) {
+          while (!(c.accept >> RandomUpTo(static_cast<int>(c.range) - 1) & 1u)) {
+          }
+          random_next();
         }
-        random_next();
+        int loop_index = 0, skip_index = 0;
+        random_state_words(&loop_index);
+        const uint32_t after_loop = random_next();
+        start();
+        random_skip_rounds(c.accept, c.range, c.rounds);
+        random_state_words(&skip_index);
+        EXPECT_EQ(skip_index, loop_index);
+        EXPECT_EQ(random_next(), after_loop);
       }
-      const uint32_t after_loop = random_next();
-      start();
-      random_skip_rounds(c.accept, c.range, c.rounds);
-      EXPECT_EQ(random_next(), after_loop);
     }
   }
 }

@@ -39,8 +39,10 @@ struct KitSettings {
 };
 KitSettings& kit_settings();
 
-// False in the headless backend configured not to draw: drawing operations return at once.
-bool kit_drawing_enabled();
+// Whether the headless configuration draws; kit_refresh_drawing sets kit_drawing_enabled()
+// from it and the backend chosen, after either changes.
+bool headless_config_draws();
+void kit_refresh_drawing();
 // Headless: the backend records sound operations; sound.cpp appends here.
 void headless_sound_log_add(const std::string& line);
 bool kit_is_headless();

@@ -117,9 +117,12 @@ const KitBackendOps backend_headless_ops = {
     keyboard, pad, message_box, input_text, window_mode_changed, caption_changed,
 };
 
-bool kit_drawing_enabled() { return !kit_is_headless() || hs().config.draw; }
+bool headless_config_draws() { return hs().config.draw; }
 
-void headless_configure(const HeadlessConfig& config) { hs().config = config; }
+void headless_configure(const HeadlessConfig& config) {
+  hs().config = config;
+  kit_refresh_drawing();
+}
 void headless_set_input(HeadlessInputScript script) {
   hs().script = std::move(script);
   hs().input_frame = ~uint64_t{0};

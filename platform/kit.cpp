@@ -33,7 +33,16 @@ KitSettings& kit_settings() {
   return settings;
 }
 
-void kit_select_backend(KitBackend backend) { selected_backend = backend; }
+namespace kit_detail {
+bool drawing = true;
+}
+
+void kit_refresh_drawing() { kit_detail::drawing = !kit_is_headless() || headless_config_draws(); }
+
+void kit_select_backend(KitBackend backend) {
+  selected_backend = backend;
+  kit_refresh_drawing();
+}
 KitBackend kit_backend() { return selected_backend; }
 bool kit_is_headless() { return selected_backend == KitBackend::Headless; }
 

@@ -37,7 +37,12 @@ uint32_t GetMilliseconds(int unused);          // the kit's millisecond clock
 uint32_t GetTickCountMs();                     // the system tick count in milliseconds
 void SleepMs(uint32_t ms);                     // the headless backend never sleeps
 // False while nothing is drawn (headless without drawing): frames that only draw may return.
-bool kit_drawing_enabled();
+// Read on every drawing call, so it is a flag kept current by the backend choice and the
+// headless configuration rather than a call.
+namespace kit_detail {
+extern bool drawing;
+}
+inline bool kit_drawing_enabled() { return kit_detail::drawing; }
 int64_t CalendarTimeSeconds();                 // time(); fixed in the headless backend
 void kit_log(const char* format, ...);         // one line to "AppLog.txt" (and stderr)
 [[noreturn]] void kit_exit(int code);          // ends the program with the given code

@@ -113,29 +113,36 @@ HitRanges hit_ranges(uint32_t accept, uint32_t range) {
   return r;
 }
 
-// Bit j set: output j of the n (at most 64) from `out` lies in one of the ranges.
-uint64_t hit_bits(const uint32_t* out, int n, const HitRanges& r) {
-  uint64_t hits = 0;
-  int j = 0;
-#ifdef __SSE2__
-  // Unsigned x - first <= width, four outputs at a time (SSE2 compares signed: flip the top bit).
-  const __m128i top = _mm_set1_epi32(static_cast<int>(0x80000000u));
-  for (; j + 4 <= n; j += 4) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + j));
-    __m128i miss = _mm_set1_epi32(-1);
-    for (int i = 0; i < r.count; ++i) {
-      const __m128i off = _mm_xor_si128(_mm_sub_epi32(x, _mm_set1_epi32(static_cast<int>(r.first[i]))), top);
-      const __m128i limit = _mm_set1_epi32(static_cast<int>(r.width[i] ^ 0x80000000u));
-      miss = _mm_and_si128(miss, _mm_cmpgt_epi32(off, limit));
-    }
-    const int four = ~_mm_movemask_ps(_mm_castsi128_ps(miss)) & 0xF;
-    hits |= static_cast<uint64_t>(four) << j;
-  }
-#endif
+// Bit j set, for j from `j` below n: output j lies in one of the ranges (added to `hits`).
+uint64_t hit_bits_scalar(const uint32_t* out, int j, int n, const HitRanges& r, uint64_t hits) {
   for (; j < n; ++j)
     for (int i = 0; i < r.count; ++i)
       if (out[j] - r.first[i] <= r.width[i]) hits |= uint64_t{1} << j;
   return hits;
+}
+
+// Bit j set: output j of the n (at most 64) from `out` lies in one of the ranges. Unsigned
+// x - first <= width, four outputs at a time; SSE2 compares signed, so both sides are moved by
+// 2^31: x - (first ^ 2^31) against width ^ 2^31.
+uint64_t hit_bits(const uint32_t* out, int n, const HitRanges& r) {
+  uint64_t hits = 0;
+  int j = 0;
+#ifdef __SSE2__
+  __m128i first[16], width[16];
+  for (int i = 0; i < r.count; ++i) {
+    first[i] = _mm_set1_epi32(static_cast<int>(r.first[i] ^ 0x80000000u));
+    width[i] = _mm_set1_epi32(static_cast<int>(r.width[i] ^ 0x80000000u));
+  }
+  for (; j + 4 <= n; j += 4) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + j));
+    __m128i miss = _mm_set1_epi32(-1);
+    for (int i = 0; i < r.count; ++i)
+      miss = _mm_and_si128(miss, _mm_cmpgt_epi32(_mm_sub_epi32(x, first[i]), width[i]));
+    const int four = ~_mm_movemask_ps(_mm_castsi128_ps(miss)) & 0xF;
+    hits |= static_cast<uint64_t>(four) << j;
+  }
+#endif
+  return hit_bits_scalar(out, j, n, r, hits);
 }
 
 // A round ends at the draw that follows a hit drawn while seeking; that draw is consumed

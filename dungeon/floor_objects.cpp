@@ -654,6 +654,20 @@ void room_scatter_items(const Room& room, int max_tries) {
 
 FloorObject* nearest_floor_object(const Unit* unit, int mode) {
   if (!floor_objects) return nullptr;
+  auto wanted = [mode](const FloorObject* object) {
+    if (object->class_ != OBJECT_ITEM || object->item->shop_owned) return false;
+    if (mode == 0) return item_category(object) != CAT_SPECIAL || item_kind(object) == ITEM_TORCH;
+    if (mode == 1) return item_category(object) == CAT_MEAT;
+    return object->item->smell != 0;
+  };
+  // Every monster asks for smelly items and meat several times a turn, and most floors have
+  // none: a look at the objects alone answers that before the area is worked out.
+  if (mode != 0) {
+    bool any = false;
+    for (int i = 0; i < floor_objects->count && !any; i++)
+      any = wanted(static_cast<const FloorObject*>(floor_objects->items[i]));
+    if (!any) return nullptr;
+  }
   int x1, y1, x2, y2;
   int room = room_at(unit->x, unit->y);
   if (room != -1) {
@@ -671,19 +685,10 @@ FloorObject* nearest_floor_object(const Unit* unit, int mode) {
   int best_distance = 0;
   for (int i = 0; i < floor_objects->count; i++) {
     FloorObject* object = static_cast<FloorObject*>(floor_objects->items[i]);
-    if (object->class_ != OBJECT_ITEM || object->item->shop_owned) continue;
     if (object->x < x1 || object->x > x2 || object->y < y1 || object->y > y2) continue;
     const Unit* there = map_inside(object->x, object->y) ? unit_grid[object->x * MAP_H + object->y] : nullptr;
     if (there && there != unit) continue;
-    int category = item_category(object);
-    bool wanted;
-    if (mode == 0)
-      wanted = category != CAT_SPECIAL || item_kind(object) == ITEM_TORCH;
-    else if (mode == 1)
-      wanted = category == CAT_MEAT;
-    else
-      wanted = object->item->smell != 0;
-    if (!wanted) continue;
+    if (!wanted(object)) continue;
     int dx = std::abs(object->x - unit->x);
     int dy = std::abs(object->y - unit->y);
     int distance = dx > dy ? dx : dy;

@@ -52,14 +52,24 @@ int replay_magic_version(const char magic[16]) {
 
 // ---- the log in memory ----------------------------------------------------------------------
 
+// Resizes the log's storage to the given blocks; added blocks hold whatever the allocator gave.
+static void resize_blocks(int32_t blocks) {
+  replay_log = static_cast<ReplayRecord*>(
+      std::realloc(replay_log, static_cast<size_t>(blocks) * REPLAY_BLOCK_BYTES));
+  replay_blocks = blocks;
+}
+
+// Zeros the log's storage from byte `from` to the end of its last block. The records after the
+// last one written carry no meaning; zeros keep files reproducible and read as the end of the log.
+static void zero_after(size_t from) {
+  size_t end = static_cast<size_t>(replay_blocks) * REPLAY_BLOCK_BYTES;
+  std::memset(reinterpret_cast<uint8_t*>(replay_log) + from, 0, end - from);
+}
+
 static void grow_to_blocks(int32_t blocks) {
   size_t old_bytes = static_cast<size_t>(replay_blocks) * REPLAY_BLOCK_BYTES;
-  size_t new_bytes = static_cast<size_t>(blocks) * REPLAY_BLOCK_BYTES;
-  replay_log = static_cast<ReplayRecord*>(std::realloc(replay_log, new_bytes));
-  // The records after the last one written carry no meaning; zeros keep files reproducible
-  // and read as the end of the log.
-  std::memset(reinterpret_cast<uint8_t*>(replay_log) + old_bytes, 0, new_bytes - old_bytes);
-  replay_blocks = blocks;
+  resize_blocks(blocks);
+  zero_after(old_bytes);
 }
 
 void replay_put(int32_t code, int32_t a, int32_t b) {
@@ -264,8 +274,10 @@ static int inflate_file(const char* path) {
         break;
       }
       // Doubling keeps the copies few for long logs; the unused blocks go again at the end.
+      // The new blocks are not cleared: inflate writes them, and only what it leaves of the last
+      // block is zeroed at the end, so each page is touched once rather than twice.
       int32_t blocks = replay_blocks == 0 ? 1 : replay_blocks * 2;
-      grow_to_blocks(blocks < REPLAY_MAX_BLOCKS ? blocks : REPLAY_MAX_BLOCKS);
+      resize_blocks(blocks < REPLAY_MAX_BLOCKS ? blocks : REPLAY_MAX_BLOCKS);
     }
     size_t room = static_cast<size_t>(replay_blocks) * REPLAY_BLOCK_BYTES - produced;
     stream.next_out = reinterpret_cast<Bytef*>(replay_log) + produced;
@@ -287,11 +299,10 @@ static int inflate_file(const char* path) {
   }
   replay_readable = static_cast<int32_t>(produced / sizeof(ReplayRecord));
   int32_t blocks = (replay_readable + REPLAY_BLOCK_RECORDS - 1) / REPLAY_BLOCK_RECORDS;
-  if (blocks > 0 && blocks < replay_blocks) {
-    replay_log = static_cast<ReplayRecord*>(
-        std::realloc(replay_log, static_cast<size_t>(blocks) * REPLAY_BLOCK_BYTES));
-    replay_blocks = blocks;
-  }
+  if (blocks > 0 && blocks < replay_blocks) resize_blocks(blocks);
+  // A file holds whole blocks when the game wrote it, but need not: what inflate did not write
+  // of the last block is zeroed as recording leaves it.
+  zero_after(produced);
   return 0;
 }
 

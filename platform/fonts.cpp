@@ -3,9 +3,18 @@
 // here: a half-width (one-byte) character advances size / 2 pixels and a full-width
 // (two-byte) one size pixels, whatever the face's own metrics. Thickness has no TrueType
 // counterpart; thickness 5 and above draws bold.
+//
+// A font handle only names a size of a face that was found on disk; the face is opened on the
+// first glyph the font renders, so a run that draws nothing (headless playback) never parses
+// one, and a font the game never writes with costs nothing.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -32,8 +41,33 @@ struct Glyph {
   std::vector<uint8_t> coverage;
 };
 
+// A font file's bytes, mapped once and shared by every size opened from them. A mapping and
+// not a read: each size parses only a few hundred kilobytes of the 6 MB face, and reading all of
+// it into fresh memory costs more than the opens it saves. A TTF_Font reads its face from these
+// bytes for as long as it is open, so every open font holds the mapping it was opened from.
+// (An upgrade of the font's package puts a new file in place of the old one rather than
+// rewriting it, so a mapping stays whole while the game runs.)
+struct FontBytes {
+  std::string path;
+  void* data = nullptr;
+  size_t size = 0;
+  FontBytes() = default;
+  FontBytes(const FontBytes&) = delete;
+  FontBytes& operator=(const FontBytes&) = delete;
+  ~FontBytes() {
+    if (data != nullptr) munmap(data, size);
+  }
+};
+
+// The mapping of the last font file opened, kept for the next size. A change of font file maps
+// the new one on its first open; the old mapping goes with the last font opened from it.
+std::shared_ptr<const FontBytes> font_bytes_cache;
+
 struct Font {
-  TTF_Font* ttf = nullptr;
+  std::string path;                 // the font file found when the handle was made
+  std::shared_ptr<const FontBytes> bytes;  // what ttf reads from while it is open
+  TTF_Font* ttf = nullptr;          // opened by font_open on the first glyph rendered
+  bool open_failed = false;         // said once; the font then draws nothing
   int size = 0, thickness = 0, type = 0;
   int top = 0;                      // where the face's ascent line sits below the cell top
   std::unordered_map<uint64_t, Glyph> glyphs;  // by code point and cell width
@@ -62,11 +96,66 @@ std::string font_file() {
   return FONT_CANDIDATES[0];
 }
 
+// The bytes of the font file at path, mapped on the first call for that path; null when the
+// file cannot be read.
+std::shared_ptr<const FontBytes> font_bytes(const std::string& path) {
+  if (font_bytes_cache && font_bytes_cache->path == path) return font_bytes_cache;
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  auto bytes = std::make_shared<FontBytes>();
+  bytes->path = path;
+  // SDL_RWFromConstMem takes an int size.
+  if (fstat(fd, &st) == 0 && st.st_size > 0 && st.st_size <= INT_MAX) {
+    void* data = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (data != MAP_FAILED) {
+      bytes->data = data;
+      bytes->size = static_cast<size_t>(st.st_size);
+    }
+  }
+  close(fd);
+  if (bytes->data == nullptr) return nullptr;
+  font_bytes_cache = bytes;
+  return font_bytes_cache;
+}
+
+// Opens the font's face at its size: false when it cannot be, which is said once; the font
+// then draws nothing, as a missing glyph does.
+bool font_open(Font& font) {
+  if (font.ttf != nullptr) return true;
+  if (font.open_failed) return false;
+  font.open_failed = true;
+  if (!TTF_WasInit() && TTF_Init() != 0) {
+    kit_log("font engine failed: %s", TTF_GetError());
+    return false;
+  }
+  std::shared_ptr<const FontBytes> bytes = font_bytes(font.path);
+  if (bytes == nullptr) {
+    kit_log("cannot read font %s", font.path.c_str());
+    return false;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes->data, static_cast<int>(bytes->size));
+  TTF_Font* ttf = rw != nullptr ? TTF_OpenFontRW(rw, 1, font.size) : nullptr;  // the font closes rw
+  if (ttf == nullptr) {
+    kit_log("cannot open font %s at size %d: %s", font.path.c_str(), font.size, TTF_GetError());
+    return false;
+  }
+  if (font.thickness >= BOLD_THICKNESS) TTF_SetFontStyle(ttf, TTF_STYLE_BOLD);
+  // Glyph surfaces have the face's ascent line at their top; the em box is centred on the
+  // cell so that the face's height, whatever it is, sits evenly in the text line.
+  font.top = (font.size - TTF_FontHeight(ttf)) / 2;
+  font.ttf = ttf;
+  font.bytes = std::move(bytes);
+  font.open_failed = false;
+  return true;
+}
+
 // Renders one glyph, centred in its grid cell (full: a two-byte character's cell), and keeps
 // the tight box of its coverage.
 Glyph render_glyph(Font& font, uint32_t cp, bool full) {
   Glyph glyph;
-  if (cp == 0 || cp == ' ' || cp == 0x3000 || !TTF_GlyphIsProvided32(font.ttf, cp)) return glyph;
+  if (cp == 0 || cp == ' ' || cp == 0x3000 || !font_open(font) || !TTF_GlyphIsProvided32(font.ttf, cp))
+    return glyph;
   SDL_Color white = {255, 255, 255, 255};
   SDL_Surface* s = font.type == FONT_TYPE_ANTIALIASING ? TTF_RenderGlyph32_Blended(font.ttf, cp, white)
                                                        : TTF_RenderGlyph32_Solid(font.ttf, cp, white);
@@ -142,25 +231,19 @@ int ResetFonts() {
 int CreateFontToHandle(const char* face, int size, int thickness, int type, int charset,
                        int edge_size, int italic) {
   if (size <= 0) return -1;
-  if (!TTF_WasInit() && TTF_Init() != 0) {
-    kit_log("font engine failed: %s", TTF_GetError());
-    return -1;
-  }
+  // The face is opened on the first glyph drawn; here the file need only be there.
   std::string path = font_file();
-  TTF_Font* ttf = TTF_OpenFont(path.c_str(), size);
-  if (ttf == nullptr) {
-    kit_log("cannot open font %s: %s", path.c_str(), TTF_GetError());
+  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+  if (file == nullptr) {
+    kit_log("cannot open font %s: %s", path.c_str(), SDL_GetError());
     return -1;
   }
-  if (thickness >= BOLD_THICKNESS) TTF_SetFontStyle(ttf, TTF_STYLE_BOLD);
+  SDL_RWclose(file);
   auto font = std::make_unique<Font>();
-  font->ttf = ttf;
+  font->path = std::move(path);
   font->size = size;
   font->thickness = thickness;
   font->type = type == FONT_TYPE_ANTIALIASING ? FONT_TYPE_ANTIALIASING : FONT_TYPE_NORMAL;
-  // Glyph surfaces have the face's ascent line at their top; the em box is centred on the
-  // cell so that the face's height, whatever it is, sits evenly in the text line.
-  font->top = (size - TTF_FontHeight(ttf)) / 2;
   fonts.push_back(std::move(font));
   return static_cast<int>(fonts.size());
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -260,6 +261,70 @@ TEST_F(ReplayFile, DamagedFilesAreRefused) {
 
   write_bytes("replay/good.dat", packed);
   EXPECT_EQ(replay_begin(REPLAY_PLAYING, "replay/good.dat"), 0);
+}
+
+// A file's log need not fill its last block (the game writes whole blocks, other writers need
+// not): the load keeps whole blocks, what follows the last record reads as zeros as in a recorded
+// log, and a save writes those zeros back. Each file is loaded right after one whose blocks are
+// full of other bytes, so storage that is reused without being cleared shows.
+TEST_F(ReplayFile, APartLastBlockReadsBackWithZerosAfterTheLastRecord) {
+  const int32_t counts[] = {
+      61,                                // the header and six commands
+      REPLAY_BLOCK_RECORDS,              // exactly one block
+      REPLAY_BLOCK_RECORDS + 5,          // a few records into the second block
+      4 * REPLAY_BLOCK_RECORDS + 1,      // one record past the fourth: the doubled room shrinks
+  };
+  std::vector<ReplayRecord> records = sound_records();
+  for (int32_t count : counts) {
+    SCOPED_TRACE(count);
+    for (int32_t i = static_cast<int32_t>(records.size()); i < count; ++i)
+      records.push_back({150 + i % 3, i % 5, -(i % 7)});
+    records.resize(static_cast<size_t>(count));
+    const int32_t blocks = (count + REPLAY_BLOCK_RECORDS - 1) / REPLAY_BLOCK_RECORDS;
+    const size_t whole = static_cast<size_t>(blocks) * REPLAY_BLOCK_BYTES;
+
+    std::vector<uint8_t> filled = records_bytes(records);
+    filled.resize(whole, 0xA5);
+    write_bytes("filled.dat", deflate_bytes(filled));
+    ASSERT_EQ(replay_begin(REPLAY_PLAYING, "filled.dat"), 0);
+    replay_free();
+
+    std::vector<uint8_t> expected = records_bytes(records);
+    write_bytes("part.dat", deflate_bytes(expected));
+    ASSERT_EQ(replay_begin(REPLAY_PLAYING, "part.dat"), 0);
+    expected.resize(whole, 0);
+    EXPECT_EQ(replay_blocks, blocks);
+    EXPECT_EQ(replay_readable, count);
+    EXPECT_TRUE(log_bytes() == expected);
+    ASSERT_EQ(replay_save_path("saved.dat"), 0);
+    EXPECT_TRUE(inflate_bytes(read_bytes("saved.dat")) == expected);
+
+    int32_t code, a, b;
+    for (int32_t i = REPLAY_HEADER_RECORDS; i < count; ++i) ASSERT_EQ(replay_next(&code, &a, &b), records[i].code) << i;
+    EXPECT_EQ(replay_next(&code, &a, &b), REPLAY_END);
+    replay_free();
+  }
+}
+
+// Recording grows the log a block at a time; what follows the last record is zeros, even where
+// the storage held a longer log before.
+TEST_F(ReplayFile, RecordingLeavesZerosAfterTheLastRecord) {
+  std::vector<uint8_t> filled = records_bytes(sound_records());
+  filled.resize(2 * REPLAY_BLOCK_BYTES, 0xA5);
+  write_bytes("filled.dat", deflate_bytes(filled));
+  ASSERT_EQ(replay_begin(REPLAY_PLAYING, "filled.dat"), 0);
+  replay_free();
+
+  for (int commands : {10, 4096}) {  // within the first block; into the second
+    SCOPED_TRACE(commands);
+    record_run(commands);
+    const std::vector<uint8_t> bytes = log_bytes();
+    const size_t end = static_cast<size_t>(replay_count) * sizeof(ReplayRecord);
+    ASSERT_LE(end, bytes.size());
+    EXPECT_TRUE(std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(end), bytes.end(),
+                            [](uint8_t b) { return b == 0; }));
+    replay_free();
+  }
 }
 
 // Records that cannot stand where playback meets them end the playback at that record; the

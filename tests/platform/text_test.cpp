@@ -131,6 +131,87 @@ TEST_F(TextTest, MissingFontFileGivesMinusOne) {
   EXPECT_EQ(pixel_at(5, 10), 0u);
 }
 
+// A face is opened on the first glyph drawn, not when its handle is made: a handle made while
+// drawing is off draws, once drawing is on, what one made with drawing on draws.
+TEST_F(TextTest, AFontMadeWithDrawingOffDrawsTheSameOnceDrawingIsOn) {
+  const struct {
+    int size, thickness, type;
+  } cases[] = {
+      {16, 6, FONT_TYPE_NORMAL},        // bold
+      {8, 4, FONT_TYPE_NORMAL},
+      {24, 1, FONT_TYPE_ANTIALIASING},
+      {40, 5, FONT_TYPE_ANTIALIASING},  // bold
+  };
+  const char* text = "途中Lv9ＡA×";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    comp_clear();
+    int drawn_on = CreateFontToHandle("", c.size, c.thickness, c.type, 1, -1, -1);
+    ASSERT_GT(drawn_on, 0);
+    DrawTextWithFont(3, 5, text, 0xFFFFFF, drawn_on, 0, 0);
+    const std::vector<uint32_t> expected = cell_pixels(0, 400, 60);
+    ASSERT_NE(expected, std::vector<uint32_t>(400 * 60, 0u));
+
+    HeadlessConfig off;
+    off.draw = false;
+    headless_configure(off);
+    int made_off = CreateFontToHandle("", c.size, c.thickness, c.type, 1, -1, -1);
+    ASSERT_GT(made_off, 0);
+    EXPECT_EQ(DrawTextWithFont(3, 5, text, 0xFFFFFF, made_off, 0, 0), 0);
+    headless_configure(HeadlessConfig{});
+    comp_clear();
+    DrawTextWithFont(3, 5, text, 0xFFFFFF, made_off, 0, 0);
+    EXPECT_EQ(cell_pixels(0, 400, 60), expected);
+  }
+}
+
+// A font keeps the file it was made with: a file that is there but holds no face gives a handle
+// that draws nothing and says so once, and only once something is drawn; fonts made before and
+// after it still draw their face, glyphs not drawn before included.
+TEST_F(TextTest, FontsDrawFromTheFileTheyWereMadeWith) {
+  const std::string not_a_face = make_temp_dir() + "/not_a_face.ttf";
+  ASSERT_TRUE(write_file(not_a_face, std::vector<uint8_t>(4096, 0x5A)));
+  auto drawn = [](int font, const char* text) {
+    comp_clear();
+    EXPECT_EQ(DrawTextWithFont(0, 0, text, 0xFFFFFF, font, 0, 0), 0);
+    return cell_pixels(0, 60, 24);
+  };
+  const std::vector<uint32_t> blank(60 * 24, 0u);
+
+  int before = CreateFontToHandle("", 24, 1, FONT_TYPE_NORMAL, 1, -1, -1);
+  const std::vector<uint32_t> face = drawn(before, "途中A");
+  ASSERT_NE(face, blank);
+
+  kit_set_font_file(not_a_face);
+  testing::internal::CaptureStderr();
+  int broken = CreateFontToHandle("", 24, 1, FONT_TYPE_NORMAL, 1, -1, -1);
+  EXPECT_GT(broken, 0);  // the file is there; what it holds shows when a glyph is drawn
+  EXPECT_EQ(MeasureTextWidth("途中A", 5, broken, 0), 60);
+  HeadlessConfig off;
+  off.draw = false;
+  headless_configure(off);
+  EXPECT_EQ(DrawTextWithFont(0, 0, "途中A", 0xFFFFFF, broken, 0, 0), 0);
+  headless_configure(HeadlessConfig{});
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");  // not opened while nothing is drawn
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(drawn(broken, "途中A"), blank);
+  EXPECT_EQ(drawn(broken, "XYZ"), blank);
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find(not_a_face), std::string::npos) << log;
+  EXPECT_EQ(log.find('\n'), log.size() - 1) << log;  // one line for all those glyphs
+  const std::vector<uint32_t> before_new_glyphs = drawn(before, "XYZ");
+
+  kit_set_font_file("");
+  int after = CreateFontToHandle("", 24, 1, FONT_TYPE_NORMAL, 1, -1, -1);
+  EXPECT_EQ(drawn(after, "途中A"), face);
+  const std::vector<uint32_t> new_glyphs = drawn(after, "XYZ");
+  EXPECT_NE(new_glyphs, blank);
+  EXPECT_EQ(before_new_glyphs, new_glyphs);
+  EXPECT_EQ(drawn(broken, "途中A"), blank);
+  std::remove(not_a_face.c_str());
+}
+
 TEST_F(TextTest, ResetFontsInvalidatesHandles) {
   int font = CreateFontToHandle("", 24, 1, FONT_TYPE_NORMAL, 1, -1, -1);
   ASSERT_GT(font, 0);

@@ -290,8 +290,8 @@ TEST_F(ReplayFile, APartLastBlockReadsBackWithZerosAfterTheLastRecord) {
     replay_free();
 
     std::vector<uint8_t> expected = records_bytes(records);
-    write_bytes("part.dat", deflate_bytes(expected));
-    ASSERT_EQ(replay_begin(REPLAY_PLAYING, "part.dat"), 0);
+    write_bytes("partial_block.dat", deflate_bytes(expected));
+    ASSERT_EQ(replay_begin(REPLAY_PLAYING, "partial_block.dat"), 0);
     expected.resize(whole, 0);
     EXPECT_EQ(replay_blocks, blocks);
     EXPECT_EQ(replay_readable, count);

@@ -476,14 +476,14 @@ int timer_bomb_init(Task* task) {
   for (int i = 0; i < count; i++) {
     Unit* unit = unit_at(unit_list, i);
     if (is_monster(unit)) {
-      for (int id : {171, 154, 155, 156})
+      for (int id : {ABIL_INVINCIBLE, ABIL_PARALYSIS, ABIL_CONFUSION, ABIL_BERSERK})
         if (unit->abilities[id] > 0) unit->abilities[id] -= 1;
       if (unit->abilities[ABIL_SEALING_STONE] > 0) {
         unit->abilities[ABIL_SEALING_STONE] -= 1;
         if (unit->abilities[ABIL_SEALING_STONE] == 0) sealing_stone_opens(unit);
       }
     }
-    int32_t& fuse = is_monster(unit) ? unit->abilities[181] : unit->player->timed_abilities[181];
+    int32_t& fuse = is_monster(unit) ? unit->abilities[ABIL_TIME_BOMB] : unit->player->timed_abilities[ABIL_TIME_BOMB];
     if (fuse > 0) {
       fuse -= 1;
       if (fuse == 0) {

@@ -21,7 +21,6 @@
 
 namespace {
 
-
 bool has(const Unit* unit, int id) { return unit->abilities[id] != 0; }
 
 bool is_wall(int x, int y) {

@@ -223,15 +223,14 @@ void themed_room_colour(Room& room) {
   room.den = 6;
 }
 
-bool settle_unique_in_room(Room& room, int max_tries) {
+void settle_unique_in_room(Room& room, int max_tries) {
   int candidates[MONSTER_UNIQUE_COUNT];
   int count = lair_candidates(candidates);
-  if (count == 0) return false;
+  if (count == 0) return;
   int pick = random_between(0, count - 1);
   Unit* unique = monster_create(candidates[pick]);
   monster_settle_in_room(unique, room, max_tries);
   std::snprintf(room.name, sizeof room.name, "%s", unit_name(unique));
-  return true;
 }
 
 void settle_house_members(Room& room, int max_tries) {

@@ -47,9 +47,9 @@ int lair_candidates(int rows[32]);
 void monster_settle_in_room(Unit* unit, const Room& room, int max_tries);
 // A room becoming a monster house: one in three gets a colour for its monsters, and den kind 6.
 void themed_room_colour(Room& room);
-// A unique drawn from the lair candidates joins the room, which takes its name; false (nothing
-// drawn) when there is no candidate.
-bool settle_unique_in_room(Room& room, int max_tries);
+// A unique drawn from the lair candidates joins the room, which takes its name; with no
+// candidate nothing is drawn and the room keeps its name.
+void settle_unique_in_room(Room& room, int max_tries);
 // A monster house's 10 to 18 monsters, drawn from this floor's appearance list, join the room.
 void settle_house_members(Room& room, int max_tries);
 

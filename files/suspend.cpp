@@ -174,7 +174,6 @@ struct Reader {
   }
 };
 
-
 bool items_sound(const uint8_t* records, int32_t n) {
   for (int32_t i = 0; i < n; ++i)
     if (!stored_item_sound(records + i * STORED_ITEM_BYTES)) return false;

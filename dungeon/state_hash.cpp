@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include <xxhash.h>
+
 #include "core/random.h"
 #include "data/course_table.h"
 #include "data/item_table.h"
@@ -20,90 +22,37 @@ bool hash_unit_targets = true;
 
 namespace {
 
-// Four multiply-rotate lanes over the 8-byte words of one byte stream (lane i takes words
-// i, i + 4, ...); small values are gathered in a buffer first, so hashing every turn of a soak
-// stays cheap. The result depends only on the stream, not on how it was cut into calls.
+// XXH3 over one byte stream; small values are gathered in a buffer first, so hashing every turn
+// of a soak stays cheap. The result depends only on the stream, not on how it was cut into calls.
 struct Hasher {
-  static constexpr size_t CAPACITY = 4096;  // a multiple of 8
-  uint64_t lane[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
-                      0x27D4EB2F165667C5ull};
-  uint64_t total = 0;
-  int next_lane = 0;
+  static constexpr size_t CAPACITY = 4096;
+  static constexpr size_t DIRECT = 256;  // blocks this large go straight to XXH3
+  XXH3_state_t* state = XXH3_createState();
   size_t used = 0;
-  alignas(8) uint8_t buffer[CAPACITY];
+  uint8_t buffer[CAPACITY];
 
-  static uint64_t rotl(uint64_t v, int r) { return (v << r) | (v >> (64 - r)); }
-  static uint64_t mix(uint64_t l, uint64_t w) { return rotl(l ^ (w * 0xC2B2AE3D27D4EB4Full), 31) * 0x9E3779B97F4A7C15ull; }
-  static uint64_t load(const uint8_t* p) {
-    uint64_t w;
-    std::memcpy(&w, p, 8);
-    return w;
-  }
+  Hasher() { XXH3_64bits_reset(state); }
+  ~Hasher() { XXH3_freeState(state); }
+  Hasher(const Hasher&) = delete;
+  Hasher& operator=(const Hasher&) = delete;
 
-  void word(uint64_t w) {
-    lane[next_lane] = mix(lane[next_lane], w);
-    next_lane = (next_lane + 1) & 3;
-  }
-
-  void words(const uint8_t* p, size_t count) {
-    for (; count > 0 && next_lane != 0; count--, p += 8) word(load(p));
-    uint64_t l0 = lane[0], l1 = lane[1], l2 = lane[2], l3 = lane[3];
-    for (; count >= 4; count -= 4, p += 32) {
-      l0 = mix(l0, load(p));
-      l1 = mix(l1, load(p + 8));
-      l2 = mix(l2, load(p + 16));
-      l3 = mix(l3, load(p + 24));
-    }
-    lane[0] = l0, lane[1] = l1, lane[2] = l2, lane[3] = l3;
-    for (; count > 0; count--, p += 8) word(load(p));
-  }
-
-  // Hashes the buffer's whole words; at most 7 bytes stay.
   void flush() {
-    size_t whole = used / 8;
-    words(buffer, whole);
-    size_t rest = used - whole * 8;
-    std::memmove(buffer, buffer + whole * 8, rest);
-    used = rest;
+    XXH3_64bits_update(state, buffer, used);
+    used = 0;
   }
 
   void bytes(const void* data, size_t size) {
-    const uint8_t* p = static_cast<const uint8_t*>(data);
-    total += size;
-    if (used % 8 != 0) {  // complete the partial word first
-      size_t k = 8 - used % 8 < size ? 8 - used % 8 : size;
-      std::memcpy(buffer + used, p, k);
-      used += k;
-      p += k;
-      size -= k;
-    }
-    if (size >= 64) {  // large blocks go straight through
+    if (size >= DIRECT) {
       flush();
-      size_t whole = size / 8;
-      words(p, whole);
-      p += whole * 8;
-      size -= whole * 8;
-    }
-    while (size > 0) {
-      size_t k = CAPACITY - used < size ? CAPACITY - used : size;
-      std::memcpy(buffer + used, p, k);
-      used += k;
-      p += k;
-      size -= k;
-      if (used == CAPACITY) flush();
-    }
-  }
-
-  void i32(int32_t v) {
-    if (CAPACITY - used >= 4) {
-      std::memcpy(buffer + used, &v, 4);
-      used += 4;
-      total += 4;
-      if (used == CAPACITY) flush();
+      XXH3_64bits_update(state, data, size);
       return;
     }
-    bytes(&v, 4);
+    if (CAPACITY - used < size) flush();
+    std::memcpy(buffer + used, data, size);
+    used += size;
   }
+
+  void i32(int32_t v) { bytes(&v, 4); }
 
   void text(const char* s, size_t capacity) {
     size_t n = strnlen(s, capacity);
@@ -113,15 +62,7 @@ struct Hasher {
 
   uint64_t finish() {
     flush();
-    uint64_t w = 0;
-    std::memcpy(&w, buffer, used);
-    word(w ^ total);
-    uint64_t h = total;
-    for (int i = 0; i < 4; i++) h = rotl(h ^ lane[i], 27) * 0x9E3779B97F4A7C15ull + 0x85EBCA77C2B2AE63ull;
-    h ^= h >> 33;
-    h *= 0xFF51AFD7ED558CCDull;
-    h ^= h >> 33;
-    return h;
+    return XXH3_64bits_digest(state);
   }
 };
 

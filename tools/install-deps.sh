@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config ccache
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
-  libvorbis-dev libogg-dev zlib1g-dev fonts-ipafont-gothic
+  libvorbis-dev libogg-dev zlib1g-dev libxxhash-dev fonts-ipafont-gothic
   googletest libgtest-dev libbenchmark-dev xvfb xauth
   libwxgtk3.2-dev
 )

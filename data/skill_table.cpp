@@ -3,6 +3,9 @@
 // 120-122, 129, 133, 134 and 142, and the costs of rows 14, 108 and 109 (108 and 109 as the
 // first rule version has them). The other rows' task types are those the actions and effects
 // serve; the other costs, elements and enchantments and every description are our own design.
+// A skill whose effect acts on the unit it reaches carries that same effect when enchanted, so the
+// blow gives the unit struck what the skill gives its target (a barrier, a rise, a warp, the evil
+// eye, a cure); every skill the random enchantment draws is such a skill or a fixed row.
 #include "data/skill_table.h"
 
 #include "core/task_types.h"
@@ -119,12 +122,12 @@ SkillRow skill_table[SKILL_COUNT] = {
      "自分のＨＰを大きく回復する。　属性：水",
      ""},
     // 22 物理バリア
-    {22, 25, 3, &tas_exe_act_me, &tas_exe_eff_powdef, nullptr,
+    {22, 25, 3, &tas_exe_act_me, &tas_exe_eff_powdef, &tas_exe_eff_powdef,
      "物理バリア",
      "１５ターンの間、物理攻撃から受けるダメージを減らす。　属性：土",
      ""},
     // 23 魔法バリア
-    {23, 25, 2, &tas_exe_act_me, &tas_exe_eff_magdef, nullptr,
+    {23, 25, 2, &tas_exe_act_me, &tas_exe_eff_magdef, &tas_exe_eff_magdef,
      "魔法バリア",
      "１５ターンの間、魔法攻撃から受けるダメージを減らす。　属性：水",
      ""},
@@ -134,12 +137,12 @@ SkillRow skill_table[SKILL_COUNT] = {
      "正面の相手を眠らせる。　属性：土",
      ""},
     // 25 パワーライズ
-    {25, 25, 0, &tas_exe_act_me, &tas_exe_eff_power_rize, nullptr,
+    {25, 25, 0, &tas_exe_act_me, &tas_exe_eff_power_rize, &tas_exe_eff_power_rize,
      "パワーライズ",
      "１５ターンの間、自分の攻撃力を上げる。　属性：火",
      ""},
     // 26 マジックライズ
-    {26, 25, 2, &tas_exe_act_me, &tas_exe_eff_magic_rize, nullptr,
+    {26, 25, 2, &tas_exe_act_me, &tas_exe_eff_magic_rize, &tas_exe_eff_magic_rize,
      "マジックライズ",
      "１５ターンの間、自分の魔法攻撃力を上げる。　属性：水",
      ""},
@@ -159,7 +162,7 @@ SkillRow skill_table[SKILL_COUNT] = {
      "正面の相手に一撃を加え、遠くまで突き飛ばす。　属性：風",
      ""},
     // 30 ＭＰバリア
-    {30, 30, 2, &tas_exe_act_me, &tas_exe_eff_mpbarrier, nullptr,
+    {30, 30, 2, &tas_exe_act_me, &tas_exe_eff_mpbarrier, &tas_exe_eff_mpbarrier,
      "ＭＰバリア",
      "受けるダメージをＨＰの代わりにＭＰで肩代わりするバリアを張る。　属性：水",
      ""},
@@ -179,7 +182,7 @@ SkillRow skill_table[SKILL_COUNT] = {
      "力をためて、続く攻撃の威力を大きく高める。　属性：火",
      ""},
     // 34 光の壁
-    {34, 40, 6, &tas_exe_act_me, &tas_exe_eff_lightbarrier, nullptr,
+    {34, 40, 6, &tas_exe_act_me, &tas_exe_eff_lightbarrier, &tas_exe_eff_lightbarrier,
      "光の壁",
      "攻撃を３回まで防ぐ光の壁を張る。　属性：無",
      ""},
@@ -229,7 +232,7 @@ SkillRow skill_table[SKILL_COUNT] = {
      "正面の相手のＭＰにダメージを与える。　属性：水",
      "はＭＰに攻撃した。"},
     // 44 加速
-    {44, 40, 1, &tas_exe_act_me, &tas_exe_eff_dualmove, nullptr,
+    {44, 40, 1, &tas_exe_act_me, &tas_exe_eff_dualmove, &tas_exe_eff_dualmove,
      "加速",
      "しばらくの間、１ターンに２回行動できるようになる。　属性：風",
      ""},
@@ -304,7 +307,8 @@ SkillRow skill_table[SKILL_COUNT] = {
      "能力を下げる草を投げつける。　属性：無",
      ""},
     // 59 呪いの眼
-    {59, 30, 3, &tas_exe_act_skill_front, &tas_exe_eff_enemy_curese_object, nullptr,
+    {59, 30, 3, &tas_exe_act_skill_front, &tas_exe_eff_enemy_curese_object,
+     &tas_exe_eff_enemy_curese_object,
      "呪いの眼",
      "妖しい眼光で正面の相手の持ち物を呪う。　属性：土",
      "の目が妖しく光った。"},
@@ -324,7 +328,7 @@ SkillRow skill_table[SKILL_COUNT] = {
      "拾ったアイテムを狙った相手に投げつける。　属性：無",
      ""},
     // 63 癒しの風
-    {63, 50, 1, &tas_exe_act_me, &tas_exe_eff_arearecovery, nullptr,
+    {63, 50, 1, &tas_exe_act_me, &tas_exe_eff_arearecovery, &tas_exe_eff_arearecovery,
      "癒しの風",
      "癒しの風を吹かせ、自分と周りの者のＨＰを回復する。　属性：風",
      ""},
@@ -384,7 +388,7 @@ SkillRow skill_table[SKILL_COUNT] = {
      "虚無に祈りを捧げる。何が起こるかはわからない。　属性：無",
      ""},
     // 75 マジックカウンター
-    {75, 30, 2, &tas_exe_act_me, &tas_exe_eff_magiccounter, nullptr,
+    {75, 30, 2, &tas_exe_act_me, &tas_exe_eff_magiccounter, &tas_exe_eff_magiccounter,
      "マジックカウンター",
      "通常攻撃に魔法で反撃する構えをとる。もう一度使うと構えを解く。　属性：水",
      ""},
@@ -499,17 +503,17 @@ SkillRow skill_table[SKILL_COUNT] = {
      "少ないＭＰで杖に魔力を抽入して使用回数を増やす。　属性：水",
      ""},
     // 98 リフレッシュ
-    {98, 20, 2, &tas_exe_act_me, &tas_exe_eff_status_recovery, nullptr,
+    {98, 20, 2, &tas_exe_act_me, &tas_exe_eff_status_recovery, &tas_exe_eff_status_recovery,
      "リフレッシュ",
      "自分にかかった状態異常を治す。　属性：水",
      ""},
     // 99 ショートワープ
-    {99, 10, 1, &tas_exe_act_me, &tas_exe_eff_shortwarp, nullptr,
+    {99, 10, 1, &tas_exe_act_me, &tas_exe_eff_shortwarp, &tas_exe_eff_shortwarp,
      "ショートワープ",
      "同じ部屋の中の別の場所へ瞬間移動する。　属性：風",
      ""},
     // 100 ロングワープ
-    {100, 20, 1, &tas_exe_act_me, &tas_exe_eff_longwarp, nullptr,
+    {100, 20, 1, &tas_exe_act_me, &tas_exe_eff_longwarp, &tas_exe_eff_longwarp,
      "ロングワープ",
      "今いる部屋とは別の部屋へ瞬間移動する。　属性：風",
      ""},

@@ -390,6 +390,26 @@ TEST_F(SelectEffects, EnchantmentSetsTheChosenSkillAndGivesThreeCharges) {
   EXPECT_EQ(pd->charge_abilities[ABIL_ENCHANT], 0);
 }
 
+// Every skill the random enchantment can draw gives the blows something: its enchant effect is
+// set, and started as a blow's enchantment (a box's blow on the player, done code 46) it runs and
+// answers, so none of the three charges is spent on nothing.
+TEST_F(SelectEffects, EverySkillThePoolCanDrawCarriesAnEffectOnTheBlow) {
+  Unit* box = make_monster(113, 22, 21);
+  for (int i = 0; i < ENCHANT_SKILL_POOL_SIZE; ++i) {
+    const int s = enchant_skill_pool[i];
+    SCOPED_TRACE(s);
+    const TaskType* effect = skill_table[s].enchant_effect;
+    ASSERT_NE(effect, nullptr);
+    answers.clear();
+    player_unit->hp = player_unit->max_hp = 9999;
+    Task* blow = effect_apply(probe, effect, box, player_unit, nullptr, ACT_CHILD_EFFECT_DONE, 1, 0);
+    for (int frame = 0; frame < 300 && answers.empty(); ++frame) task_run_frame();
+    EXPECT_EQ(answers, std::vector<int>{ACT_CHILD_EFFECT_DONE});
+    if (blow) task_kill(blow);
+    task_run_frame();
+  }
+}
+
 TEST_F(SelectEffects, RandomEnchantmentDrawsFromThePoolOnlyWhenTheTestedUnitIsUnenchanted) {
   EXPECT_EQ(std::count(enchant_skill_pool, enchant_skill_pool + ENCHANT_SKILL_POOL_SIZE, 3), 9);
 

@@ -203,8 +203,12 @@ TEST(SkillTable, TaskTypesResolve) {
   EXPECT_STREQ(skill_table[109].effect->name, "tas_exe_eff_sosei1");
 }
 
+// The blows, the fire pillar and the mimic skill cannot be enchanted. The fire burst (8) can: its
+// row carries the big fire it bursts into, as the meteor's does.
 TEST(SkillTable, EnchantRefusedAndOverHealEnchantsTheOrdinaryHeal) {
   for (int row : {0, 1, 28, 112, 70}) EXPECT_EQ(skill_table[row].enchant_effect, nullptr) << row;
+  EXPECT_EQ(skill_table[8].enchant_effect, &tas_exe_eff_bigfire);
+  EXPECT_EQ(skill_table[8].enchant_effect, skill_table[7].enchant_effect);
   EXPECT_EQ(skill_table[120].enchant_effect, skill_table[19].effect);
   EXPECT_EQ(skill_table[121].enchant_effect, skill_table[20].effect);
   EXPECT_EQ(skill_table[122].enchant_effect, skill_table[21].effect);

@@ -66,6 +66,8 @@ const TaskType* const barrier_exempt_effects[] = {
     &tas_exe_eff_makearrow_from_equip,
     &tas_exe_eff_makearrow_from_equip_sp,
     &tas_exe_eff_sosei1,
+    &tas_exe_eff_sosei2,  // the three revival strengths are one effect under one name
+    &tas_exe_eff_sosei3,
     &tas_exe_eff_objectbomb,
 };
 const int barrier_exempt_count = sizeof barrier_exempt_effects / sizeof barrier_exempt_effects[0];
@@ -90,9 +92,6 @@ Unit* first_of_row(int row) {
 }
 
 Task* start_action(Task* parent, const TaskType* type, const ActionParams& block) {
-  // Until every action type has its behaviour, one without it ends at once as a spent turn,
-  // so that the turn goes on.
-  if (!task_type_built(type)) return reply_task_start(parent, REPLY_TURN_SPENT);
   return task_create(parent, type, TASK_RUNNING, &block, sizeof block);
 }
 
@@ -194,12 +193,6 @@ Task* effect_apply(Task* parent, const TaskType* effect, Unit* user, Unit* targe
   }
   if (target->abilities[ABIL_LIGHT_WALL] != 0 && !exempt) {
     unit_light_wall_hit(target);
-    task_send(nullptr, parent, done_code, nullptr, 0);
-    return nullptr;
-  }
-  // Until every effect type has its behaviour, one without it answers at once as if it had
-  // run and changed nothing.
-  if (!task_type_built(effect)) {
     task_send(nullptr, parent, done_code, nullptr, 0);
     return nullptr;
   }

@@ -170,6 +170,25 @@ TEST_F(SelectEffects, RevivalRaisesTheMeatsMonsterInFrontOnThePlayersSide) {
   EXPECT_EQ(mes_log_text().find("スキルをキャンセルした。"), std::string::npos);
 }
 
+// The three revival skills are one effect at three strengths. Raising a monster works on the meat
+// and the cell in front, not on the caster, so a caster behind a light wall of two charges gets his
+// meat list at every strength and keeps both charges.
+TEST_F(SelectEffects, EveryRevivalStrengthPassesTheCastersLightWall) {
+  PlayerData* pd = player_unit->player;
+  carry(KIND_SLIME_MEAT);
+  for (const TaskType* revival : {&tas_exe_eff_sosei1, &tas_exe_eff_sosei2, &tas_exe_eff_sosei3}) {
+    SCOPED_TRACE(revival == &tas_exe_eff_sosei1 ? 1 : revival == &tas_exe_eff_sosei2 ? 2 : 3);
+    pd->charge_abilities[ABIL_LIGHT_WALL] = 2;
+    unit_recompute_abilities(player_unit);
+    ASSERT_EQ(player_unit->abilities[ABIL_LIGHT_WALL], 2);
+    Task* effect = start(revival);
+    ASSERT_NE(effect, nullptr) << "stopped by the wall";
+    EXPECT_NE(item_list(effect), nullptr) << "the meat list is open";
+    EXPECT_EQ(pd->charge_abilities[ABIL_LIGHT_WALL], 2);
+    task_kill(effect);
+  }
+}
+
 TEST_F(SelectEffects, ExtractionTurnsTheItemIntoMpByItsCategory) {
   struct Case {
     const TaskType* type;

@@ -26,6 +26,7 @@ Task* root_task() { return root; }
 // ---- entry and main loop --------------------------------------------------------------------
 
 void entry_start() {
+  task_types_check();
   task_system_init();
   // Passive and driven by messages; its init loads everything before the first frame.
   root = task_create(nullptr, &tas_ctr_root, TASK_PASSIVE, nullptr, 0);

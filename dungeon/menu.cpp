@@ -126,11 +126,6 @@ int menu_message(TaskMsg* msg) {
     }
     case MENU_DECIDE: {
       const TaskType* entry = MENU_ENTRY_TYPES[*cursor];
-      // An entry whose command does not exist yet is refused like an empty slot.
-      if (!task_type_built(entry)) {
-        play_sound_effect(SE_REFUSED);
-        break;
-      }
       if (help_line_on == 1) mes_clear();
       task_pause(task);
       task_create(task, entry, TASK_RUNNING, nullptr, 0);

@@ -44,12 +44,8 @@ void to_parent(Task* task, int code, const void* data = nullptr, int length = 0)
   task_send(task, task->parent, code, data, length);
 }
 
-// Opens an entry's screen with the menu paused; a screen not built yet is refused.
+// Opens an entry's screen with the menu paused.
 void open_entry(Task* task, const TaskType* type, const void* data, int length, bool clears_help, int sound) {
-  if (!task_type_built(type)) {
-    play_sound_effect(SE_REFUSED);
-    return;
-  }
   if (clears_help && help_line_on == 1) mes_clear();
   if (sound >= 0) play_sound_effect(sound);
   task_pause(task);

@@ -60,17 +60,6 @@ Unit* unit_at(PtrList* list, int i) { return static_cast<Unit*>(list->items[i]);
 
 bool is_monster(const Unit* unit) { return unit->kind == UNIT_MONSTER; }
 
-// ---- the reply task -------------------------------------------------------------------------
-
-int reply_frame(Task* task) {
-  int32_t code = *static_cast<int32_t*>(task->work);
-  task_send(task, task->parent, code, nullptr, 0);
-  task_kill(task);
-  return 0;
-}
-
-const TaskType tas_exe_reply = {0, nullptr, reply_frame, nullptr, nullptr, "tas_exe_reply"};
-
 // ---- run events -----------------------------------------------------------------------------
 
 // A cleared course counts for the job; with two jobs each counts half, the second job first.
@@ -704,11 +693,3 @@ Task* start_levelup_check(Task* parent, int code) {
   return start_pending_check(parent, &tas_ctr_levelupcheck, code);
 }
 
-Task* reply_task_start(Task* parent, int code) {
-  int32_t block = code;
-  return task_create(parent, &tas_exe_reply, TASK_RUNNING, &block, sizeof block);
-}
-
-bool task_type_built(const TaskType* type) {
-  return type && (type->init || type->frame || type->end || type->message);
-}

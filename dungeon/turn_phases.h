@@ -2,8 +2,7 @@
 // its parent with one code: the run events (new floor, course clear, death, resumed save), what
 // lies under the player (pick-up and traps), monsters on traps and fire pillars, the countdowns,
 // explosions, splits, monster level-ups and the monsters' action phase (their task types are
-// declared in core/task_types.h). Also the reply task that stands in for tasks whose behaviour
-// does not exist yet.
+// declared in core/task_types.h).
 #pragma once
 
 #include <cstdint>
@@ -25,11 +24,6 @@ Task* start_bomb_check(Task* parent, int reply_code);
 Task* start_division_check(Task* parent, int reply_code);
 Task* start_levelup_check(Task* parent, int reply_code);
 
-// A task that answers its parent with `code` (the reply task as sender) on its first frame and
-// then ends.
-Task* reply_task_start(Task* parent, int code);
 // The trap phase's test: the monster stands on a revealed trap that will catch it this turn.
 struct Unit;
 bool monster_trap_will_trigger(const Unit* unit);
-// True when a task type has behaviour (a record with no callbacks would never answer).
-bool task_type_built(const TaskType* type);

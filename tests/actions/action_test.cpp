@@ -1,6 +1,6 @@
 // The protocol: how effect_apply treats its target (dragon limbs, defeated units, light walls,
-// wake-up, shop hostility, charm), the wait task, the view and near boxes, the arrow shot types
-// and the answer of an action type without behaviour.
+// wake-up, shop hostility, charm), the wait task, the view and near boxes and the arrow shot
+// types.
 #include "actions/action.h"
 
 #include <gtest/gtest.h>
@@ -243,21 +243,12 @@ int copied_actor_init(Task* task) {
   return 0;
 }
 const TaskType copied_actor = {0, copied_actor_init, nullptr, nullptr, nullptr, "copied actor"};
-const TaskType unbuilt_action = {0, nullptr, nullptr, nullptr, nullptr, "unbuilt action"};
 
 TEST_F(Protocol, ActionStartHandsActorAndEffectToTheAction) {
   answers.clear();
   Task* action = action_start(probe, player_unit, &copied_actor, &recording_effect);
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_EQ(answers[0].sender, action);
-  EXPECT_EQ(answers[0].code, REPLY_TURN_SPENT);
-
-  // An action type without behaviour still ends the turn, on the next frame.
-  answers.clear();
-  action_start(probe, player_unit, &unbuilt_action, nullptr);
-  EXPECT_TRUE(answers.empty());
-  task_run_frame();
-  ASSERT_EQ(answers.size(), 1u);
   EXPECT_EQ(answers[0].code, REPLY_TURN_SPENT);
 }
 

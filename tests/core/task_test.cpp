@@ -1,12 +1,15 @@
 // The scheduler's order of calls, kills and reaping, and message delivery; the pointer
-// list's growth and edge cases.
+// list's growth and edge cases; the start-up check that every task type of the game has its
+// behaviour.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/task.h"
+#include "core/task_types.h"
 
 namespace {
 
@@ -365,4 +368,20 @@ TEST_F(Scheduler, SystemInitResetsTheFrameCounterAndDropsLeftoverTasks) {
   calls.clear();
   task_run_frame();
   EXPECT_TRUE(frames_only().empty());
+}
+
+// Every type the game names has at least one callback, each is listed once, and the check names
+// the first type that has none, whichever callback the others carry.
+TEST(TaskTypes, EveryTypeHasItsBehaviourAndTheCheckNamesOneWithout) {
+  EXPECT_EQ(task_type_without_behaviour(task_type_table, task_type_count), nullptr);
+  const std::set<const TaskType*> distinct(task_type_table, task_type_table + task_type_count);
+  EXPECT_EQ(static_cast<int>(distinct.size()), task_type_count);
+
+  const TaskType only_end = {0, nullptr, nullptr, log_end, nullptr, "only end"};
+  const TaskType only_message = {0, nullptr, nullptr, nullptr, log_message, "only message"};
+  const TaskType nothing = {0, nullptr, nullptr, nullptr, nullptr, "nothing"};
+  const TaskType nothing_either = {0, nullptr, nullptr, nullptr, nullptr, "nothing either"};
+  const TaskType* const table[] = {&only_end, &only_message, &nothing, &nothing_either};
+  EXPECT_EQ(task_type_without_behaviour(table, 2), nullptr);
+  EXPECT_EQ(task_type_without_behaviour(table, 4), &nothing);
 }

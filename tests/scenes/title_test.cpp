@@ -18,6 +18,7 @@
 #include "dungeon/input.h"
 #include "dungeon/menu.h"
 #include "dungeon/run_values.h"
+#include "dungeon/turn.h"
 #include "files/replay.h"
 #include "files/rules.h"
 #include "files/settings.h"
@@ -216,24 +217,37 @@ TEST_F(TitleFlow, KeysMoveTheCursor) {
   EXPECT_EQ(state()->cursor, TITLE_SHOP);
 }
 
-// Entries whose screens are not there yet leave the title as it is.
-TEST_F(TitleFlow, EntriesWithoutTheirScreenDoNothing) {
+// The shop and the database take the whole screen: the title pauses with its drawing and input,
+// and only the particles keep moving. The replay list and the settings are drawn over the title,
+// which keeps running but stops listening to the keys. Either way a key moves the title's cursor
+// again once the screen has sent its closing code.
+TEST_F(TitleFlow, EachEntryOpensItsScreenAndItsClosingCodeGivesTheTitleBack) {
   const struct {
     int entry;
     const TaskType* screen;
-  } entries[] = {{TITLE_SHOP, &tas_ctr_shop_control},
-                 {TITLE_DATABASE, &tas_ctr_database_control},
-                 {TITLE_REPLAY, &tas_ctr_replayload_control},
-                 {TITLE_SETTINGS, &tas_ctr_systemsetting}};
-  for (const auto& [entry, screen] : entries) {
-    if (screen->init || screen->frame || screen->message) continue;  // built since
-    SCOPED_TRACE(entry);
-    state()->cursor = entry;
+    bool title_paused;
+    int closing_code;
+  } entries[] = {{TITLE_SHOP, &tas_ctr_shop_control, true, TITLE_BACK},
+                 {TITLE_DATABASE, &tas_ctr_database_control, true, TITLE_BACK},
+                 {TITLE_REPLAY, &tas_ctr_replayload_control, false, TITLE_BACK},
+                 {TITLE_SETTINGS, &tas_ctr_systemsetting, false, REPLY_NO_TURN}};
+  for (const auto& e : entries) {
+    SCOPED_TRACE(e.entry);
+    state()->cursor = e.entry;
     press(DECIDE);
-    EXPECT_EQ(plist_count(title()->children), 3);  // particles, drawing, input
-    EXPECT_EQ(title()->state, TASK_RUNNING);
+    Task* screen = task_find_child(title(), e.screen);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(title()->state, e.title_paused ? TASK_PAUSED : TASK_RUNNING);
+    EXPECT_EQ(title_particles->state, TASK_RUNNING);
+    EXPECT_EQ(state()->settings_open, e.entry == TITLE_SETTINGS ? 1 : 0);
     press(DOWN);
-    EXPECT_EQ(state()->cursor, entry + 1);  // still listening
+    EXPECT_EQ(state()->cursor, e.entry) << "the key went to the screen";
+    task_send(screen, title(), e.closing_code, nullptr, 0);
+    EXPECT_EQ(task_find_child(title(), e.screen), nullptr);
+    EXPECT_EQ(title()->state, TASK_RUNNING);
+    EXPECT_EQ(state()->settings_open, 0);
+    press(DOWN);
+    EXPECT_EQ(state()->cursor, e.entry + 1) << "listening again";
   }
 }
 

@@ -127,6 +127,53 @@ TEST_F(AssetsTest, KeyColourIsTransparentAroundPicturesAndAbsentFromOpaqueOnes) 
   }
 }
 
+// The box around every lit pixel of a picture drawn additively over black, as the course
+// list and the database draw their plates and banners; false when nothing is lit.
+bool lit_box(int index, int* left, int* top, int* right, int* bottom) {
+  SetClipArea(0, 0, 640, 480);
+  SetBlendMode(BLEND_NONE, 255);
+  SetDrawBrightness(255, 255, 255);
+  DrawRect(0, 0, 640, 480, 0, 1);
+  SetBlendMode(BLEND_ADD, 255);
+  DrawImage(0, 0, image_handles[index], 1);
+  SetBlendMode(BLEND_NONE, 255);
+  *left = *top = 1 << 20;
+  *right = *bottom = -1;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x)
+      if ((kit_frame_buffer()[y * 640 + x] & 0xFFFFFF) != 0) {
+        *left = std::min(*left, x);
+        *right = std::max(*right, x);
+        *top = std::min(*top, y);
+        *bottom = std::max(*bottom, y);
+      }
+  return *right >= 0;
+}
+
+// The records table draws course plate r at (48, y - 11) with its row's lines at y and y + 38
+// and the first job column's line at x 175, so a plate may light only cell rows 12..48 and
+// columns 0..126. On the course list and the database menu the banner stands at plate
+// + (-10, 8): its note must start right of the plate's label.
+TEST_F(AssetsTest, CoursePlatesFitATableRowAndBannersClearTheirLabels) {
+  const int plates = 2367, course_banners = 2385, database_banners = 2404;
+  int left, top, right, bottom, plate_right = 0;
+  const int plate_cells[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 14, 15, 16, 17};
+  for (int cell : plate_cells) {
+    SCOPED_TRACE("plate " + std::to_string(cell));
+    ASSERT_TRUE(lit_box(plates + cell, &left, &top, &right, &bottom));
+    EXPECT_GE(top, 12);
+    EXPECT_LE(bottom, 48);
+    EXPECT_LE(right, 126);
+    plate_right = std::max(plate_right, right);
+  }
+  for (int i = 0; i < 9 + 4; ++i) {
+    int index = i < 9 ? course_banners + i : database_banners + i - 9;
+    SCOPED_TRACE("banner " + std::to_string(index));
+    ASSERT_TRUE(lit_box(index, &left, &top, &right, &bottom));
+    EXPECT_GT(left - 10, plate_right);
+  }
+}
+
 TEST_F(AssetsTest, AnimationRowsShowLoadedPicturesAndEnd) {
   for (int row = 0; row < ANIM_ROWS; ++row) {
     SCOPED_TRACE("row " + std::to_string(row));

@@ -468,16 +468,30 @@ Canvas paint_title_txt(const AssetPicture& f, bool shade) {
   return c;
 }
 
-// A plate for the additive menus: dark body (invisible when added), lit rim and text.
+// A plate for the additive menus: dark body (invisible when added), lit rim and its label.
+// The course and database plates are drawn in two places that limit them. In the records
+// table they stand at (48, y - 11) in rows 38 pixels apart, left of the first job column at
+// x 175; on the lists their banner is drawn at plate + (-10, 8). So their lit part keeps to
+// the left PLATE_BODY_W pixels and to cell rows 13..47 (one table row between its lines),
+// and the banners write their note right of it.
+constexpr int PLATE_BODY_W = 116;
+constexpr int PLATE_BODY_TOP = 13;
+constexpr int PLATE_BODY_H = 35;
 void plate(Canvas& c, int x, int y, int w, int h, const std::string& s, Rgb col, int size = 24) {
   gradient_rect(c, x + 2, y + 2, w - 4, h - 4, scale(col, 0.35), scale(col, 0.08));
   frame_round_rect(c, x + 1, y + 1, w - 2, h - 2, 6, col, 2);
   glow_line(c, x + 14, y + h - 9, x + w - 14, y + h - 9, 1.5, scale(col, 0.6));
   text_in_box(c, x + 6, y + 2, w - 12, h - 8, s, style(size, rgb(255, 255, 255), 0, rgb(0, 0, 0), false));
 }
+void short_plate(Canvas& c, int y, const std::string& s, Rgb col) {
+  int top = y + PLATE_BODY_TOP, w = PLATE_BODY_W, h = PLATE_BODY_H;
+  gradient_rect(c, 2, top + 1, w - 4, h - 2, scale(col, 0.35), scale(col, 0.08));
+  frame_round_rect(c, 1, top, w - 2, h, 6, col, 2);
+  text_in_box(c, 6, top + 2, w - 12, h - 4, s, style(20, rgb(255, 255, 255), 0, rgb(0, 0, 0), false));
+}
 
-const char* const course_names[9] = {"Ｅａｓｙ", "Ｎｏｒｍａｌ", "Ｈａｒｄ", "Ｍａｎｉａｃ", "Ｅｘｔｒａ１",
-                                     "Ｅｘｔｒａ２", "Ｅｘｔｒａ３", "Ｅｘｔｒａ４", "Ｅｘｔｒａ５"};
+const char* const course_names[9] = {"Easy", "Normal", "Hard", "Maniac", "Extra1",
+                                     "Extra2", "Extra3", "Extra4", "Extra5"};
 const char* const course_notes[9] = {
     "地下５０階　はじめての冒険に", "地下５０階　本来の迷宮", "地下５０階　手ごわい魔物たち",
     "地下５０階　熟練者のための試練", "地下２０階　財宝と罠の迷宮", "地下５階　シードで決まる迷宮",
@@ -488,20 +502,24 @@ Canvas paint_diffselect1(const AssetPicture& f) {
   Canvas c = sheet_for(f);
   const char* seed_rows[5] = {"シード", "ランダム", "シード入力", "前回のシード", "前回のシード＋１"};
   const char* database[4] = {"記録", "モンスター", "アイテム", "アーティファクト"};
-  for (int i = 0; i < 9; ++i) plate(c, 0, 50 * i, 250, 50, course_names[i], course_colour(i));
+  for (int i = 0; i < 9; ++i) short_plate(c, 50 * i, course_names[i], course_colour(i));
   for (int i = 0; i < 5; ++i) plate(c, 0, 50 * (9 + i), 250, 50, seed_rows[i], rgb(150, 200, 255), i == 0 ? 24 : 20);
-  for (int i = 0; i < 4; ++i) plate(c, 0, 50 * (14 + i), 250, 50, database[i], rgb(255, 200, 120));
+  for (int i = 0; i < 4; ++i) short_plate(c, 50 * (14 + i), database[i], rgb(255, 200, 120));
   return c;
 }
 
+// The note starts right of the plate it is drawn with (plate + (-10, 8), see above), so the
+// band is lit only where the note is.
 void banner(Canvas& c, int x, int y, int w, int h, const std::string& s, Rgb col) {
-  for (int i = 0; i < w; ++i) {
-    double t = double(i) / w;
+  int from = PLATE_BODY_W + 10 + 8;
+  for (int i = from; i < w; ++i) {
+    double t = double(i - from) / (w - from);
     Rgb band = scale(col, 0.45 * (1 - t) * (1 - t));
     for (int j = 4; j < h - 4; ++j) canvas_put(c, x + i, y + j, band);
   }
-  glow_line(c, x, y + h - 5, x + w * 0.8, y + h - 5, 1.5, scale(col, 0.8));
-  draw_text(c, x + 14, y + (h - 22) / 2, s, style(20, rgb(255, 255, 255), 0, rgb(0, 0, 0), false));
+  glow_line(c, x + from, y + h - 5, x + from + (w - from) * 0.8, y + h - 5, 1.5, scale(col, 0.8));
+  TextStyle st = style(20, rgb(255, 255, 255), 0, rgb(0, 0, 0), false);
+  draw_text_fit(c, x + from + 8, y + (h - 22) / 2, w - from - 12, s, st);
 }
 
 Canvas paint_diffselect2(const AssetPicture& f) {

@@ -30,6 +30,7 @@
 namespace {
 
 constexpr int BOLD_THICKNESS = 5;
+constexpr int SLASHLESS_ZERO_MAX_SIZE = 12;
 
 const char* const FONT_CANDIDATES[] = {
     "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf",
@@ -192,6 +193,17 @@ Glyph render_glyph(Font& font, uint32_t cp, bool full) {
         uint8_t a = alpha(min_x + x, min_y + y);
         if (font.type != FONT_TYPE_ANTIALIASING && a != 0) a = 255;
         glyph.coverage[static_cast<size_t>(y * glyph.w + x)] = a;
+      }
+    // The face's half-width zero is slashed. In the small plain fonts (the enemy popup's HP
+    // and MP) the slash fills the two or three pixels inside the ring and a 0 reads as an 8,
+    // so there the ring is kept and everything inside it cleared.
+    if (cp == '0' && font.type != FONT_TYPE_ANTIALIASING && font.size <= SLASHLESS_ZERO_MAX_SIZE)
+      for (int y = 1; y + 1 < glyph.h; ++y) {
+        uint8_t* row = &glyph.coverage[static_cast<size_t>(y * glyph.w)];
+        int first = 0, last = glyph.w - 1;
+        while (first < glyph.w && row[first] == 0) ++first;
+        while (last > first && row[last] == 0) --last;
+        for (int x = first + 1; x < last; ++x) row[x] = 0;
       }
   }
   SDL_UnlockSurface(argb);

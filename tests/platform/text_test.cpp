@@ -1,6 +1,8 @@
 // Text: Shift-JIS widths on the monospaced grid, drawing through the compositor's state,
 // conversions at the edge, and font failures.
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "kit_test_support.h"
 #include "platform/sjis.h"
@@ -89,6 +91,30 @@ TEST_F(TextTest, PlainFontsAreTwoToneAndAntialiasedOnesAreNot) {
   };
   EXPECT_EQ(tones(FONT_TYPE_NORMAL), 0);
   EXPECT_GT(tones(FONT_TYPE_ANTIALIASING), 0);
+}
+
+// The small plain font the enemy popup writes its HP and MP in (size 10): every row of a "0"
+// between its top and bottom shows the ring's two sides apart, or "008/038" reads as
+// "888/838"; an "8" has a row where its strokes meet at the waist.
+TEST_F(TextTest, SmallPlainDigitsKeepTheirShapes) {
+  // Whether some row of the glyph, other than its top and bottom, is one run of lit pixels.
+  auto has_solid_row = [](int size, const char* digit) {
+    int font = CreateFontToHandle("", size, 4, FONT_TYPE_NORMAL, 1, -1, -1);
+    comp_clear();
+    DrawTextWithFont(0, 0, digit, 0xFFFFFF, font, 0, 0);
+    std::vector<int> runs;  // per lit row
+    for (int y = 0; y < size + 4; ++y) {
+      int n = 0;
+      for (int x = 0; x < size; ++x) n += pixel_at(x, y) != 0 && (x == 0 || pixel_at(x - 1, y) == 0);
+      if (n > 0) runs.push_back(n);
+    }
+    EXPECT_GE(runs.size(), 5u) << size << digit;
+    for (size_t k = 1; k + 1 < runs.size(); ++k)
+      if (runs[k] == 1) return true;
+    return false;
+  };
+  EXPECT_FALSE(has_solid_row(10, "0"));
+  EXPECT_TRUE(has_solid_row(10, "8"));
 }
 
 TEST_F(TextTest, TextHonoursBlendAndBrightness) {

@@ -20,6 +20,7 @@
 #include "dungeon/floor_map.h"
 #include "dungeon/dungeon_run.h"
 #include "dungeon/floor_objects.h"
+#include "dungeon/menu_skills.h"
 #include "dungeon/run_values.h"
 #include "dungeon/score.h"
 #include "dungeon/shop.h"
@@ -206,7 +207,7 @@ TEST_F(GoldenScreen, HeadUpDisplayOverTheDungeon) {
 }
 
 // The command menu with its information box and help line; the underfoot command's one-item box
-// with the action list of a sword lying there; the item list with the focus.
+// with the action list of a sword lying there; the item list with the focus; the skill list.
 TEST_F(GoldenScreen, MenuWindows) {
   build_floor();
   // Every kind known, so that the names shown do not hang on what earlier runs identified.
@@ -239,6 +240,20 @@ TEST_F(GoldenScreen, MenuWindows) {
   draw_frame();
   expect_matches_golden("menu_item_list");
   task_kill(items);
+
+  // The skill list of a recorded run, the first shortcut on its second row and the second on
+  // its first: each row carries its shortcut's mark at x 324.
+  mes_clear();
+  replay_state = REPLAY_RECORDING;
+  int32_t* skills = player_unit->player->skills;
+  for (int i = 0; i < 3; ++i) skills[i] = 1 + i;
+  player_unit->player->shortcuts[0] = 2;
+  player_unit->player->shortcuts[1] = 1;
+  Task* skill_list = task_create(nullptr, &tas_ctr_skillselect, TASK_RUNNING, nullptr, 0);
+  draw_frame();
+  expect_matches_golden("menu_skill_list");
+  task_kill(skill_list);
+  replay_state = 0;
   for (int k = 0; k < ITEM_KIND_COUNT; ++k) item_table[k].kind_identified = identified[k];
 }
 

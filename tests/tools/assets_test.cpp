@@ -105,6 +105,8 @@ TEST_F(AssetsTest, KeyColourIsTransparentAroundPicturesAndAbsentFromOpaqueOnes) 
       {"blast corner", 2001, 0, 0, true},             {"blast flash", 2008, 128, 128, false},
       {"thunder ends", 1995, 320, 0, true},           {"thunder bolt", 1995, 320, 24, false},
       {"fire pillar corner", 1964, 0, 0, true},       {"loading corner", LOADING_IMAGE, 0, 0, true},
+      {"shortcut 1 mark", 34, 8, 8, false},           {"shortcut 1 number", 35, 8, 8, false},
+      {"shortcut 2 mark", 36, 8, 8, false},           {"shortcut 2 number", 37, 8, 8, false},
   };
   for (const Case& c : cases) EXPECT_EQ(shows_through(c.index, c.x, c.y), c.transparent) << c.what;
 

@@ -167,6 +167,18 @@ Canvas paint_status4(const AssetPicture& f) {
     frame_round_rect(c, x, y, 16, 16, 3, scale(ic.bg, 0.45), 1);
     text_in_box(c, x, y + 1, 16, 15, ic.text, style(12, rgb(250, 250, 250)));
   }
+  // The skill list marks the rows of the registered shortcuts with icons 34 + 2k and 35 + 2k
+  // side by side: one badge "技" and the shortcut's number, cut in two cells.
+  const Rgb shortcut[3] = {rgb(220, 150, 30), rgb(40, 150, 200), rgb(90, 170, 60)};
+  const char* number[3] = {"1", "2", "3"};
+  for (int k = 0; k < 3; ++k) {
+    int x, y;
+    cell_origin(f, 34 + 2 * k, &x, &y);
+    fill_round_rect(c, x, y, 32, 16, 6, shortcut[k]);
+    frame_round_rect(c, x, y, 32, 16, 6, scale(shortcut[k], 0.45), 1);
+    text_in_box(c, x + 1, y + 1, 16, 15, "技", style(12, rgb(250, 250, 250)));
+    text_in_box(c, x + 15, y + 1, 16, 15, number[k], style(13, rgb(250, 250, 250), 1, scale(shortcut[k], 0.4)));
+  }
   return c;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/play_notes.h"
 #include "platform/kit.h"
 
 // ---- pointer list ---------------------------------------------------------------------------
@@ -89,6 +90,8 @@ void plist_destroy(PtrList* list, void (*destructor)(void*)) {
 
 // ---- scheduler ------------------------------------------------------------------------------
 
+void (*play_note_hook)(int note, const void* what, int32_t id) = nullptr;
+
 static PtrList* task_run_list = nullptr;     // started tasks, ascending priority
 static PtrList* task_start_queue = nullptr;  // created since the frame began, in order
 static uint32_t frame_counter = 0;
@@ -130,6 +133,7 @@ Task* task_create(Task* parent, const TaskType* type, int state, const void* dat
   task->type = type;
   task->parent = parent;
   if (parent) plist_append(parent->children, task);
+  play_note(NOTE_TASK_STARTED, type, 0);
   // Children created inside init are queued before their parent, so with equal priority
   // they get their frame calls first.
   if (type->init) type->init(task);

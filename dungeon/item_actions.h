@@ -19,6 +19,7 @@ struct ItemActionRow {
 
 enum ItemAction {
   ACTION_PICK_UP = 0,
+  ITEM_ACTION_SHOOT = 3,
   ACTION_EQUIP = 4,
   ACTION_TAKE_OFF = 6,
   ACTION_SELF = 9,

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/play_notes.h"
 #include "core/sound.h"
 #include "core/task.h"
 #include "core/task_types.h"
@@ -73,6 +74,7 @@ bool has_details(const FloorObject* o) {
 
 void call_handler(int action, Task* controller, FloorObject* object, PtrList* list) {
   ItemActionHandler handler = item_action_table[action].handler;
+  play_note(NOTE_ITEM_ACTION, object, action);
   if (handler) handler(controller, object, list);
   else task_send(nullptr, controller, REPLY_NO_TURN, nullptr, 0);
 }

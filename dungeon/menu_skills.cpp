@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "actions/action.h"
+#include "core/play_notes.h"
 #include "core/sound.h"
 #include "core/task.h"
 #include "core/task_types.h"
@@ -14,6 +15,7 @@
 #include "dungeon/conditions.h"
 #include "dungeon/dungeon_run.h"
 #include "dungeon/floor_objects.h"
+#include "dungeon/item_actions.h"
 #include "dungeon/input.h"
 #include "dungeon/menu.h"
 #include "dungeon/player_actions.h"
@@ -205,6 +207,7 @@ void shoot_arrow(Task* task, Task* input) {
   help_clear();
   p->no_use[NO_USE_ARROWS] = 0;
   stack->item->count -= 1;
+  play_note(NOTE_ITEM_ACTION, stack, ITEM_ACTION_SHOOT);
   FloorObject* arrow = item_create(item_kind(stack));
   arrow->noticed = 1;
   arrow->item->count = 1;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "core/play_notes.h"
 #include "core/random.h"
 #include "data/ai_records.h"
 #include "data/appearance_table.h"
@@ -339,6 +340,7 @@ void monster_decide(Unit* unit) {
   CellRect room{};
   bool in_room = grown_room(unit, &room);
   AiCallback callback = nullptr;
+  if (r) play_note(NOTE_BEHAVIOUR, unit, static_cast<int32_t>(r - ai_records));
   if (r) {
     const Unit* t = unit->target;
     if (t && within_one(unit, t))

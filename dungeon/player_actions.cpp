@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/play_notes.h"
 #include "core/random.h"
 #include "core/sound.h"
 #include "core/task.h"
@@ -283,6 +284,7 @@ void use_skill(Task* controller, Unit* unit, int skill) {
   }
   fx_bar_loss(unit, unit, cost, true);
   unit->mp -= cost;
+  play_note(NOTE_SKILL, unit, skill);
   const SkillRow* row = &skill_table[skill];
   if (unit->kind == UNIT_MONSTER && in_view && row->use_message[0] != '\0') {
     char line[1024];

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/play_notes.h"
 #include "core/random.h"
 #include "core/sound.h"
 #include "core/task.h"
@@ -286,6 +287,7 @@ bool buy_from_shop(const ShopPay* pay) {
     return false;
   }
   p->gold -= pay->amount;
+  play_note(NOTE_BOUGHT, nullptr, pay->amount);
   for (int i = 0; i < floor_objects->count; i++) {
     FloorObject* object = object_of(floor_objects, i);
     if (object->class_ == OBJECT_ITEM && !in_shop_room(object)) object->item->shop_owned = 0;

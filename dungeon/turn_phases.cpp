@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/play_notes.h"
 #include "core/random.h"
 #include "core/sound.h"
 #include "core/task_types.h"
@@ -18,6 +19,7 @@
 #include "dungeon/dungeon_run.h"
 #include "dungeon/experience.h"
 #include "dungeon/floor_objects.h"
+#include "dungeon/item_actions.h"
 #include "dungeon/menu.h"
 #include "dungeon/monster_plans.h"
 #include "dungeon/player_actions.h"
@@ -540,6 +542,7 @@ void traps_next(Task* task) {
     return;
   }
   if (const TrapRow* trap = trap_triggered_by(unit)) {
+    play_note(NOTE_TRAP, unit, static_cast<int32_t>(trap - trap_table));
     action_start(task, unit, trap->action, trap->effect);
     return;
   }
@@ -588,6 +591,7 @@ bool step_on_trap(Task* task, FloorObject* trap) {
   mes_add(line.c_str());
   int r = random_between(0, 4);
   if (r != 0 && player->abilities[106] == 0 && trap->trap) {
+    play_note(NOTE_TRAP, player, static_cast<int32_t>(trap->trap - trap_table));
     action_start(task, player, trap->trap->action, trap->trap->effect);
     return true;
   }
@@ -599,6 +603,7 @@ void pick_up(FloorObject* object) {
   Unit* player = player_unit;
   PlayerData* p = player->player;
   int category = item_category(object);
+  play_note(NOTE_ITEM_ACTION, object, ACTION_PICK_UP);
   if (category == CAT_COIN) {
     say_about(object, "", "を拾った。");
     p->gold += object->item->count;

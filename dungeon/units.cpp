@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/play_notes.h"
 #include "core/random.h"
 #include "core/sound.h"
 #include "data/item_table.h"
@@ -337,6 +338,7 @@ Unit* monster_create(int row_index) {
   unit->target_x = unit->target_y = -1;
   m->row = &row;
   m->bag = plist_new();
+  play_note(NOTE_MONSTER_MADE, unit, row_index);
   unit->kind = UNIT_MONSTER;
   unit->target = nullptr;
 

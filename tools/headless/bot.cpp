@@ -99,6 +99,12 @@ constexpr int ACTION_MOVE_ON = 16;  // the stairs' action in the action list
 constexpr int INVENTORY_CAPACITY = 33;  // three pages
 // Presses in one menu visit before the bot only cancels its way out.
 constexpr int MENU_PRESS_CAP = 24;
+// A guided bot that has spent this many turns on a floor walks straight for the stairs through
+// whoever stands in the way.
+constexpr int GUIDED_FLOOR_PATIENCE = 250;
+// Item actions a guided bot tries on carried items: drink, eat, equip, use, wave, read, self,
+// throw.
+constexpr int GUIDED_ITEM_ACTIONS[] = {1, 2, 4, 5, 7, 8, 9, 11};
 
 }  // namespace
 
@@ -120,6 +126,9 @@ struct PlayerBot::Play {
   int skill_goal = -1;  // the skill this visit uses from the skill list; -1: none
   int arrow_goal = -1;  // the arrow stack this visit shoots from; -1: none
   int32_t shopped_floor = -1;  // the floor whose shop the bot has been to (or passed up)
+  bool guided = false;
+  int32_t floor_seen = -1;        // the floor the bot is on, and the turn it got there
+  int32_t floor_start_turn = 0;
 
   int below(int n) { return static_cast<int>(rng() % static_cast<uint64_t>(n)); }
 
@@ -540,6 +549,56 @@ struct PlayerBot::Play {
     if (!turn_to(dx, dy, by_key)) slot(&current, KEYMAP_ATTACK, by_key);
   }
 
+  // The guided bot's own choices, before the careful player's: false leaves the command to
+  // those. On the stairs it takes them; late on a floor it walks for them through foes; now and
+  // then it tries a carried item or a skill.
+  bool guided_choice(bool by_key, int32_t turn, bool blocked) {
+    if (floor_number != floor_seen) {
+      floor_seen = floor_number;
+      floor_start_turn = turn;
+    }
+    int dx = 0, dy = 0;
+    if (on_stairs() && below(20) != 0) {
+      taking_stairs = true;
+      menu_target = MENU_UNDERFOOT;
+      open_menu(by_key);
+      return true;
+    }
+    if (turn - floor_start_turn > GUIDED_FLOOR_PATIENCE && !(blocked && below(2) == 0)) {
+      hold_left = 1;
+      if (stairs_direction(&dx, &dy, false)) {
+        Unit* u = unit_at_cell(player_unit->x + dx, player_unit->y + dy, player_unit);
+        if (u && is_foe(u)) {
+          face_or_attack(dx, dy, by_key);
+          return true;
+        }
+        if (!u) {
+          direction(&current, dx, dy, by_key);
+          return true;
+        }
+      }
+      random_direction(&dx, &dy);
+      direction(&current, dx, dy, by_key);
+      return true;
+    }
+    if (inventory && inventory->count > 0 && player_unit->player->turn != item_visit_turn && below(12) == 0) {
+      const FloorObject* o = static_cast<const FloorObject*>(inventory->items[below(inventory->count)]);
+      const int action = GUIDED_ITEM_ACTIONS[below(static_cast<int>(std::size(GUIDED_ITEM_ACTIONS)))];
+      if (allowed(o, action) && !(action == ITEM_THROW && o->item->equipped)) {
+        visit_for(o, action);
+        open_menu(by_key);
+        return true;
+      }
+    }
+    if (below(6) == 0 && (skill_goal = skill_to_use(foe_within(1))) != SKILL_NONE) {
+      menu_target = MENU_SKILLS;
+      open_menu(by_key);
+      return true;
+    }
+    skill_goal = -1;
+    return false;
+  }
+
   // A new command in the dungeon, as a careful player would give it: rest when hurt with nobody
   // awake near; on the stairs, mostly the menu to take them; the bag when badly hurt or hungry;
   // strike a foe in reach; fetch an item close by; otherwise mostly steps toward the stairs and
@@ -557,6 +616,7 @@ struct PlayerBot::Play {
     holding_walk = false;
     if (!player_unit) return;
     const int hp_percent = player_unit->hp * 100 / std::max(player_unit->max_hp, 1);
+    if (guided && guided_choice(by_key, turn, blocked)) return;
     // Nobody awake near: a hurt player gets its breath back before going on, even on the stairs
     // (the next floor may start among foes).
     const bool may_rest = hp_percent < REST_BELOW_PERCENT && !foe_within(REST_RADIUS, true) && below(4) != 0;
@@ -897,7 +957,10 @@ struct PlayerBot::Play {
   }
 };
 
-PlayerBot::PlayerBot(uint64_t seed) : play_(std::make_unique<Play>()) { play_->rng.seed(seed); }
+PlayerBot::PlayerBot(uint64_t seed, bool guided) : play_(std::make_unique<Play>()) {
+  play_->rng.seed(seed);
+  play_->guided = guided;
+}
 PlayerBot::~PlayerBot() = default;
 void PlayerBot::frame(HeadlessInput& in) { play_->frame(in); }
 void PlayerBot::release() { play_->release(); }

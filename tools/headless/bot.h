@@ -17,7 +17,9 @@ Task* running_reader(Task* task);
 
 class PlayerBot {
  public:
-  explicit PlayerBot(uint64_t seed);
+  // A guided bot (for the guided soak) heads for the stairs more firmly, pushing through foes
+  // once it has spent long on a floor, and tries the carried items and its skills more often.
+  explicit PlayerBot(uint64_t seed, bool guided = false);
   ~PlayerBot();
   // This frame's buttons and keys.
   void frame(HeadlessInput& in);

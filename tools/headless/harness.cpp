@@ -1,16 +1,20 @@
 #include "harness.h"
 
 #include "bot.h"
+#include "coverage.h"
 
 #include <time.h>
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "core/random.h"
 #include "core/root.h"
 #include "core/task.h"
 #include "core/task_types.h"
+#include "data/ability_table.h"
+#include "dungeon/conditions.h"
 #include "dungeon/dungeon_run.h"
 #include "dungeon/input.h"
 #include "dungeon/replay_menu.h"
@@ -46,11 +50,34 @@ int32_t resumed_turn = -1, resumed_records = -1;
 // Turn boundaries in a row at the same game turn.
 int32_t boundary_turn = -1;
 long boundaries_at_turn = 0;
+// A guided run: at the start of every command read the driver helps the player (guided_aid). It
+// does so in the run and in each of its playbacks alike, so their traces still compare.
+bool guided_aids = false;
+constexpr int32_t GUIDED_MAX_HP = 999;  // the stats' cap
+constexpr int32_t GUIDED_SHIELD_TURNS = 2;
+
+// The guided aid, at the start of a command read: HP raised to the stats' cap and, with MP, given
+// back in full, and the player invincible through the turn, as the invincibility effect makes it
+// (a blow that kills outright still kills). It lives in the run's own state, which saves and floor
+// snapshots keep, and it is the same at every command read, so a playback, from the start, from a
+// floor or from a save, sees the same run.
+void guided_aid() {
+  Unit* u = player_unit;
+  int32_t& shield = u->player->timed_abilities[ABIL_INVINCIBLE];
+  if (shield < GUIDED_SHIELD_TURNS) {
+    shield = GUIDED_SHIELD_TURNS;
+    unit_recompute_abilities(u);
+  }
+  if (u->max_hp < GUIDED_MAX_HP) u->max_hp = GUIDED_MAX_HP;
+  u->hp = u->max_hp;
+  u->mp = u->max_mp;
+}
 
 void on_trace(int event) {
   if (!current || !player_unit) return;
   const int32_t turn = player_unit->player->turn;
   if (event == TRACE_TURN) {
+    if (guided_aids && !player_unit->defeated) guided_aid();
     frames_since_turn = 0;
     boundaries_at_turn = turn == boundary_turn ? boundaries_at_turn + 1 : 0;
     boundary_turn = turn;
@@ -58,6 +85,7 @@ void on_trace(int event) {
     current->turns += 1;
   }
   if (floor_number > current->floors) current->floors = floor_number;
+  coverage_observe(event);
   if (!hashing) return;
   TraceLine line = {event == TRACE_TURN ? 'T' : 'F', turn, floor_number, replay_count, run_state_hash()};
   current->trace.push_back(line);
@@ -91,6 +119,8 @@ void shut_down() {
   headless_set_input(nullptr);
   run_trace_hook = nullptr;
   current = nullptr;
+  guided_aids = false;
+  coverage_begin(nullptr);
   // The settings file stays as it was: every session of a soak starts from the same one.
   if (root_task()) entry_finish(false);
   replay_free();
@@ -225,10 +255,12 @@ void queue_typed_names(PlayerBot& bot) {
 int harness_play(const PlayOptions& o, const char* record_path, SessionResult* r) {
   double start = harness_clock();
   boot(o.frame_step);
-  PlayerBot bot(o.bot_seed);
+  PlayerBot bot(o.bot_seed, o.guided);
   queue_typed_names(bot);
   headless_set_input([&bot](uint64_t, HeadlessInput& in) { bot.frame(in); });
   hash_unit_targets = o.suspend_turn <= 0;
+  guided_aids = o.guided;
+  coverage_begin(o.coverage);
   current = r;
   run_trace_hook = on_trace;
   course = o.course;
@@ -245,11 +277,29 @@ int harness_play(const PlayOptions& o, const char* record_path, SessionResult* r
     auto over = [&] { return (r->turns >= o.turns && at_command()) || !dungeon_task || !r->fault.empty(); };
     if (o.suspend_turn > 0) {
       run_frames(r, [&] { return over() || (r->turns >= o.suspend_turn && at_command()); });
-      if (!over() && !r->stalled && !suspend_and_continue(bot, o.frame_step))
-        r->fault = "the saved run did not continue";
+      if (!over() && !r->stalled) {
+        r->resumed = suspend_and_continue(bot, o.frame_step);
+        if (!r->resumed) r->fault = "the saved run did not continue";
+      }
     }
     if (!r->stalled) run_frames(r, over);
     r->run_over = dungeon_task == nullptr;
+    r->cleared = r->run_over && r->fault.empty() && !r->stalled && floor_number > last_floor;
+    // A cleared run goes on through the score screen to the top-10 entry, which hands over to
+    // the replay save screen.
+    if (r->cleared) {
+      ScoreEntry before[TOP_SCORE_COUNT];
+      std::memcpy(before, top_scores[course], sizeof before);
+      long frames_left = STALL_FRAMES;
+      run_frames(r, [&] { return --frames_left < 0 || task_find_child(root_task(), &tas_ctr_replaysave_control); });
+      r->scored = task_find_child(root_task(), &tas_ctr_replaysave_control) != nullptr &&
+                  std::memcmp(before, top_scores[course], sizeof before) != 0;
+    }
+    if (o.coverage) {
+      o.coverage->add("course runs " + std::to_string(o.course));
+      if (r->cleared) o.coverage->add("course cleared " + std::to_string(o.course));
+      if (r->scored) o.coverage->add("course score " + std::to_string(o.course));
+    }
     // The header finished as the replay save screen finishes it: the last floor bounds the
     // playback's floor jump.
     replay_finish_header("");
@@ -308,6 +358,7 @@ int harness_replay(const char* path, const ReplayOptions& o, SessionResult* r) {
   double start = harness_clock();
   hashing = o.trace;
   hash_unit_targets = o.hash_targets;
+  guided_aids = o.guided;
   boot(o.frame_step, o.window);
   // Holding the dash button keeps playback at normal speed; nothing else is pressed.
   if (o.normal_speed && !o.window)

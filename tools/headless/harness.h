@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+struct Coverage;
+
 struct TraceLine {
   char kind;  // 'T' turn boundary, 'F' floor start
   int32_t turn;
@@ -35,6 +37,10 @@ struct PlayOptions {
   // saves it, the program ends and starts again, and the run is continued from the title. The
   // units' targets then stay out of the trace (the save does not keep them).
   int32_t suspend_turn = 0;
+  // The driver's aids for a guided run (see GUIDED below): off for the unaided runs.
+  bool guided = false;
+  // Not null: what the run reaches is counted into it (coverage.h).
+  Coverage* coverage = nullptr;
 };
 
 struct SessionResult {
@@ -43,6 +49,9 @@ struct SessionResult {
   long turns = 0;
   int floors = 0;        // deepest floor reached
   bool run_over = false; // the run ended (course cleared, death) before the turn limit
+  bool cleared = false;  // the last floor was left: the course was cleared
+  bool scored = false;   // and the score screen entered the run in the course's top 10
+  bool resumed = false;  // the run was saved mid-game and continued
   bool stalled = false;  // no turn boundary for too many frames
   std::string fault;     // the first invariant failure, empty when none
   double seconds = 0;       // the whole session, start-up and shut-down included
@@ -64,6 +73,8 @@ struct ReplayOptions {
   // Above 0: early on floor 1 the playback menu's floor jump is used to go to this floor, as a
   // viewer would; the playback then goes on from there.
   int jump_floor = 0;
+  // The run was played guided: the driver's aids are applied again, at the same points.
+  bool guided = false;
 };
 
 // Plays a replay file back. Returns 0, or -1 when the file cannot be loaded.

@@ -3,26 +3,33 @@
 //        [--trace FILE] [--frame-step 1|2|4] [--suspend-at TURN]
 //   replay FILE [--trace FILE] [--frame-step 1|2|4] [--normal-speed | --window] [--no-targets]
 //          [--jump-floor K]
-//   soak --runs N --turns T --seed S [--frame-step 1|2|4] [--keep DIR] [--suspend]
+//   soak --runs N --turns T --seed S [--frame-step 0|1|2|4] [--keep DIR] [--suspend] [--guided]
+//        [--course C] [--jobs K] [--coverage FILE]
 // soak plays N bot runs, each in its own process, replays each from its file and compares the
 // traces (one run in four also at normal speed, a run three floors deep also through a floor
 // jump of the playback menu); it exits with 1 on any crash, stall, invariant failure or desync.
 // With --suspend every run is saved at a random turn as save-and-quit saves it and continued
 // from the title (in a folder of its own, where the save and its binding picture live), and the
 // whole recorded run, before and after the save, must play back to the same trace.
+// With --guided the runs are guided (harness.h) and go through the nine courses in turn; a
+// guided soak, or one given --coverage, ends with the coverage table (coverage.h).
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <time.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "data/course_table.h"
 #include "data/job_table.h"
+#include "coverage.h"
 #include "harness.h"
 
 namespace {
@@ -47,6 +54,10 @@ bool parse_u64(const char* text, uint64_t* out) {
 }
 
 bool frame_step_ok(long v) { return v == 1 || v == 2 || v == 4; }
+
+// A guided run goes on until its course is cleared (or it dies); this bounds one that wanders.
+constexpr long GUIDED_TURNS = 60000;
+constexpr long GUIDED_SUSPEND_WITHIN = 2000;
 
 // Rates end to end (start-up and shut-down included) and over the run's frames alone.
 void print_rates(const char* what, const SessionResult& r) {
@@ -125,10 +136,20 @@ int soak_one(const PlayOptions& o, const std::string& file, ChildReport* report)
   report->frames = played.frames;
   report->floors = played.floors;
   report->seconds = played.seconds;
+  if (o.coverage) {
+    o.coverage->add(o.guided ? "runs guided" : "runs unaided");
+    o.coverage->add("runs frame step " + std::to_string(o.frame_step));
+    if (played.resumed) o.coverage->add("suspend resumed");
+  }
+  if (o.guided && played.cleared && !played.scored) {
+    std::fprintf(stderr, "play: the cleared run was not entered in the top 10\n");
+    return CHILD_FAULT;
+  }
   if (status != 0) return CHILD_FAULT;
   ReplayOptions replay;
   replay.frame_step = o.frame_step;
   replay.hash_targets = o.suspend_turn <= 0;
+  replay.guided = o.guided;
   if (harness_replay(file.c_str(), replay, &replayed) != 0) {
     std::fprintf(stderr, "cannot play back %s\n", file.c_str());
     return CHILD_DESYNC;
@@ -162,6 +183,7 @@ int soak_one(const PlayOptions& o, const std::string& file, ChildReport* report)
     if (traces_differ(what, from_floor(replayed.trace, jump.jump_floor + 1),
                       from_floor(jumped.trace, jump.jump_floor + 1)))
       return CHILD_DESYNC;
+    if (o.coverage) o.coverage->add("jump played");
   }
   return CHILD_OK;
 }
@@ -179,8 +201,48 @@ bool enter_run_folder(const std::string& path) {
   return std::fclose(f) == 0 && ok;
 }
 
-int soak(long runs, long turns, long seed, int frame_step, const char* keep, bool suspend) {
-  std::string dir = keep ? keep : "";
+bool write_text(const std::string& path, const std::string& text) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+std::string read_text(const std::string& path) {
+  std::string text;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return text;
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+  std::fclose(f);
+  return text;
+}
+
+struct SoakOptions {
+  long runs = 20;
+  long turns = 300;
+  long seed = 1;
+  int frame_step = 4;  // 0: each run draws 1, 2 or 4
+  const char* keep = nullptr;
+  bool suspend = false;
+  bool guided = false;
+  int course = -1;  // 0..8: every run plays that course
+  int jobs = 1;  // runs played at once, each in its own process
+  const char* coverage = nullptr;
+};
+
+// A soak child under way.
+struct SoakChild {
+  pid_t pid;
+  int fd;
+  long index;
+  PlayOptions o;
+  std::string file;
+};
+
+int soak(const SoakOptions& s) {
+  std::string dir = s.keep ? s.keep : "";
   if (dir.empty()) {
     // In memory where there is such a place: the replay files are written and synced per run.
     struct stat shm;
@@ -196,45 +258,33 @@ int soak(long runs, long turns, long seed, int frame_step, const char* keep, boo
     dir = absolute;
     std::free(absolute);
   }
-  std::mt19937_64 pick(static_cast<uint64_t>(seed));
+  std::mt19937_64 pick(static_cast<uint64_t>(s.seed));
   long crashes = 0, desyncs = 0, faults = 0, total_turns = 0, total_frames = 0;
   int deepest = 0;
   long floors_reached = 0;  // summed over the runs, for the mean
   double busy = 0;
   double start = harness_clock();
-  for (long i = 0; i < runs; i++) {
-    PlayOptions o;
-    o.seed = static_cast<int32_t>(seed + i);
-    o.course = static_cast<int32_t>(pick() % 9);
-    o.job = static_cast<int32_t>(pick() % JOB_COUNT);
-    o.second_job = pick() % 3 == 0 ? static_cast<int32_t>(pick() % JOB_COUNT) : JOB_NONE;
-    if (o.second_job == o.job) o.second_job = JOB_NONE;
-    o.turns = static_cast<int32_t>(turns);
-    o.bot_seed = pick();
-    o.frame_step = frame_step;
-    if (suspend) o.suspend_turn = static_cast<int32_t>(1 + pick() % static_cast<uint64_t>(turns));
-    std::string file = dir + "/run" + std::to_string(i) + ".dat";
-    int fds[2];
-    if (pipe(fds) != 0) return 2;
-    std::fflush(stdout);
-    std::fflush(stderr);
-    pid_t child = fork();
-    if (child == 0) {
-      close(fds[0]);
-      ChildReport report = {};
-      const bool folder_ok = !suspend || enter_run_folder(dir + "/run" + std::to_string(i));
-      int code = folder_ok ? soak_one(o, file, &report) : CHILD_FAULT;
-      ssize_t written = write(fds[1], &report, sizeof report);
-      (void)written;
-      std::fflush(stderr);
-      _exit(code);
-    }
-    close(fds[1]);
-    ChildReport report = {};
-    bool reported = read(fds[0], &report, sizeof report) == static_cast<ssize_t>(sizeof report);
-    close(fds[0]);
+  Coverage coverage;
+  std::vector<SoakChild> running;
+
+  // Waits for one child to end and counts its verdict.
+  auto reap = [&] {
     int status = 0;
-    waitpid(child, &status, 0);
+    const pid_t pid = waitpid(-1, &status, 0);
+    size_t k = 0;
+    while (k < running.size() && running[k].pid != pid) k++;
+    if (k == running.size()) return;
+    const SoakChild child = running[k];
+    running.erase(running.begin() + static_cast<long>(k));
+    ChildReport report = {};
+    const bool reported = read(child.fd, &report, sizeof report) == static_cast<ssize_t>(sizeof report);
+    close(child.fd);
+    const std::string counted = child.file + ".cov";
+    Coverage run;
+    run.parse(read_text(counted));
+    std::remove(counted.c_str());
+    coverage.merge(run);
+    const PlayOptions& o = child.o;
     const char* verdict = nullptr;
     if (!WIFEXITED(status) || !reported) {
       crashes++;
@@ -248,25 +298,92 @@ int soak(long runs, long turns, long seed, int frame_step, const char* keep, boo
     }
     if (verdict) {
       std::fprintf(stderr,
-                   "run %ld (seed %d course %d job %d second job %d bot %llu suspend at %d): %s; replay kept in %s\n",
-                   i, o.seed, o.course, o.job, o.second_job, static_cast<unsigned long long>(o.bot_seed),
-                   o.suspend_turn, verdict, file.c_str());
-    } else if (!keep) {
-      std::remove(file.c_str());
+                   "run %ld (seed %d course %d job %d second job %d bot %llu suspend at %d frame step %d%s): %s; "
+                   "replay kept in %s\n",
+                   child.index, o.seed, o.course, o.job, o.second_job, static_cast<unsigned long long>(o.bot_seed),
+                   o.suspend_turn, o.frame_step, o.guided ? " guided" : "", verdict, child.file.c_str());
+    } else if (!s.keep) {
+      std::remove(child.file.c_str());
     }
     total_turns += report.turns;
     total_frames += report.frames;
     busy += report.seconds;
     if (report.floors > deepest) deepest = report.floors;
     floors_reached += report.floors;
+  };
+
+  for (long i = 0; i < s.runs; i++) {
+    PlayOptions o;
+    o.seed = static_cast<int32_t>(s.seed + i);
+    o.course = static_cast<int32_t>(pick() % 9);
+    // Guided runs go through the nine courses in turn, so that every course is played to its end.
+    if (s.guided) o.course = static_cast<int32_t>(i % 9);
+    if (s.course >= 0) o.course = s.course;
+    o.job = static_cast<int32_t>(pick() % JOB_COUNT);
+    o.second_job = pick() % 3 == 0 ? static_cast<int32_t>(pick() % JOB_COUNT) : JOB_NONE;
+    if (o.second_job == o.job) o.second_job = JOB_NONE;
+    o.turns = static_cast<int32_t>(s.turns);
+    o.bot_seed = pick();
+    o.frame_step = s.frame_step;
+    if (s.frame_step == 0) {
+      static const int STEPS[3] = {1, 2, 4};
+      o.frame_step = STEPS[pick() % 3];
+    }
+    // A guided run is saved within its first floors, before it is likely to have ended.
+    const long suspend_within = s.guided ? std::min(s.turns, GUIDED_SUSPEND_WITHIN) : s.turns;
+    if (s.suspend) o.suspend_turn = static_cast<int32_t>(1 + pick() % static_cast<uint64_t>(suspend_within));
+    o.guided = s.guided;
+    const std::string file = dir + "/run" + std::to_string(i) + ".dat";
+    while (static_cast<int>(running.size()) >= s.jobs) reap();
+    int fds[2];
+    if (pipe(fds) != 0) return 2;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    pid_t child = fork();
+    if (child == 0) {
+      close(fds[0]);
+      for (const SoakChild& other : running) close(other.fd);
+      ChildReport report = {};
+      Coverage counted;
+      o.coverage = &counted;
+      const bool folder_ok = !s.suspend || enter_run_folder(dir + "/run" + std::to_string(i));
+      int code = folder_ok ? soak_one(o, file, &report) : CHILD_FAULT;
+      write_text(file + ".cov", counted.text());
+      ssize_t written = write(fds[1], &report, sizeof report);
+      (void)written;
+      std::fflush(stderr);
+      _exit(code);
+    }
+    close(fds[1]);
+    running.push_back({child, fds[0], i, o, file});
   }
-  if (!keep && crashes + desyncs + faults == 0) rmdir(dir.c_str());
+  while (!running.empty()) reap();
+  if (!s.keep && crashes + desyncs + faults == 0) rmdir(dir.c_str());
   double wall = harness_clock() - start;
-  double s = busy > 0 ? busy : 1e-9;
+  double secs = busy > 0 ? busy : 1e-9;
   std::printf("soak: runs %ld turns %ld crashes %ld desyncs %ld faults %ld deepest floor %d mean floor %.2f "
               "seconds %.2f turns/s %.0f frames/s %.0f\n",
-              runs, total_turns, crashes, desyncs, faults, deepest, runs > 0 ? double(floors_reached) / runs : 0.0,
-              wall, total_turns / s, total_frames / s);
+              s.runs, total_turns, crashes, desyncs, faults, deepest, s.runs > 0 ? double(floors_reached) / s.runs : 0.0,
+              wall, total_turns / secs, total_frames / secs);
+  if (s.guided) {
+    int played = 0, cleared = 0;
+    for (int c = 0; c < COURSE_COUNT; c++) {
+      played += coverage.get("course runs " + std::to_string(c)) > 0;
+      cleared += coverage.get("course score " + std::to_string(c)) > 0;
+    }
+    std::printf("guided: courses cleared (score entered) %d of %d played\n", cleared, played);
+  }
+  bool targets_met = true;
+  if (s.guided || s.coverage) {
+    std::string table;
+    targets_met = coverage_report(coverage, &table);
+    std::fputs(table.c_str(), stdout);
+    if (s.coverage && !write_text(s.coverage, coverage.text() + "\n" + table)) {
+      std::fprintf(stderr, "zorva-headless: cannot write %s\n", s.coverage);
+      return 1;
+    }
+  }
+  (void)targets_met;
   return crashes + desyncs + faults == 0 ? 0 : 1;
 }
 
@@ -286,7 +403,12 @@ int harness_command(int argc, char** argv) {
   bool window = false;
   bool suspend = false;
   bool targets = true;
+  bool guided = false;
+  long jobs = 1;
+  const char* coverage_path = nullptr;
   long suspend_at = 0;
+  bool turns_given = false;
+  bool course_given = false;
   long jump_floor = 0;
   for (int i = 1; i < argc; i++) {
     const char* a = argv[i];
@@ -294,13 +416,13 @@ int harness_command(int argc, char** argv) {
     auto number = [&](long lo, long hi, long* out) { return has && parse_long(argv[++i], lo, hi, out); };
     bool ok = true;
     if (!std::strcmp(a, "--seed")) ok = number(0, 2147483647L, &seed);
-    else if (!std::strcmp(a, "--course")) ok = number(0, 8, &course);
+    else if (!std::strcmp(a, "--course")) ok = (course_given = true) && number(0, 8, &course);
     else if (!std::strcmp(a, "--job")) ok = number(0, JOB_COUNT - 1, &job);
     else if (!std::strcmp(a, "--second-job")) ok = number(0, JOB_NONE, &second_job);
-    else if (!std::strcmp(a, "--turns")) ok = number(1, 100000000L, &turns);
+    else if (!std::strcmp(a, "--turns")) ok = (turns_given = true) && number(1, 100000000L, &turns);
     else if (!std::strcmp(a, "--bot")) ok = has && parse_u64(argv[++i], &bot);
     else if (!std::strcmp(a, "--runs")) ok = number(1, 100000000L, &runs);
-    else if (!std::strcmp(a, "--frame-step")) ok = number(1, 4, &frame_step) && frame_step_ok(frame_step);
+    else if (!std::strcmp(a, "--frame-step")) ok = number(0, 4, &frame_step) && (frame_step_ok(frame_step) || (frame_step == 0 && command == "soak"));
     else if (!std::strcmp(a, "--record") && has) record = argv[++i];
     else if (!std::strcmp(a, "--trace") && has) trace = argv[++i];
     else if (!std::strcmp(a, "--keep") && has) keep = argv[++i];
@@ -308,6 +430,9 @@ int harness_command(int argc, char** argv) {
     else if (!std::strcmp(a, "--window")) window = true;
     else if (!std::strcmp(a, "--suspend")) suspend = true;
     else if (!std::strcmp(a, "--no-targets")) targets = false;
+    else if (!std::strcmp(a, "--guided")) guided = true;
+    else if (!std::strcmp(a, "--jobs")) ok = number(1, 64, &jobs);
+    else if (!std::strcmp(a, "--coverage") && has) coverage_path = argv[++i];
     else if (!std::strcmp(a, "--suspend-at")) ok = number(1, 100000000L, &suspend_at);
     else if (!std::strcmp(a, "--jump-floor")) ok = number(1, 99, &jump_floor);
     else if (a[0] != '-' && !file) file = a;
@@ -326,11 +451,24 @@ int harness_command(int argc, char** argv) {
     o.bot_seed = bot;
     o.frame_step = static_cast<int>(frame_step);
     o.suspend_turn = static_cast<int32_t>(suspend_at);
+    o.guided = guided;
+    if (guided && !turns_given) o.turns = GUIDED_TURNS;
+    Coverage counted;
+    if (coverage_path) o.coverage = &counted;
     SessionResult r;
     if (harness_play(o, record, &r) != 0) {
       std::fprintf(stderr, "zorva-headless: cannot write %s\n", record);
       return 1;
     }
+    if (coverage_path) {
+      std::string table;
+      coverage_report(counted, &table);
+      if (!write_text(coverage_path, counted.text() + "\n" + table)) {
+        std::fprintf(stderr, "zorva-headless: cannot write %s\n", coverage_path);
+        return 1;
+      }
+    }
+    if (r.cleared) std::printf("course %d cleared%s\n", o.course, r.scored ? ", score entered" : "");
     if (trace && !trace_write(r.trace, trace)) {
       std::fprintf(stderr, "zorva-headless: cannot write %s\n", trace);
       return 1;
@@ -350,6 +488,7 @@ int harness_command(int argc, char** argv) {
     replay.window = window;
     replay.hash_targets = targets;
     replay.jump_floor = static_cast<int>(jump_floor);
+    replay.guided = guided;
     if (harness_replay(file, replay, &r) != 0) {
       std::fprintf(stderr, "zorva-headless: cannot play back %s\n", file);
       return 1;
@@ -364,7 +503,18 @@ int harness_command(int argc, char** argv) {
   }
   if (command == "soak") {
     if (file) return 2;
-    return soak(runs, turns, seed, static_cast<int>(frame_step), keep, suspend);
+    SoakOptions o;
+    o.runs = runs;
+    o.turns = turns_given ? turns : guided ? GUIDED_TURNS : turns;
+    o.seed = seed;
+    o.frame_step = static_cast<int>(frame_step);
+    o.keep = keep;
+    o.suspend = suspend;
+    o.guided = guided;
+    o.course = course_given ? static_cast<int>(course) : -1;
+    o.jobs = static_cast<int>(jobs);
+    o.coverage = coverage_path;
+    return soak(o);
   }
   return 2;
 }

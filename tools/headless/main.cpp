@@ -19,11 +19,12 @@ static int usage() {
                "       zorva-headless floor --seed S [--course C] [--floor F] [--bare]\n"
                "       zorva-headless play --seed S --course C --job J [--second-job K] --turns T\n"
                "                           --bot B --record FILE [--trace FILE] [--frame-step 1|2|4]\n"
-               "                           [--suspend-at TURN]\n"
+               "                           [--suspend-at TURN] [--guided] [--coverage FILE]\n"
                "       zorva-headless replay FILE [--trace FILE] [--frame-step 1|2|4]\n"
                "                             [--normal-speed | --window] [--no-targets] [--jump-floor K]\n"
-               "       zorva-headless soak --runs N --turns T --seed S [--frame-step 1|2|4] [--keep DIR]\n"
-               "                           [--suspend]\n");
+               "                             [--guided]\n"
+               "       zorva-headless soak --runs N --turns T --seed S [--frame-step 0|1|2|4] [--keep DIR]\n"
+               "                           [--suspend] [--guided] [--course C] [--jobs K] [--coverage FILE]\n");
   return 2;
 }
 

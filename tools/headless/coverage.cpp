@@ -1,0 +1,303 @@
+// Coverage counts of zorva-headless. Keys (one count each):
+//   spawned R / acted R      monster row R made on a floor / planned a turn by its behaviour
+//   behaviour K              behaviour record K planned some unit's turn
+//   skill S                  the player used skill S
+//   task NAME                a task of that type started
+//   picked K / used K / thrown K   an item of kind K picked up / used (drunk, eaten, shot, worn,
+//                            waved, read, stepped on...) / thrown
+//   trap T                   trap row T went off (on the player or a monster)
+//   shop entered / shop bought     floors whose shop the player stood in / payments
+//   house floors / house entered / lair floors / den floors
+//   course runs C / course last C / course cleared C / course score C
+//   runs guided / runs unaided / suspend resumed / jump played / runs frame step F
+#include "coverage.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <sstream>
+#include <vector>
+
+#include "core/play_notes.h"
+#include "core/task.h"
+#include "core/task_types.h"
+#include "data/ai_records.h"
+#include "data/appearance_table.h"
+#include "data/course_table.h"
+#include "data/item_table.h"
+#include "data/job_table.h"
+#include "data/monster_table.h"
+#include "data/skill_table.h"
+#include "data/trap_table.h"
+#include "dungeon/floor_map.h"
+#include "dungeon/floor_objects.h"
+#include "dungeon/item_actions.h"
+#include "dungeon/run_values.h"
+#include "dungeon/state_hash.h"
+#include "dungeon/units.h"
+
+namespace {
+
+// Every action and effect task type, read from their declarations when the driver is built.
+const TaskType* const ACTION_TYPES[] = {
+#include "action_types.inc"
+};
+
+Coverage* counting = nullptr;
+int32_t shop_floor = -1, house_floor = -1;  // the floor whose shop / monster house was counted
+
+std::string key(const char* what, long id) { return std::string(what) + " " + std::to_string(id); }
+
+void on_note(int note, const void* what, int32_t id) {
+  Coverage& c = *counting;
+  switch (note) {
+    case NOTE_TASK_STARTED: c.add(std::string("task ") + static_cast<const TaskType*>(what)->name); break;
+    case NOTE_MONSTER_MADE: c.add(key("spawned", id)); break;
+    case NOTE_BEHAVIOUR: {
+      c.add(key("behaviour", id));
+      const Unit* u = static_cast<const Unit*>(what);
+      if (u->kind == UNIT_MONSTER) c.add(key("acted", unit_row_index(u)));
+      break;
+    }
+    case NOTE_SKILL:
+      if (what == player_unit) c.add(key("skill", id));
+      break;
+    case NOTE_ITEM_ACTION: {
+      const FloorObject* o = static_cast<const FloorObject*>(what);
+      if (!o || !o->item) break;
+      const int kind = item_kind(o);
+      if (id == ACTION_PICK_UP) c.add(key("picked", kind));
+      else if (id == 11) c.add(key("thrown", kind));  // 投げる
+      else if (id != ACTION_PUT && id != ACTION_NAME && id != ACTION_DETAILS && id != ACTION_TAKE_OFF)
+        c.add(key("used", kind));
+      break;
+    }
+    case NOTE_TRAP: c.add(key("trap", id)); break;
+    case NOTE_BOUGHT: c.add("shop bought"); break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+long Coverage::get(const std::string& k) const {
+  auto it = counts.find(k);
+  return it == counts.end() ? 0 : it->second;
+}
+
+void Coverage::merge(const Coverage& other) {
+  for (const auto& [k, n] : other.counts) counts[k] += n;
+}
+
+std::string Coverage::text() const {
+  std::string out;
+  for (const auto& [k, n] : counts) out += k + "\t" + std::to_string(n) + "\n";
+  return out;
+}
+
+void Coverage::parse(const std::string& text) {
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    const size_t tab = line.rfind('\t');
+    if (tab == std::string::npos) continue;
+    counts[line.substr(0, tab)] += std::strtol(line.c_str() + tab + 1, nullptr, 10);
+  }
+}
+
+void coverage_begin(Coverage* into) {
+  counting = into;
+  play_note_hook = into ? on_note : nullptr;
+  shop_floor = house_floor = -1;
+}
+
+void coverage_observe(int trace_event) {
+  if (!counting || !player_unit) return;
+  Coverage& c = *counting;
+  if (trace_event == TRACE_FLOOR) {
+    if (floor_number >= last_floor) c.add(key("course last", course));
+    for (const Room& room : rooms) {
+      if (room.kind != ROOM_THEMED) continue;
+      if (room.name[0] != '\0') c.add("lair floors");
+      else if (room.den == 6) c.add("house floors");
+      else if (room.den >= 0 && room.den <= 5) c.add("den floors");
+    }
+    return;
+  }
+  const int r = room_at(player_unit->x, player_unit->y);
+  if (r < 0) return;
+  if (rooms[r].kind == ROOM_SHOP && shop_floor != floor_number) {
+    shop_floor = floor_number;
+    c.add("shop entered");
+  }
+  if (rooms[r].kind == ROOM_THEMED && rooms[r].den == 6 && rooms[r].name[0] == '\0' && house_floor != floor_number) {
+    house_floor = floor_number;
+    c.add("house entered");
+  }
+}
+
+namespace {
+
+// The monster rows some floor of some course may spawn: the floors' appearance rows, course 5's
+// uniform draw, the dens' members and the uniques that hold a lair somewhere.
+std::set<int> spawnable_rows() {
+  std::set<int> rows;
+  for (int c = 0; c < COURSE_COUNT; c++) {
+    if (c == 5) {
+      for (int row = 1; row <= 115; row++) rows.insert(row);
+      continue;
+    }
+    for (int f = 1; f <= course_table[c].floors && f < APPEARANCE_FLOORS; f++)
+      for (int r = 0; r < APPEARANCE_DRAWS; r++) rows.insert(appearance_table[c][f][r]);
+  }
+  for (const auto& den : den_member_lists)
+    for (int32_t row : den)
+      if (row >= 0 && row < MONSTER_ROWS) rows.insert(row);
+  for (int c = 0; c < COURSE_COUNT; c++)
+    for (int i = 0; i < MONSTER_UNIQUE_COUNT; i++)
+      if (unique_floor_ranges[c][i].first > 0) rows.insert(MONSTER_FIRST_UNIQUE + i);
+  rows.erase(MONSTER_NONE);
+  return rows;
+}
+
+// The skills a player can learn from the nineteen jobs' trees.
+std::set<int> tree_skills() {
+  std::set<int> skills;
+  for (const JobRow& row : job_table)
+    for (const SkillNode& node : row.nodes) {
+      if (node.type == NODE_END) break;
+      if (node.type == NODE_SKILL && node.id > 0 && node.id < SKILL_COUNT) skills.insert(node.id);
+    }
+  return skills;
+}
+
+struct Line {
+  std::string out;
+  void add(const char* format, ...) __attribute__((format(printf, 2, 3))) {
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    out += text;
+  }
+};
+
+std::string monster_label(int row) { return std::to_string(row); }
+
+double percent(long part, long whole) { return whole > 0 ? 100.0 * static_cast<double>(part) / whole : 100.0; }
+
+}  // namespace
+
+bool coverage_report(const Coverage& c, std::string* out) {
+  Line o;
+  bool met = true;
+  o.add("coverage: runs guided %ld unaided %ld; saved and continued %ld; played back with a floor jump %ld\n",
+        c.get("runs guided"), c.get("runs unaided"), c.get("suspend resumed"), c.get("jump played"));
+  o.add("  course  runs  last floor reached  cleared  score entered\n");
+  int courses_cleared = 0;
+  for (int k = 0; k < COURSE_COUNT; k++) {
+    const long cleared = c.get(key("course cleared", k)), scored = c.get(key("course score", k));
+    if (cleared > 0 && scored > 0) courses_cleared++;
+    o.add("  %6d %5ld %19ld %8ld %14ld\n", k, c.get(key("course runs", k)), c.get(key("course last", k)), cleared,
+          scored);
+  }
+  if (c.get("runs guided") > 0 && courses_cleared < COURSE_COUNT) met = false;
+
+  std::string missed;
+  auto miss = [&missed](const std::string& what) { missed += "  never " + what + "\n"; };
+
+  const std::set<int> rows = spawnable_rows();
+  long spawned = 0, acted = 0;
+  for (int row : rows) {
+    const bool s = c.get(key("spawned", row)) > 0, a = c.get(key("acted", row)) > 0;
+    spawned += s;
+    acted += s && a;
+    if (!s) miss("spawned: monster row " + monster_label(row));
+    else if (!a) miss("acted: monster row " + monster_label(row) + " (spawned, never planned a turn awake)");
+  }
+  o.add("  monster species (spawnable %zu): spawned %ld (%.1f%%), spawned and acted %ld (%.1f%%)\n", rows.size(),
+        spawned, percent(spawned, static_cast<long>(rows.size())), acted,
+        percent(acted, static_cast<long>(rows.size())));
+  if (percent(acted, static_cast<long>(rows.size())) < 95.0) met = false;
+
+  long records = 0;
+  for (int k = 0; k < AI_RECORD_COUNT; k++) {
+    if (c.get(key("behaviour", k)) > 0) records++;
+    else miss("ran: behaviour record " + std::to_string(k));
+  }
+  o.add("  behaviour records: %ld of %d ran\n", records, AI_RECORD_COUNT);
+  if (records < AI_RECORD_COUNT) met = false;
+
+  const std::set<int> skills = tree_skills();
+  long used_skills = 0;
+  for (int s : skills) {
+    if (c.get(key("skill", s)) > 0) used_skills++;
+    else miss("used by the player: skill " + std::to_string(s));
+  }
+  o.add("  player skills (in the job trees %zu): used %ld (%.1f%%)\n", skills.size(), used_skills,
+        percent(used_skills, static_cast<long>(skills.size())));
+  if (percent(used_skills, static_cast<long>(skills.size())) < 90.0) met = false;
+
+  long started = 0;
+  const long types = static_cast<long>(sizeof ACTION_TYPES / sizeof ACTION_TYPES[0]);
+  for (const TaskType* t : ACTION_TYPES) {
+    if (c.get(std::string("task ") + t->name) > 0) started++;
+    else miss(std::string("started: ") + t->name);
+  }
+  o.add("  action and effect task types (%ld): started %ld (%.1f%%)\n", types, started, percent(started, types));
+  if (percent(started, types) < 90.0) met = false;
+
+  // Item categories: a kind of each picked up, used and thrown.
+  static const char* const CATEGORY_NAMES[] = {"staff", "ring",  "weapon", "shield", "magic stone",
+                                               "grass", "scroll", "arrow", "meat",  "mana",
+                                               "bread", "coin",  "orb",    "special"};
+  long kinds_seen[3] = {0, 0, 0};
+  o.add("  item category    picked    used  thrown   (kinds)\n");
+  for (int cat = 0; cat <= CAT_SPECIAL; cat++) {
+    long n[3] = {0, 0, 0}, kinds = 0, kinds_used = 0;
+    for (int k = 0; k < ITEM_KIND_COUNT; k++) {
+      if (item_table[k].category != cat) continue;
+      kinds++;
+      const long p = c.get(key("picked", k)), u = c.get(key("used", k)), t = c.get(key("thrown", k));
+      n[0] += p;
+      n[1] += u;
+      n[2] += t;
+      kinds_seen[0] += p > 0;
+      kinds_seen[1] += u > 0;
+      kinds_seen[2] += t > 0;
+      kinds_used += u > 0 || (cat == CAT_COIN && p > 0);
+    }
+    o.add("  %-13s %9ld %7ld %7ld   (%ld of %ld kinds used)\n", CATEGORY_NAMES[cat], n[0], n[1], n[2], kinds_used,
+          kinds);
+    const bool used = cat == CAT_COIN ? n[0] > 0 : n[1] > 0;
+    if (!used) {
+      miss(std::string("used: an item of category ") + CATEGORY_NAMES[cat]);
+      met = false;
+    }
+  }
+  o.add("  item kinds: picked %ld, used %ld, thrown %ld of %d\n", kinds_seen[0], kinds_seen[1], kinds_seen[2],
+        ITEM_KIND_COUNT);
+
+  long traps = 0;
+  for (int t = 0; t < TRAP_COUNT; t++) {
+    if (c.get(key("trap", t)) > 0) traps++;
+    else miss("triggered: trap " + std::to_string(t));
+  }
+  o.add("  traps triggered: %ld of %d\n", traps, TRAP_COUNT);
+  o.add("  floor shops: entered %ld, bought from %ld\n", c.get("shop entered"), c.get("shop bought"));
+  o.add("  monster houses: floors %ld, entered %ld, filled by a scroll or trap %ld; dens %ld; unique lairs %ld\n",
+        c.get("house floors"), c.get("house entered"), c.get("task tas_exe_eff_monsterhouse_sc"),
+        c.get("den floors"), c.get("lair floors"));
+  long uniques = 0, uniques_acted = 0;
+  for (int i = 0; i < MONSTER_UNIQUE_COUNT; i++) {
+    uniques += c.get(key("spawned", MONSTER_FIRST_UNIQUE + i)) > 0;
+    uniques_acted += c.get(key("acted", MONSTER_FIRST_UNIQUE + i)) > 0;
+  }
+  o.add("  uniques: spawned %ld, acted %ld of %d\n", uniques, uniques_acted, MONSTER_UNIQUE_COUNT);
+  o.add("  targets %s\n", met ? "met" : "NOT met");
+  if (!missed.empty()) o.out += "never reached:\n" + missed;
+  *out = o.out;
+  return met;
+}

@@ -1,6 +1,7 @@
 // The input reader on its own: device bits and key map to commands with their held variants,
 // the shared held state, the turn key's diagonal hold, the input lock, recording, and playback
-// with its fast and normal speeds and the menu request.
+// with its fast and normal speeds and the menu request; then the player's turn without the keys:
+// the rest and when a held rest stops, the automatic turn, and confusion.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,6 +14,13 @@
 #include "dungeon/dungeon_run.h"
 #include "dungeon/input.h"
 #include "dungeon/units.h"
+#include "dungeon/player_actions.h"
+#include "dungeon/turn.h"
+#include "dungeon/turn_phases.h"
+#include "data/ability_table.h"
+#include "data/monster_table.h"
+#include "core/random.h"
+#include "dungeon_fixture.h"
 #include "files/replay.h"
 #include "files/settings.h"
 #include "platform/headless.h"
@@ -239,4 +247,214 @@ TEST_F(InputReader, PlaybackStopsAtACommandNoDeviceCouldGive) {
   }
   // A skill button carries its shortcut's skill number.
   EXPECT_EQ(play({165, 40, 0}), (std::vector<Sent>{{150, 1, 0}, {165, 40, 0}}));
+}
+
+// ---- the player's turn without the keys: the rest, the automatic turn, confusion --------------
+
+namespace {
+
+class PlayerTurn : public ProbeFixture {
+ protected:
+  void SetUp() override {
+    ProbeFixture::SetUp();
+    frame_step = 1;
+    place(player_unit, 25, 25);
+    player_unit->player->state = RUN_STATE_PLAYING;
+  }
+  void TearDown() override {
+    replay_state = 0;
+    replay_fast_forward = 0;
+    ProbeFixture::TearDown();
+  }
+  // A monster of the row on the cell, awake and hostile, that will keep to its cell (a sleeping
+  // monster is woken by nothing here).
+  Unit* monster_at(int row, int x, int y) {
+    Unit* m = make_monster(row, x, y);
+    m->abilities[ABIL_SLEEP] = 0;
+    return m;
+  }
+};
+
+}  // namespace
+
+// The rest, with the player at (25, 25) in the room 20..40 x 20..30: the rest area is that room
+// grown by one cell. Byte 4636 remembers that an acting monster was in the area at the last rest,
+// byte 4637 stops a held rest. Worked case by case:
+// - nobody acting in the area: 4636 := 0, the rest answers 22 at once (one frame);
+// - a monster that has just come into the area (4636 was 0): 4637 := 1 and 4636 := 1, and the
+//   rest takes the whole slide;
+// - the same monster at the next rest (4636 already 1), far from the player: 4637 stays 0;
+// - a monster within one cell: 4637 := 1 whatever 4636 was;
+// - a held rest after a stop (4637 = 1, byte r = 1): REPLY_NO_TURN at once, nothing changes;
+// - a fresh press after a stop (r = 0): 4637 := 0 first, then the rest as usual;
+// - hit while resting (hit_flag 1): 4637 := 1;
+// - asleep, on the player's side, invisible (unless the player sees the invisible) or the peaceful
+//   shopkeeper: not an acting hostile, as if nobody were there.
+TEST_F(PlayerTurn, TheHeldRestStopsForAMonsterBesideOrJustComeAndAfterAHit) {
+  enum Who { NOBODY, FAR, NEAR, NEAR_ASLEEP, NEAR_CHARMED, FAR_INVISIBLE, FAR_INVISIBLE_SEEN, KEEPER };
+  struct Case {
+    const char* name;
+    Who who;
+    uint8_t held, before_4636, before_4637, hit;
+    int answer_at_once;  // -1: the rest slides
+    uint8_t after_4636, after_4637;
+  };
+  const Case cases[] = {
+      {"nobody in the area", NOBODY, 1, 1, 0, 0, TURN_STEP_DONE, 0, 0},
+      {"a monster has just come", FAR, 1, 0, 0, 0, -1, 1, 1},
+      {"the monster was there before", FAR, 1, 1, 0, 0, -1, 1, 0},
+      {"a monster beside the player", NEAR, 1, 1, 0, 0, -1, 1, 1},
+      {"a held rest after a stop", FAR, 1, 1, 1, 0, REPLY_NO_TURN, 1, 1},
+      {"a fresh press after a stop", NOBODY, 0, 1, 1, 0, TURN_STEP_DONE, 0, 0},
+      {"hit while resting", NOBODY, 1, 0, 0, 1, TURN_STEP_DONE, 0, 1},
+      {"an asleep monster beside", NEAR_ASLEEP, 1, 1, 0, 0, TURN_STEP_DONE, 0, 0},
+      {"a charmed monster beside", NEAR_CHARMED, 1, 1, 0, 0, TURN_STEP_DONE, 0, 0},
+      {"an invisible monster", FAR_INVISIBLE, 1, 0, 0, 0, TURN_STEP_DONE, 0, 0},
+      {"an invisible monster the player sees", FAR_INVISIBLE_SEEN, 1, 0, 0, 0, -1, 1, 1},
+      {"the peaceful shopkeeper beside", KEEPER, 1, 1, 0, 0, TURN_STEP_DONE, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int i = unit_list->count - 1; i >= 0; --i) {
+      Unit* u = static_cast<Unit*>(unit_list->items[i]);
+      if (u == player_unit) continue;
+      unit_grid_remove(u);
+      plist_remove(unit_list, u);
+      unit_free(u);
+    }
+    PlayerData* p = player_unit->player;
+    player_unit->abilities[ABIL_SEE_INVISIBLE] = c.who == FAR_INVISIBLE_SEEN;
+    Unit* m = nullptr;
+    switch (c.who) {
+      case NOBODY: break;
+      case FAR:
+      case FAR_INVISIBLE:
+      case FAR_INVISIBLE_SEEN: m = monster_at(1, 39, 21); break;
+      case NEAR:
+      case NEAR_ASLEEP:
+      case NEAR_CHARMED: m = monster_at(1, 26, 25); break;
+      case KEEPER: m = monster_at(MONSTER_SHOPKEEPER, 26, 25); break;
+    }
+    if (c.who == NEAR_ASLEEP) m->abilities[ABIL_SLEEP] = 5;
+    if (c.who == NEAR_CHARMED) m->abilities[ABIL_CHARM] = 5;
+    if (c.who == FAR_INVISIBLE || c.who == FAR_INVISIBLE_SEEN) m->abilities[ABIL_INVISIBLE] = 1;
+    p->byte_4636 = c.before_4636;
+    p->byte_4637 = c.before_4637;
+    p->hit_flag = c.hit;
+    answers.clear();
+    Task* rest = task_create(probe, &tas_exe_rest, TASK_RUNNING, &c.held, 1);
+    if (c.answer_at_once >= 0) {
+      EXPECT_EQ(answers, std::vector<int>{c.answer_at_once});
+    } else {
+      EXPECT_TRUE(answers.empty());
+      EXPECT_EQ(step_counter, (16 - 1) * 4);
+      for (int i = 0; i < 30 && answers.empty(); ++i) task_run_frame();
+      EXPECT_EQ(answers, std::vector<int>{TURN_STEP_DONE});
+    }
+    EXPECT_EQ(p->byte_4636, c.after_4636);
+    EXPECT_EQ(p->byte_4637, c.after_4637);
+    p->hit_flag = 0;
+    task_kill(rest);
+  }
+}
+
+// The player's turn is taken from him while charmed (157), berserk (156) or revived (158): the
+// input decision answers TURN_AUTO instead of reading the keys. Sleep comes first (TURN_ASLEEP),
+// and a run event before both (TURN_EVENT).
+TEST_F(PlayerTurn, CharmBerserkAndRevivalTakeTheTurnFromTheKeys) {
+  struct Case {
+    const char* name;
+    int ability;
+    bool asleep;
+    int state;
+    int answer;  // -1: a key reader is started
+  };
+  const Case cases[] = {
+      {"free", -1, false, RUN_STATE_PLAYING, -1},
+      {"charmed", ABIL_CHARM, false, RUN_STATE_PLAYING, TURN_AUTO},
+      {"berserk", ABIL_BERSERK, false, RUN_STATE_PLAYING, TURN_AUTO},
+      {"revived", ABIL_REVIVED, false, RUN_STATE_PLAYING, TURN_AUTO},
+      {"berserk and asleep", ABIL_BERSERK, true, RUN_STATE_PLAYING, TURN_ASLEEP},
+      {"berserk on a new floor", ABIL_BERSERK, false, RUN_STATE_NEW_FLOOR, TURN_EVENT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int id : {ABIL_CHARM, ABIL_BERSERK, ABIL_REVIVED, ABIL_SLEEP}) player_unit->abilities[id] = 0;
+    if (c.ability >= 0) player_unit->abilities[c.ability] = 1;
+    player_unit->abilities[ABIL_SLEEP] = c.asleep;
+    player_unit->player->state = c.state;
+    answers.clear();
+    Task* input = task_create(probe, &tas_ctr_dninput, TASK_PASSIVE, nullptr, 0);
+    if (c.answer >= 0) {
+      EXPECT_EQ(answers, std::vector<int>{c.answer});
+      EXPECT_EQ(task_find_child(input, &tas_exe_keyinput), nullptr);
+    } else {
+      EXPECT_TRUE(answers.empty());
+      EXPECT_NE(task_find_child(input, &tas_exe_keyinput), nullptr);
+    }
+    task_kill(input);
+  }
+}
+
+// The automatic turn of a berserk player beside a monster: the behaviour decides an attack
+// (plan 1), the normal attack strikes, and only then the monsters plan and the slide starts
+// standing still at (16 - 1) x 4 = 60, even in fast playback, where steps take no slide.
+TEST_F(PlayerTurn, TheAutomaticTurnStrikesFirstThenSlidesInPlace) {
+  Unit* m = monster_at(1, 26, 25);
+  m->hp = m->max_hp = 500;
+  m->abilities[145] = 0;
+  player_unit->abilities[ABIL_BERSERK] = 10;
+  player_unit->dir[0] = {1, 0};
+  player_unit->hit = 1000;
+  replay_state = REPLAY_PLAYING;
+  replay_fast_forward = 1;
+  step_counter = 0;
+  answers.clear();
+  task_create(probe, &tas_exe_auto, TASK_RUNNING, nullptr, 0);
+  EXPECT_EQ(player_unit->plan[0], PLAN_NORMAL_SKILL);
+  bool slid = false;
+  for (int i = 0; i < 100 && answers.empty(); ++i) {
+    task_run_frame();
+    if (step_counter > 0) {
+      slid = true;
+      EXPECT_EQ(step_offset_x, 0);
+      EXPECT_EQ(step_offset_y, 0);
+    }
+  }
+  EXPECT_TRUE(slid) << "the slide after the attack is not shortened";
+  EXPECT_EQ(answers, std::vector<int>{TURN_STEP_DONE});
+  EXPECT_LT(m->hp, 500);
+}
+
+// confuse_direction: without confusion it draws nothing and leaves the direction. While confused
+// it draws dx then dy from random_between(-1, 1) until they are not both 0, and the player then
+// faces that way. A seed whose first pair is (0, 0) shows the second pair being taken.
+TEST_F(PlayerTurn, ConfusionRedrawsTheStandStillPairAndTurnsThePlayer) {
+  Direction dir = {1, 0};
+  player_unit->dir[0] = {1, 0};
+  SeedRandom(3);
+  const uint32_t next = random_next();
+  SeedRandom(3);
+  confuse_direction(&dir);
+  EXPECT_EQ(dir.dx, 1);
+  EXPECT_EQ(dir.dy, 0);
+  EXPECT_EQ(random_next(), next) << "nothing drawn";
+
+  player_unit->abilities[ABIL_CONFUSION] = 5;
+  uint32_t seed = 1;
+  int second_dx = 0, second_dy = 0;
+  for (;; ++seed) {
+    SeedRandom(seed);
+    const int dx = random_between(-1, 1), dy = random_between(-1, 1);
+    if (dx != 0 || dy != 0) continue;
+    second_dx = random_between(-1, 1);
+    second_dy = random_between(-1, 1);
+    if (second_dx != 0 || second_dy != 0) break;
+  }
+  SeedRandom(seed);
+  confuse_direction(&dir);
+  EXPECT_EQ(dir.dx, second_dx);
+  EXPECT_EQ(dir.dy, second_dy);
+  EXPECT_EQ(player_unit->dir[0].dx, second_dx);
+  EXPECT_EQ(player_unit->dir[0].dy, second_dy);
 }

@@ -2,11 +2,13 @@
 // measurement.  Usage: zorva-headless frames N [--screenshot FILE]
 //                     zorva-headless floor --seed S [--course C] [--floor F] [--bare]
 //                     zorva-headless play | replay | soak ... (harness_commands.cpp)
+//                     zorva-headless curve (curve.cpp)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "core/root.h"
+#include "curve.h"
 #include "platform/headless.h"
 #include "platform/kit.h"
 
@@ -24,11 +26,16 @@ static int usage() {
                "                             [--normal-speed | --window] [--no-targets] [--jump-floor K]\n"
                "                             [--guided]\n"
                "       zorva-headless soak --runs N --turns T --seed S [--frame-step 0|1|2|4] [--keep DIR]\n"
-               "                           [--suspend] [--guided] [--course C] [--jobs K] [--coverage FILE]\n");
+               "                           [--suspend] [--guided] [--course C] [--jobs K] [--coverage FILE]\n"
+               "       zorva-headless curve\n");
   return 2;
 }
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "curve") == 0) {
+    curve_print();
+    return 0;
+  }
   if (argc >= 2 && std::strcmp(argv[1], "floor") == 0) {
     int status = floor_command(argc - 2, argv + 2);
     return status == 2 ? usage() : status;

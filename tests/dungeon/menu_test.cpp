@@ -1,6 +1,7 @@
 // The menus on their own: the command menu's grid moves, menu input from reader commands (and the
 // decide delay of a replay at normal speed), trap search, the action list's rules, the inventory
-// order, the item list's pages and names, help lines, the equipment preview and the yes/no box.
+// order, the item list's pages and names, help lines, the equipment preview, the yes/no box and
+// what the look cursor shows.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 
 #include "core/task.h"
 #include "core/task_types.h"
+#include "data/monster_table.h"
 #include "data/trap_table.h"
 #include "dungeon/conditions.h"
 #include "dungeon/dungeon_run.h"
@@ -24,6 +26,7 @@
 #include "platform/headless.h"
 #include "platform/kit.h"
 #include "screen/menu_windows.h"
+#include "screen/mes_window.h"
 #include "screen/text.h"
 #include "platform/kit_test_support.h"
 
@@ -425,3 +428,184 @@ TEST_F(Menus, YesNoBoxMovesSidewaysAndAnswers) {
     task_kill(box);
   }
 }
+
+namespace {
+
+// What the dungeon hears from the look cursor: whose status to show (null: hide it).
+std::vector<const Unit*> status_shown;
+int status_message(TaskMsg* msg) {
+  if (msg->code == ENEMY_STATUS_SHOW) status_shown.push_back(*static_cast<Unit* const*>(msg->data));
+  if (msg->code == ENEMY_STATUS_HIDE) status_shown.push_back(nullptr);
+  return 0;
+}
+const TaskType status_listener = {1, nullptr, nullptr, nullptr, status_message, "status listener"};
+
+class Look : public Menus {
+ protected:
+  void SetUp() override {
+    Menus::SetUp();
+    status_shown.clear();
+    dungeon_task = task_create(nullptr, &status_listener, TASK_PASSIVE, nullptr, 0);
+    window = task_create(nullptr, &tas_scr_textput, TASK_RUNNING, nullptr, 0);
+    for (int k = 0; k < ABILITY_SLOTS; k++) player_unit->abilities[k] = 0;
+    player_unit->player->job = 0;
+    player_unit->player->second_job = 19;
+    place(player_unit, 25, 25);
+  }
+  void TearDown() override {
+    task_kill(window);  // its end lets go of the message window the mes_* calls reach
+    task_kill(dungeon_task);
+    dungeon_task = nullptr;
+    Menus::TearDown();
+  }
+  // Looks at the player's cell plus (dx, dy): the unit and object found and the text shown.
+  struct Seen {
+    const Unit* unit;
+    const FloorObject* object;
+    std::string text;
+  };
+  Seen look(int dx, int dy) {
+    MenuState m{};
+    m.aux_a = dx;
+    m.aux_b = dy;
+    m.unit = player_unit;  // what the last look found is forgotten first
+    status_shown.clear();
+    look_describe(&m, window);
+    const MesWindow* w = static_cast<MesWindow*>(window->work);
+    return {m.unit, m.object, w->timer > 0 ? w->shown_text : ""};  // a cleared window shows nothing
+  }
+  // The monster taken off the floor (the unit list keeps it).
+  static void lift(Unit* unit) {
+    unit_grid_remove(unit);
+    unit->x = unit->y = 0;
+  }
+  Task* window = nullptr;
+};
+
+TEST_F(Look, DragonPartsStandForTheirCore) {
+  // The ice dragon's parts (156, 157) stand for its core (155), the fire dragon's (159, 160) for
+  // theirs (158): the name and the status shown are the core's. Without a core the part stays.
+  Unit* ice_core = make_monster(MONSTER_ICE_DRAGON, 30, 28);
+  Unit* fire_core = make_monster(MONSTER_FIRE_DRAGON, 33, 28);
+  struct Case {
+    int row;
+    const Unit* shown;  // null: the part itself
+  };
+  const Case cases[] = {{156, ice_core}, {157, ice_core}, {159, fire_core}, {160, fire_core}, {1, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    Unit* part = make_monster(c.row, 26, 25);
+    const Unit* expected = c.shown ? c.shown : part;
+    const Seen seen = look(1, 0);
+    EXPECT_EQ(seen.unit, expected);
+    EXPECT_EQ(seen.text, unit_name(expected));
+    EXPECT_EQ(status_shown, std::vector<const Unit*>{expected});
+    lift(part);
+  }
+  lift(ice_core);
+  plist_remove(unit_list, ice_core);
+  Unit* part = make_monster(157, 26, 25);
+  EXPECT_EQ(look(1, 0).unit, part) << "no ice core: the part is shown";
+  unit_list_add(ice_core);
+}
+
+TEST_F(Look, TheHeroKnowsHimself) {
+  // Job or second job 17 (hero) without ability 205: the hero's line instead of his name.
+  struct Case {
+    int job, second_job, ability_205;
+    bool hero_line;
+  };
+  const Case cases[] = {{17, 19, 0, true}, {3, 17, 0, true}, {17, 19, 1, false}, {3, 19, 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.job << "/" << c.second_job << " " << c.ability_205);
+    player_unit->player->job = c.job;
+    player_unit->player->second_job = c.second_job;
+    player_unit->abilities[205] = c.ability_205;
+    const Seen seen = look(0, 0);
+    EXPECT_EQ(seen.unit, player_unit);
+    EXPECT_EQ(seen.text, c.hero_line ? std::string("わたしこそ しんの ゆうしゃだ！")
+                                     : std::string(unit_name(player_unit)));
+    EXPECT_EQ(status_shown, std::vector<const Unit*>{}) << "no status for the player";
+  }
+}
+
+TEST_F(Look, InvisibleMonstersAndUnfoundTrapsAreNotShown) {
+  // An invisible monster is passed over (what lies under it shows instead) unless the player sees
+  // the invisible (105); so is a defeated one. A trap not yet noticed shows nothing unless the
+  // player sees traps (103).
+  const int grass = first_kind_of(CAT_GRASS);
+  struct Case {
+    const char* what;
+    bool monster, invisible, defeated, see_invisible;
+    int under;  // 0 nothing, 1 an item, 2 a trap not noticed, 3 a noticed trap
+    bool trap_sight;
+    int shown;  // 0 nothing, 1 the monster, 2 the object
+  };
+  const Case cases[] = {
+      {"a monster", true, false, false, false, 1, false, 1},
+      {"an invisible monster over an item", true, true, false, false, 1, false, 2},
+      {"an invisible monster over nothing", true, true, false, false, 0, false, 0},
+      {"an invisible monster, seen", true, true, false, true, 1, false, 1},
+      {"a defeated monster over an item", true, false, true, false, 1, false, 2},
+      {"a hidden trap", false, false, false, false, 2, false, 0},
+      {"a noticed trap", false, false, false, false, 3, false, 2},
+      {"a hidden trap with trap sight", false, false, false, false, 2, true, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Unit* m = nullptr;
+    if (c.monster) {
+      m = make_monster(1, 27, 24);
+      m->abilities[ABIL_INVISIBLE] = c.invisible;
+      m->defeated = c.defeated;
+    }
+    player_unit->abilities[ABIL_SEE_INVISIBLE] = c.see_invisible;
+    player_unit->abilities[ABIL_TRAP_SIGHT] = c.trap_sight;
+    FloorObject* o = nullptr;
+    if (c.under == 1) o = lay(item_create(grass), 27, 24);
+    if (c.under >= 2) {
+      o = lay(trap_create(4), 27, 24);
+      o->noticed = c.under == 3;
+    }
+    const Seen seen = look(2, -1);
+    EXPECT_EQ(seen.unit, c.shown == 1 ? m : nullptr);
+    EXPECT_EQ(seen.object, c.shown == 2 ? o : nullptr);
+    EXPECT_EQ(seen.text, c.shown == 2 ? std::string(item_name(o)) : c.shown == 1 ? unit_name(m) : "");
+    EXPECT_EQ(status_shown, std::vector<const Unit*>{c.shown == 1 ? m : nullptr});
+    if (m) lift(m);
+    if (o) floor_object_free(static_cast<FloorObject*>(plist_remove(floor_objects, o)));
+  }
+}
+
+TEST_F(Look, TheViewBox) {
+  // The cursor sees the player's room grown by one cell (room 20..40 x 20..30: 19..41 x 19..31),
+  // in a corridor the 3 x 3 cells around him, and with light (175) x - 10 .. x + 10,
+  // y - 5 .. y + 5, which holds every cell the cursor reaches.
+  for (int x = 42; x <= 60; x++) map_set_tile(x, 45, TERRAIN_CORRIDOR);
+  struct Case {
+    const char* what;
+    int px, py;  // the player
+    int dx, dy;  // the monster, from the player
+    bool light;
+    bool seen;
+  };
+  const Case cases[] = {
+      {"the room's far edge + 1", 38, 25, 3, 0, false, true},
+      {"beyond it", 38, 25, 4, 0, false, false},
+      {"above the room + 1", 25, 22, 0, -3, false, true},
+      {"beyond it, with light", 38, 25, 4, 0, true, true},
+      {"a corridor neighbour", 50, 45, 1, 1, false, true},
+      {"two cells down a corridor", 50, 45, 2, 0, false, false},
+      {"further down a corridor, with light", 50, 45, 4, 3, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    place(player_unit, c.px, c.py);
+    player_unit->abilities[ABIL_LIGHT] = c.light;
+    Unit* m = make_monster(1, c.px + c.dx, c.py + c.dy);
+    EXPECT_EQ(look(c.dx, c.dy).unit, c.seen ? m : nullptr);
+    lift(m);
+  }
+}
+
+}  // namespace

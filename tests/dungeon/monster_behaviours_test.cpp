@@ -1,11 +1,13 @@
 // Monster behaviours on small fixture floors: stepping with wall sliding, wandering corridors and
 // rooms, fleeing, the archer out of MP, the healer, the shark's burrow, once-only specials, the
-// item picker, the shopkeeper guard and the ice and fire dragons.
+// item picker, the shopkeeper guard, the ice and fire dragons, and the records that step at
+// random, support their allies, steal, throw, eat, enchant, follow a smell or shoot by chance.
 #include "dungeon/monster_behaviours.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "data/ai_records.h"
@@ -360,6 +362,400 @@ TEST_F(Behaviours, DragonsAnswerThePlayersBuffs) {
     int p = dragon->monster->boss_pattern;
     EXPECT_TRUE(p == 3 || p == 4 || p == 6) << seed;  // far from the player, not hurt
   }
+}
+
+// The first seed under which `draws`, which makes the draws a behaviour makes in the order it
+// makes them, answers true; the generator is left seeded with it.
+void seed_where(const std::function<bool()>& draws) {
+  for (int seed = 1; seed < 100000; seed++) {
+    SeedRandom(seed);
+    if (draws()) {
+      SeedRandom(seed);
+      return;
+    }
+  }
+  ADD_FAILURE() << "no seed gives those draws";
+}
+
+enum Callback { ADJACENT, APPROACH, FALLBACK };
+
+void call(int record, Callback which, Unit* unit) {
+  const AiRecord& r = ai_records[record];
+  (which == ADJACENT ? r.adjacent : which == APPROACH ? r.approach : r.fallback)(unit);
+}
+
+// True when the target cell lies on the ring just outside room 0 (20..40 x 20..30): a wandering
+// monster's chosen exit.
+bool heads_for_an_exit(const Unit* u) {
+  return u->target_x == 19 || u->target_x == 41 || u->target_y == 19 || u->target_y == 31;
+}
+
+TEST_F(Behaviours, ErraticRecordsTakeARandomStepOneTimeInTwo) {
+  // Records 10 and 11 first draw 0..1; a 0 (1 in 2) takes the first move named, a 1 the other.
+  // Beside the target: the random step (dx, then dy, each -1..1) or an attack. In the room: the
+  // random step or an approach, toward the player when there is no target. Lost, record 10
+  // wanders or steps at random; record 11 does as in the room.
+  enum Move { RANDOM_STEP, ATTACK, APPROACH_PLAYER, WANDER };
+  struct Case {
+    int record;
+    Callback callback;
+    int first_draw;
+    Move move;
+  };
+  const Case cases[] = {
+      {10, ADJACENT, 0, RANDOM_STEP},  {10, ADJACENT, 1, ATTACK},     {10, APPROACH, 0, RANDOM_STEP},
+      {10, APPROACH, 1, APPROACH_PLAYER}, {10, FALLBACK, 0, WANDER}, {10, FALLBACK, 1, RANDOM_STEP},
+      {11, ADJACENT, 1, ATTACK},       {11, FALLBACK, 0, RANDOM_STEP}, {11, FALLBACK, 1, APPROACH_PLAYER},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "record " << c.record << " callback " << c.callback << " draw "
+                                    << c.first_draw);
+    TearDown();
+    SetUp();
+    // The player beside it (31, 25), further in the room (34, 25), or lost to it in a corridor.
+    if (c.callback == FALLBACK) corridor(41, 25, 60, 25);
+    place(player_unit, c.callback == ADJACENT ? 31 : c.callback == APPROACH ? 34 : 60, 25);
+    Unit* u = monster(5, 30, 25, 0);
+    if (c.callback == ADJACENT) u->target = player_unit;
+    int dx = 0, dy = 0;
+    seed_where([&] {
+      if (random_between(0, 1) != c.first_draw) return false;
+      if (c.move != RANDOM_STEP) return true;
+      dx = random_between(-1, 1);
+      dy = random_between(-1, 1);
+      return (dx != 0 || dy != 0) && !(dx == 1 && dy == 0 && c.callback == ADJACENT);
+    });
+    call(c.record, c.callback, u);
+    switch (c.move) {
+      case RANDOM_STEP:
+        EXPECT_EQ(u->plan[1], PLAN_STEPPED);
+        EXPECT_EQ(u->x, 30 + dx);
+        EXPECT_EQ(u->y, 25 + dy);
+        break;
+      case ATTACK:
+        EXPECT_EQ(u->plan[1], PLAN_NORMAL_SKILL);
+        EXPECT_EQ(u->x, 30);
+        break;
+      case APPROACH_PLAYER:
+        EXPECT_EQ(u->target, player_unit);
+        EXPECT_EQ(u->plan[1], PLAN_STEPPED);
+        EXPECT_EQ(u->x, 31);
+        EXPECT_EQ(u->y, 25);
+        break;
+      case WANDER:
+        EXPECT_EQ(u->plan[1], PLAN_STEPPED);
+        EXPECT_TRUE(heads_for_an_exit(u)) << u->target_x << "," << u->target_y;
+        break;
+    }
+  }
+}
+
+TEST_F(Behaviours, SupportersBuffAlliesThatLackTheBuffAndStrikeEnemies) {
+  // Beside its target a supporter attacks (rate 100: the special; rate 0: the normal skill),
+  // then: an ally keeps the special only while it lacks the buff (record 12 the colour's rise,
+  // 1: 159, 2: 160, 3: 167; record 13 two actions, 147; record 14 the colour's barrier, 1: 163,
+  // 2: 164, 3: 165), else the supporter idles; the player is struck with the normal skill.
+  struct Case {
+    int record, colour, rate;
+    bool at_player;
+    int ally_has;  // an ability the ally already has, or 0
+    int plan;
+  };
+  const Case cases[] = {
+      {12, 1, 100, false, 0, PLAN_SPECIAL_SKILL},
+      {12, 1, 100, false, 159, PLAN_IDLE},
+      {12, 2, 100, false, 159, PLAN_SPECIAL_SKILL},
+      {12, 2, 100, false, 160, PLAN_IDLE},
+      {12, 3, 100, false, 167, PLAN_IDLE},
+      {12, 1, 0, false, 0, PLAN_IDLE},
+      {12, 1, 100, true, 0, PLAN_NORMAL_SKILL},
+      {13, 1, 100, false, 0, PLAN_SPECIAL_SKILL},
+      {13, 1, 100, false, 147, PLAN_IDLE},
+      {14, 1, 100, false, 163, PLAN_IDLE},
+      {14, 2, 100, false, 163, PLAN_SPECIAL_SKILL},
+      {14, 3, 100, false, 165, PLAN_IDLE},
+      {14, 3, 0, true, 0, PLAN_NORMAL_SKILL},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "record " << c.record << " colour " << c.colour << " rate " << c.rate
+                                    << " player " << c.at_player << " has " << c.ally_has);
+    TearDown();
+    SetUp();
+    place(player_unit, 29, 25);
+    Unit* ally = make_monster(1, 31, 25);
+    if (c.ally_has) ally->abilities[c.ally_has] = 1;
+    Unit* u = monster(17, 30, 25, c.rate);
+    u->colour = c.colour;
+    u->target = c.at_player ? player_unit : ally;
+    call(c.record, ADJACENT, u);
+    EXPECT_EQ(u->plan[1], c.plan);
+    EXPECT_EQ(u->x, 30);
+  }
+}
+
+TEST_F(Behaviours, SupportersLostInARoomGoToItsCentre) {
+  // Room 0 spans 20..40 x 20..30: its centre is ((20 + 40) / 2, (20 + 30) / 2) = (30, 25). In a
+  // corridor the supporter wanders instead.
+  for (int record : {12, 13, 14}) {
+    SCOPED_TRACE(record);
+    TearDown();
+    SetUp();
+    Unit* u = monster(17, 35, 22, 0);
+    call(record, FALLBACK, u);
+    EXPECT_EQ(u->target_x, 30);
+    EXPECT_EQ(u->target_y, 25);
+    EXPECT_EQ(u->x, 34);
+    EXPECT_EQ(u->y, 23);
+  }
+  corridor(45, 40, 55, 40);
+  Unit* u = monster(17, 50, 40, 0);
+  u->dir[1] = {1, 0};
+  call(12, FALLBACK, u);
+  EXPECT_EQ(u->plan[1], PLAN_STEPPED);
+  EXPECT_EQ(u->y, 40) << "along the corridor";
+}
+
+TEST_F(Behaviours, ThievesAndThrowersMindTheirBags) {
+  // The thief (record 17) walks up while its bag is empty and shoots along a line once it holds
+  // something. The thrower (record 19) with an empty bag goes for the nearest item in its room
+  // and takes it when on it (from beside its target too); with an empty bag and no item it
+  // attacks or approaches; holding something it attacks beside the target and in the room plans
+  // its special at its special rate, else approaches.
+  enum Setting { EMPTY, ITEM_AHEAD, ITEM_UNDER, FULL };
+  struct Case {
+    int record;
+    Callback callback;
+    Setting setting;
+    int rate;
+    int plan;
+    int x;  // where it stands afterwards (it starts at 30)
+  };
+  const Case cases[] = {
+      {17, APPROACH, EMPTY, 100, PLAN_STEPPED, 29},
+      {17, APPROACH, FULL, 100, PLAN_SPECIAL_SKILL, 30},
+      {19, ADJACENT, ITEM_AHEAD, 100, PLAN_STEPPED, 31},
+      {19, ADJACENT, ITEM_UNDER, 100, PLAN_PICK_UP, 30},
+      {19, ADJACENT, EMPTY, 100, PLAN_SPECIAL_SKILL, 30},
+      {19, ADJACENT, FULL, 0, PLAN_NORMAL_SKILL, 30},
+      {19, APPROACH, ITEM_AHEAD, 100, PLAN_STEPPED, 31},
+      {19, APPROACH, EMPTY, 100, PLAN_STEPPED, 29},
+      {19, APPROACH, FULL, 100, PLAN_SPECIAL_SKILL, 30},
+      {19, APPROACH, FULL, 0, PLAN_STEPPED, 29},
+      {19, FALLBACK, ITEM_AHEAD, 0, PLAN_STEPPED, 31},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "record " << c.record << " callback " << c.callback << " setting "
+                                    << c.setting << " rate " << c.rate);
+    TearDown();
+    SetUp();
+    // Beside the target the player stands at (29, 25), in the room at (27, 25) on its row, and
+    // lost far away in a corridor.
+    if (c.callback == FALLBACK) corridor(41, 25, 60, 25);
+    place(player_unit, c.callback == ADJACENT ? 29 : c.callback == APPROACH ? 27 : 60, 25);
+    Unit* u = monster(c.record == 17 ? 80 : 109, 30, 25, c.rate);
+    u->target = player_unit;
+    u->dir[1] = {-1, 0};
+    u->mp = u->max_mp = 200;
+    if (c.setting == FULL) plist_append(u->monster->bag, item_create(1));
+    if (c.setting == ITEM_AHEAD || c.setting == ITEM_UNDER) {
+      FloorObject* item = item_create(1);
+      item->x = c.setting == ITEM_AHEAD ? 33 : 30;
+      item->y = 25;
+      plist_append(floor_objects, item);
+    }
+    call(c.record, c.callback, u);
+    EXPECT_EQ(u->plan[1], c.plan);
+    EXPECT_EQ(u->x, c.x);
+  }
+}
+
+TEST_F(Behaviours, ItemEatersSwallowOnlyWhileSynthesisHasRoom) {
+  // Record 16 (row 20: item synthesis 148, item limit 1). With an empty bag it attacks; its
+  // special stays only while it has 148 and has taken in fewer items than the limit, else the
+  // normal skill. With something in its bag it draws 0..1: 0 (1 in 2) attacks unless the target
+  // is the player, and then flees; 1 attacks. In the room it flees while holding something.
+  struct Case {
+    Callback callback;
+    bool holding;
+    int first_draw;  // -1: no draw
+    bool synthesis;
+    int received;
+    int plan;
+    int x;
+  };
+  const Case cases[] = {
+      {ADJACENT, false, -1, true, 0, PLAN_SPECIAL_SKILL, 30},
+      {ADJACENT, false, -1, true, 1, PLAN_NORMAL_SKILL, 30},
+      {ADJACENT, false, -1, false, 0, PLAN_NORMAL_SKILL, 30},
+      {ADJACENT, true, 0, true, 0, PLAN_STEPPED, 31},
+      {ADJACENT, true, 1, true, 0, PLAN_SPECIAL_SKILL, 30},
+      {APPROACH, true, -1, true, 0, PLAN_STEPPED, 31},
+      {APPROACH, false, -1, true, 0, PLAN_STEPPED, 29},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "callback " << c.callback << " holding " << c.holding << " draw "
+                                    << c.first_draw << " synthesis " << c.synthesis << " received " << c.received);
+    TearDown();
+    SetUp();
+    place(player_unit, c.callback == ADJACENT ? 29 : 27, 25);
+    Unit* u = monster(20, 30, 25, 100);
+    u->target = player_unit;
+    u->abilities[ABIL_ITEM_SYNTHESIS] = c.synthesis;
+    u->monster->items_received = c.received;
+    ASSERT_EQ(monster_item_limit(*unit_row(u)), 1);
+    if (c.holding) plist_append(u->monster->bag, item_create(1));
+    if (c.first_draw >= 0) seed_where([&] { return random_between(0, 1) == c.first_draw; });
+    call(16, c.callback, u);
+    EXPECT_EQ(u->plan[1], c.plan);
+    EXPECT_EQ(u->x, c.x);
+  }
+}
+
+int first_kind_of_category(int category) {
+  for (const ItemRow& row : item_table)
+    if (row.category == category) return row.id;
+  return -1;
+}
+
+TEST_F(Behaviours, MeatAndSmellDrawEatersToWhatLiesInTheirRoom) {
+  // Record 20 goes for meat, record 22 for a smelly item, lying in its room on no other unit: it
+  // steps toward it, and on it plans to eat; with none it does its usual move (attack, approach,
+  // wander). Meat does not draw record 22, nor a smelly loaf record 20.
+  enum Lying { NOTHING, MEAT, SMELLY };
+  struct Case {
+    int record;
+    Callback callback;
+    Lying lying;
+    bool under;  // it lies under the eater
+    int plan;
+    int x;
+  };
+  const Case cases[] = {
+      {20, ADJACENT, MEAT, false, PLAN_STEPPED, 31},   {20, ADJACENT, MEAT, true, PLAN_EAT, 30},
+      {20, APPROACH, MEAT, false, PLAN_STEPPED, 31},   {20, FALLBACK, MEAT, false, PLAN_STEPPED, 31},
+      {20, ADJACENT, NOTHING, false, PLAN_NORMAL_SKILL, 30}, {20, APPROACH, NOTHING, false, PLAN_STEPPED, 29},
+      {20, ADJACENT, SMELLY, false, PLAN_NORMAL_SKILL, 30},
+      {22, ADJACENT, SMELLY, false, PLAN_STEPPED, 31}, {22, APPROACH, SMELLY, true, PLAN_EAT, 30},
+      {22, ADJACENT, MEAT, false, PLAN_NORMAL_SKILL, 30}, {22, APPROACH, NOTHING, false, PLAN_STEPPED, 29},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "record " << c.record << " callback " << c.callback << " lying "
+                                    << c.lying << " under " << c.under);
+    TearDown();
+    SetUp();
+    if (c.callback == FALLBACK) corridor(41, 25, 60, 25);
+    place(player_unit, c.callback == ADJACENT ? 29 : c.callback == APPROACH ? 27 : 60, 25);
+    Unit* u = monster(110, 30, 25, 0);
+    u->target = player_unit;
+    if (c.lying != NOTHING) {
+      FloorObject* item = item_create(first_kind_of_category(c.lying == MEAT ? CAT_MEAT : CAT_BREAD));
+      item->item->smell = c.lying == SMELLY;
+      item->x = c.under ? 30 : 34;
+      item->y = 25;
+      plist_append(floor_objects, item);
+    }
+    call(c.record, c.callback, u);
+    EXPECT_EQ(u->plan[1], c.plan);
+    EXPECT_EQ(u->x, c.x);
+  }
+}
+
+TEST_F(Behaviours, EnchantersEnchantThemselvesWhileUnenchanted) {
+  // Record 21 draws 0..99 first: below 31, and not yet enchanted (197), it plans its special;
+  // else its usual move (here an attack with the normal skill, or an approach).
+  struct Case {
+    Callback callback;
+    int draw;
+    bool enchanted;
+    int plan;
+  };
+  const Case cases[] = {
+      {ADJACENT, 30, false, PLAN_SPECIAL_SKILL}, {ADJACENT, 31, false, PLAN_NORMAL_SKILL},
+      {ADJACENT, 0, true, PLAN_NORMAL_SKILL},    {APPROACH, 0, false, PLAN_SPECIAL_SKILL},
+      {APPROACH, 31, false, PLAN_STEPPED},       {FALLBACK, 30, false, PLAN_SPECIAL_SKILL},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "callback " << c.callback << " draw " << c.draw << " enchanted "
+                                    << c.enchanted);
+    TearDown();
+    SetUp();
+    place(player_unit, c.callback == ADJACENT ? 29 : 27, 25);
+    Unit* u = monster(113, 30, 25, 0);
+    u->target = player_unit;
+    u->abilities[ABIL_ENCHANT] = c.enchanted;
+    seed_where([&] { return random_between(0, 99) == c.draw; });
+    call(21, c.callback, u);
+    EXPECT_EQ(u->plan[1], c.plan);
+  }
+}
+
+TEST_F(Behaviours, RangedChanceByRow) {
+  // By row, a reach and a chance: the target within the reach on both axes and visible, then a
+  // draw of 0..99 at most the chance (7 means 8 %) plans the special. Rows 8 (3, 7), 9 (6, 9),
+  // 10 (10, 11), 34 (3, 25), 35 (8, 25), 36 (15, 25), 64 and 65 (6, 20); other rows never.
+  // Out of reach or out of sight nothing is drawn.
+  struct Case {
+    int row;
+    int dx, dy;  // the player from the monster at (30, 25)
+    int draw;    // -1: no draw is made
+    bool invisible;
+    bool special;
+  };
+  const Case cases[] = {
+      {8, -3, 3, 7, false, true},     {8, -3, 3, 8, false, false},   {8, -4, 0, -1, false, false},
+      {8, 0, -3, 0, true, false},     {9, -6, 0, 9, false, true},    {9, -6, 0, 10, false, false},
+      {10, -10, 0, 11, false, true},  {10, -10, 5, 12, false, false}, {34, 3, 0, 25, false, true},
+      {35, 8, 5, 25, false, true},    {35, 9, 0, -1, false, false},  {36, -9, 5, 25, false, true},
+      {36, -9, 5, 26, false, false},  {64, 6, 0, 20, false, true},   {65, 6, -5, 21, false, false},
+      {65, 7, 0, -1, false, false},   {1, -1, 0, 0, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "row " << c.row << " at " << c.dx << "," << c.dy << " draw " << c.draw);
+    TearDown();
+    SetUp();
+    place(player_unit, 30 + c.dx, 25 + c.dy);
+    player_unit->abilities[ABIL_INVISIBLE] = c.invisible;
+    Unit* u = monster(c.row, 30, 25);  // the row itself: the reach goes by the row's number
+    u->target = player_unit;
+    uint32_t untouched = 0;
+    if (c.draw >= 0) {
+      seed_where([&] { return random_between(0, 99) == c.draw; });
+    } else {
+      SeedRandom(77);
+      untouched = random_next();
+      SeedRandom(77);
+    }
+    EXPECT_EQ(ai_ranged_chance(u), c.special);
+    if (c.draw < 0) {
+      EXPECT_EQ(random_next(), untouched) << "nothing drawn";
+    }
+  }
+}
+
+TEST_F(Behaviours, RangedChanceAimsAtThePlayerWithoutATarget) {
+  // Without a target the player is aimed at, unless the monster is charmed or revived. Record 26
+  // plans the special on a hit of the chance, else its usual move.
+  place(player_unit, 28, 25);
+  Unit* u = monster(8, 30, 25);
+  seed_where([] { return random_between(0, 99) == 0; });
+  EXPECT_TRUE(ai_ranged_chance(u));
+  EXPECT_EQ(u->target, player_unit);
+  for (int id : {ABIL_CHARM, ABIL_REVIVED}) {
+    u->target = nullptr;
+    u->abilities[id] = 1;
+    seed_where([] { return random_between(0, 99) == 0; });
+    EXPECT_FALSE(ai_ranged_chance(u)) << id;
+    u->abilities[id] = 0;
+  }
+  u->target = player_unit;
+  seed_where([] { return random_between(0, 99) == 0; });
+  call(26, APPROACH, u);
+  EXPECT_EQ(u->plan[1], PLAN_SPECIAL_SKILL);
+  u->plan[1] = PLAN_UNDECIDED;
+  seed_where([] { return random_between(0, 99) == 8; });
+  call(26, APPROACH, u);
+  EXPECT_EQ(u->plan[1], PLAN_STEPPED);
+  EXPECT_EQ(u->x, 29);
 }
 
 }  // namespace

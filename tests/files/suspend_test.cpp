@@ -288,6 +288,80 @@ TEST_F(SuspendFile, TheDirectoryBindingComparesTheLast29Characters) {
   fs::current_path(base);
 }
 
+// ---- save and end from the command menu ------------------------------------------------------------
+
+std::vector<int> menu_heard;
+int menu_listener_message(TaskMsg* msg) {
+  menu_heard.push_back(msg->code);
+  return 0;
+}
+const TaskType menu_listener = {1, nullptr, nullptr, nullptr, menu_listener_message, "command menu stand-in"};
+
+TEST_F(SuspendFile, SaveAndEndAsksFirstAndNeverDuringPlayback) {
+  // The entry asks "@7ゲームを保存して終了します。?よろしいですか？?　　　　 は　い　　　　　　　　
+  // 　　いいえ" with its recording paused, so that the answer is not recorded. "No" takes the
+  // recording up again and closes the command menu with a cancel. During playback nothing is
+  // asked: the menu is cancelled at once. When nothing is recorded, "no" leaves the recording off.
+  struct Case {
+    int state;  // replay_state
+    bool asks;
+    int recording_while_asking, recording_after_no;
+  };
+  const Case cases[] = {
+      {REPLAY_RECORDING, true, 0, 1},
+      {0, true, 0, 0},
+      {REPLAY_PLAYING, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    task_system_init();
+    menu_heard.clear();
+    replay_state = c.state;
+    replay_recording = c.state == REPLAY_RECORDING;
+    Task* menu = task_create(nullptr, &menu_listener, TASK_PASSIVE, nullptr, 0);
+    Task* entry = task_create(menu, &tas_ctr_middle_saveend, TASK_RUNNING, nullptr, 0);
+    Task* box = task_find_child(entry, &tas_ctr_yesnoselect);
+    if (!c.asks) {
+      EXPECT_EQ(box, nullptr);
+      EXPECT_EQ(menu_heard, std::vector<int>{MENU_CANCEL});
+      continue;
+    }
+    ASSERT_NE(box, nullptr);
+    EXPECT_STREQ(static_cast<MenuState*>(box->work)->text,
+                 "@7ゲームを保存して終了します。?よろしいですか？?　　　　 は　い　　　　　　　　　　いいえ");
+    EXPECT_EQ(replay_recording, c.recording_while_asking);
+    EXPECT_TRUE(menu_heard.empty());
+    task_send(box, entry, MENU_NO, nullptr, 0);
+    EXPECT_EQ(task_find_child(entry, &tas_ctr_yesnoselect), nullptr);
+    EXPECT_EQ(replay_recording, c.recording_after_no);
+    EXPECT_EQ(menu_heard, std::vector<int>{MENU_CANCEL});
+    EXPECT_FALSE(fs::exists(SAVE));
+  }
+  task_system_init();
+}
+
+TEST_F(SuspendFile, SaveAndEndYesSavesTheRunAndTheSettingsAndEndsWithCode1) {
+  // "Yes" writes the run to "nowdata.dat" and the settings to "system.dat", stops the music and
+  // ends the program with exit code 1; the saved run is the one being played.
+  task_system_init();
+  menu_heard.clear();
+  replay_recording = 1;
+  fs::remove("system.dat");
+  bgm_current = 2;
+  Task* menu = task_create(nullptr, &menu_listener, TASK_PASSIVE, nullptr, 0);
+  Task* entry = task_create(menu, &tas_ctr_middle_saveend, TASK_RUNNING, nullptr, 0);
+  Task* box = task_find_child(entry, &tas_ctr_yesnoselect);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(exit_code_of([&] { task_send(box, entry, MENU_YES, nullptr, 0); }), 1);
+  EXPECT_TRUE(fs::exists(SAVE));
+  EXPECT_TRUE(fs::exists("system.dat"));
+  EXPECT_EQ(bgm_current, BGM_NONE);
+  char line1[SUSPEND_LINE_BYTES], line2[SUSPEND_LINE_BYTES];
+  ASSERT_EQ(suspend_summary(line1, line2), 0);
+  EXPECT_STREQ(line2, "ＨＰ35／40　ＭＰ7／9");  // 30 HP and a shield of 5, of 40; 7 MP of 9
+  task_system_init();
+}
+
 // ---- through the real program ------------------------------------------------------------------
 
 class SuspendRoad : public ProgramRoad {

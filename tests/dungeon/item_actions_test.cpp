@@ -1,5 +1,7 @@
 // The item commands called as the action list calls them: picking up, eating and drinking,
-// waving, equipping, the self command, putting down, reading, magic stones and typed names.
+// waving, equipping, the self command, putting down, reading, magic stones, typed names and names
+// read back during playback, shooting an unpaid arrow, throwing, the details page, and stepping on
+// and disarming traps.
 #include "dungeon/item_actions.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +61,10 @@ class ItemCommands : public ProbeFixture {
   void command(int action, FloorObject* o, PtrList* list) {
     answers.clear();
     item_action_table[action].handler(controller, o, list);
+  }
+  // The command's tasks killed, as the dispatcher kills the menu after its answer.
+  void end_command() {
+    while (controller->children->count) task_kill(static_cast<Task*>(controller->children->items[0]));
   }
   // The first answer of the command, after letting its tasks run a few frames.
   int answer(int frames = 120) {
@@ -419,6 +425,159 @@ TEST_F(ItemCommands, TypedNamesAreCheckedAndPriceNamesNeedAnOpenShop) {
   replay_free();
   replay_state = 0;
   KitShutdown();
+}
+
+// The arrow items lying on the floor.
+std::vector<FloorObject*> arrows_on_floor() {
+  std::vector<FloorObject*> found;
+  for (int i = 0; i < floor_objects->count; i++) {
+    FloorObject* o = static_cast<FloorObject*>(floor_objects->items[i]);
+    if (o->class_ == OBJECT_ITEM && item_category(o) == CAT_ARROW) found.push_back(o);
+  }
+  return found;
+}
+
+TEST_F(ItemCommands, ShootingAnUnpaidArrowFromTheBag) {
+  // A stack of 3 unpaid arrows: one new arrow of the kind, with the stack's shop mark, flies and
+  // the stack keeps 2; the last arrow of a stack flies itself. Either way it is noticed where it
+  // lands, the no-use word of arrows (the fourth) is cleared and the flight spends the turn.
+  place(player_unit, 25, 25);
+  player_unit->dir[player_unit->slot] = {1, 0};
+  player_unit->player->no_use[3] = 1;
+  FloorObject* stack = carry(ARROWS);
+  stack->item->count = 3;
+  stack->item->shop_owned = 1;
+  command(3, stack, inventory);
+  EXPECT_EQ(answer(), REPLY_TURN_SPENT);
+  EXPECT_EQ(stack->item->count, 2);
+  EXPECT_TRUE(holds(inventory, stack));
+  EXPECT_EQ(player_unit->player->no_use[3], 0);
+  std::vector<FloorObject*> landed = arrows_on_floor();
+  ASSERT_EQ(landed.size(), 1u);
+  EXPECT_NE(landed[0], stack);
+  EXPECT_EQ(item_kind(landed[0]), ARROWS);
+  EXPECT_EQ(landed[0]->item->count, 1);
+  EXPECT_EQ(landed[0]->item->shop_owned, 1);
+  EXPECT_EQ(landed[0]->noticed, 1);
+  end_command();
+
+  FloorObject* last = carry(ARROWS);
+  last->item->count = 1;
+  player_unit->dir[player_unit->slot] = {0, 1};  // away from the first, so that it lands alone
+  command(3, last, inventory);
+  EXPECT_EQ(answer(), REPLY_TURN_SPENT);
+  EXPECT_FALSE(holds(inventory, last));
+  landed = arrows_on_floor();
+  EXPECT_NE(std::find(landed.begin(), landed.end(), last), landed.end());
+}
+
+TEST_F(ItemCommands, ThrowingAWornSwordTakesItOffFirst) {
+  // A worn sword that is not cursed is taken off (the player's attack falls back), leaves the
+  // bag and flies; it lands noticed, and its flight spends the turn.
+  place(player_unit, 25, 25);
+  player_unit->dir[player_unit->slot] = {0, 1};
+  const int bare = player_unit->attack;
+  FloorObject* sword = carry(SWORD);
+  sword->item->equipped = 1;
+  player_equip_abilities();
+  ASSERT_GT(player_unit->attack, bare);
+  command(11, sword, inventory);
+  EXPECT_EQ(answer(), REPLY_TURN_SPENT);
+  EXPECT_EQ(sword->item->equipped, 0);
+  EXPECT_EQ(player_unit->attack, bare);
+  EXPECT_FALSE(holds(inventory, sword));
+  EXPECT_TRUE(holds(floor_objects, sword));
+  EXPECT_EQ(sword->noticed, 1);
+}
+
+TEST_F(ItemCommands, TheDetailsPageShowsTheItemAndGoesBack) {
+  FloorObject* sword = carry(SWORD);
+  command(13, sword, inventory);
+  Task* page = task_find_child(controller, &tas_ctr_itemsyousai);
+  ASSERT_NE(page, nullptr);
+  const MenuState* m = static_cast<const MenuState*>(page->work);
+  EXPECT_EQ(m->object, sword);
+  EXPECT_EQ(m->page, 0);
+  EXPECT_EQ(m->cursor, 0);
+  EXPECT_TRUE(answers.empty());
+  task_send(nullptr, page, MENU_CANCEL, nullptr, 0);
+  EXPECT_EQ(answers, std::vector<int>{REPLY_BACK}) << "back to the list that opened it";
+  task_kill(page);
+}
+
+TEST_F(ItemCommands, SteppingOnAndDisarmingTraps) {
+  // Stepping on the poison trap says "毒の罠を踏んだ。" and runs the trap's own action and effect
+  // on the player, which spends the turn; disarming always works: the trap is gone and the turn
+  // spent.
+  place(player_unit, 25, 25);
+  for (int id = 55; id <= 64; id++) player_unit->abilities[id] = 0;
+  FloorObject* trap = trap_create(1);
+  trap->x = 25;
+  trap->y = 25;
+  plist_append(floor_objects, trap);
+  mes_log_clear();
+  command(14, trap, floor_objects);
+  EXPECT_EQ(mes_log_text().rfind("毒の罠を踏んだ。?", 0), 0u) << mes_log_text();
+  EXPECT_NE(task_find_child(controller, &tas_exe_act_trap), nullptr);
+  EXPECT_EQ(answer(), REPLY_TURN_SPENT);
+  EXPECT_NE(player_unit->abilities[ABIL_POISON], 0);
+  EXPECT_TRUE(holds(floor_objects, trap)) << "a trap stepped on stays";
+  end_command();
+
+  command(15, trap, floor_objects);
+  EXPECT_EQ(answers, std::vector<int>{REPLY_TURN_SPENT});
+  EXPECT_EQ(floor_objects->count, 0);
+}
+
+TEST_F(ItemCommands, NamesAreReadBackDuringPlayback) {
+  // During playback the name comes from the log: up to ten name records of two bytes each; the
+  // first record of any other code ends the reading and is used up. Only ten records give the
+  // kind its name; a recorded cancellation or a short run leaves it unnamed. No turn passes.
+  const char* const name = "ひとつめのくさですね";  // ten full-width characters: 20 bytes
+  ASSERT_EQ(std::strlen(name), 20u);
+  struct Case {
+    const char* what;
+    int names;    // name records before the other record
+    int other;    // the code of the record after them
+    bool named;
+  };
+  const Case cases[] = {
+      {"ten name records", 10, 150, true},
+      {"a cancellation", 0, REPLAY_NAME_CANCEL, false},
+      {"three name records", 3, 150, false},
+  };
+  FloorObject* grass = carry(GRASS);
+  ItemRow& row = item_table[GRASS];
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    row.kind_named = 0;
+    std::memset(row.player_name, 0, sizeof row.player_name);
+    replay_begin(REPLAY_RECORDING, nullptr);
+    replay_state = REPLAY_RECORDING;
+    const int start = replay_count;
+    for (int i = 0; i < c.names; i++)
+      replay_put(REPLAY_ITEM_NAME, static_cast<uint8_t>(name[2 * i]), static_cast<uint8_t>(name[2 * i + 1]));
+    replay_put(c.other, 7, 0);
+    replay_put(151, 8, 0);  // the next turn's record
+    ASSERT_EQ(replay_play_recorded(), 0);
+    replay_state = REPLAY_PLAYING;
+    replay_count = start;
+    command(12, grass, inventory);
+    EXPECT_EQ(answers, std::vector<int>{REPLY_NO_TURN});
+    EXPECT_EQ(row.kind_named, c.named ? 1 : 0);
+    EXPECT_EQ(std::string(row.player_name), c.named ? name : "");
+    int32_t code = 0, a = 0, b = 0;
+    replay_next(&code, &a, &b);
+    if (c.names == 10) {
+      EXPECT_EQ(code, c.other) << "a full name reads no further";
+      EXPECT_EQ(a, 7);
+    } else {
+      EXPECT_EQ(code, 151) << "the record that ended the name is used up";
+      EXPECT_EQ(a, 8);
+    }
+    replay_free();
+    replay_state = 0;
+  }
 }
 
 TEST(PriceNames, NumberedPerGroupAndHundredGoldBand) {

@@ -1,6 +1,7 @@
 // The replay list and the playback menu: the slot lines, cursor and page rules, the floor entry's
 // parsing, and through the real program the save screen after a recorded run (name, cancel, a run
-// that was not recorded), the load screen from the title, and a floor jump in a playback.
+// that was not recorded), the load screen from the title, and floor jumps in a playback, also to a
+// floor that the run reached by falling through a pit.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -16,10 +17,12 @@
 #include "data/job_table.h"
 #include "dungeon/dungeon_run.h"
 #include "dungeon/floor_map.h"
+#include "dungeon/floor_objects.h"
 #include "dungeon/input.h"
 #include "dungeon/menu.h"
 #include "dungeon/replay_menu.h"
 #include "dungeon/run_values.h"
+#include "dungeon/state_hash.h"
 #include "dungeon/turn.h"
 #include "dungeon/units.h"
 #include "files/course_label.h"
@@ -276,6 +279,77 @@ TEST_F(ReplayScreens, PlaybackMenuJumpsBackToTheFirstFloorAsRecorded) {
   std::vector<int32_t> replayed;
   for (const MapCell& cell : floor_map) replayed.push_back(cell.terrain);
   EXPECT_EQ(replayed, terrain);
+}
+
+TEST_F(ReplayScreens, AJumpToAFloorReachedThroughAPitGoesOnWithTheRestOfThatTurn) {
+  // The run falls through a pit on its first step, so floor 2's change is recorded in the middle
+  // of a turn (argument 1), and it walks on there. Jumping to floor 2 from the playback menu
+  // rebuilds the floor from its records and hands the dispatcher TURN_GATHER_DONE: the turn of
+  // the fall goes on with its phases after the underfoot phase, as when it was recorded, so the
+  // first command on floor 2 and the end of the run find the state the recording had.
+  record_run(0);
+  // A pit on a free neighbour, stepped on; an unnoticed trap fires 4 times in 5, so a new pit is
+  // laid until the fall comes.
+  struct Step {
+    int bits, dx, dy;
+  };
+  const Step steps[] = {{PAD_DOWN, 0, 1}, {PAD_UP, 0, -1}, {PAD_LEFT, -1, 0}, {PAD_RIGHT, 1, 0}};
+  for (int attempt = 0; attempt < 12 && floor_number == 1; attempt++) {
+    const Step* step = nullptr;
+    for (const Step& s : steps) {
+      const int x = player_unit->x + s.dx, y = player_unit->y + s.dy;
+      if (unit_can_enter(player_unit, x, y) && !unit_at_cell(x, y, nullptr) && !floor_object_at(x, y)) {
+        step = &s;
+        break;
+      }
+    }
+    ASSERT_NE(step, nullptr);
+    FloorObject* pit = trap_create(8);
+    pit->x = player_unit->x + step->dx;
+    pit->y = player_unit->y + step->dy;
+    plist_append(floor_objects, pit);
+    const int32_t start = player_unit->player->turn;
+    pad = step->bits;
+    run_until([&] { return player_unit->player->turn > start || floor_number == 2; });
+    pad = 0;
+    ASSERT_TRUE(run_until(waiting));
+  }
+  ASSERT_EQ(floor_number, 2);
+  const int32_t arrival_turn = player_unit->player->turn, arrival_x = player_unit->x, arrival_y = player_unit->y;
+  const uint64_t arrival_hash = run_state_hash();
+  walk(3, MAX_FRAMES);
+  const int32_t end_turn = player_unit->player->turn;
+  const uint64_t end_hash = run_state_hash();
+  replay_finish_header("");
+  ASSERT_EQ(replay_save_file(1), 0);
+  task_send(dungeon_task, root_task(), SCENE_TITLE_AFTER_RUN, nullptr, 0);
+
+  ASSERT_EQ(replay_begin(REPLAY_PLAYING, "replay/zrv_rep01.dat"), 0);
+  task_send(title(), root_task(), SCENE_NEW_RUN, nullptr, 0);
+  pad = menu_bits();
+  Task* menu = nullptr;
+  ASSERT_TRUE(run_until([&] {
+    Task* d = task_find_child(dungeon_task, &tas_ctr_dnormal);
+    return (menu = d ? task_find_child(d, &tas_ctr_replay_menu) : nullptr) != nullptr;
+  }));
+  pad = 0;
+  entry_loop(1);
+  press(PAD_DOWN);
+  press(PAD_DOWN);
+  press(PAD_DOWN);
+  ASSERT_EQ(*static_cast<int32_t*>(menu->work), 3);
+  headless_queue_text_entry("2", 1);
+  press(decide_bits());
+  ASSERT_TRUE(run_until([&] { return replay_state == REPLAY_PLAYING; }));
+  ASSERT_TRUE(run_until(waiting));
+  EXPECT_EQ(floor_number, 2);
+  EXPECT_EQ(player_unit->player->turn, arrival_turn);
+  EXPECT_EQ(player_unit->x, arrival_x);
+  EXPECT_EQ(player_unit->y, arrival_y);
+  EXPECT_EQ(run_state_hash(), arrival_hash);
+  ASSERT_TRUE(run_until([&] { return replay_peek() == REPLAY_END && waiting(); }));
+  EXPECT_EQ(player_unit->player->turn, end_turn);
+  EXPECT_EQ(run_state_hash(), end_hash);
 }
 
 }  // namespace

@@ -1,15 +1,20 @@
 // Dungeon view geometry: the view clip (light, corridor, grown and clamped room, once per
 // frame), the cell clip of sunk units, the window's slide normalisation, animation stepping on
-// the millisecond clock, the pseudo-3D projection, and what unit_draw clips of a sunk unit.
+// the millisecond clock, the pseudo-3D projection, what unit_draw clips of a sunk unit, where a
+// moving monster stands during the slide, and one raised-floor frame checked cell by cell.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "core/root.h"
 #include "core/task.h"
+#include "core/task_types.h"
 #include "dungeon/floor_map.h"
+#include "dungeon/turn.h"
 #include "dungeon/units.h"
+#include "files/settings.h"
 #include "platform/compositor.h"
 #include "platform/headless.h"
 #include "platform/kit.h"
@@ -264,3 +269,200 @@ TEST_F(UnitDraw, SunkUnitLosesTheTopOfItsSpriteButNotItsIcons) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every picture of an animation row (and, for a fire pillar, the strong flame 10 pictures back)
+// shown as one solid colour.
+void paint_row(int anim_row, int w, int h, uint32_t colour) {
+  for (int k = 0; k < ANIM_PAIRS && anim_table[anim_row][k].image != ANIM_END; ++k)
+    image_handles[anim_table[anim_row][k].image] = make_image(w, h, std::vector<uint32_t>(w * h, colour));
+}
+
+// The bounding box of a colour on the screen; x1 < 0 when it is nowhere.
+struct Box {
+  int x1 = -1, y1 = -1, x2 = -1, y2 = -1;
+};
+Box find_colour(uint32_t colour) {
+  Box b;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x)
+      if (pixel_at(x, y) == colour) {
+        if (b.x1 < 0 || x < b.x1) b.x1 = x;
+        if (b.y1 < 0) b.y1 = y;
+        b.x2 = std::max(b.x2, x);
+        b.y2 = y;
+      }
+  return b;
+}
+
+class MovingUnits : public UnitDraw {
+ protected:
+  void SetUp() override {
+    UnitDraw::SetUp();
+    unit_lists_create();
+  }
+  void TearDown() override {
+    step_offset_x = step_offset_y = step_counter = 0;
+    unit_lists_destroy();
+    UnitDraw::TearDown();
+  }
+};
+
+}  // namespace
+
+// Where a monster one cell right of the player, at (31, 30) with the player at (30, 30), stands
+// during the slide, by its two planned actions (q the slide left, (sx, sy) the player's step;
+// cell (1, 0) is x 64 from the player's 288, and a sprite stands 32 above its cell at y 176):
+// - neither slot moved it: x = 64 + 288 + sx q; with the player stepping right (1, 0) and
+//   q = 40: 392, y 176;
+// - one step (1, 0) in slot 0, the player still: x = 352 + (0 - 1) 40 = 312, y 176 (it is seen
+//   a cell back, catching up);
+// - two steps, (1, 0) then (0, 1), the player still: while q >= 32 it is at the cell before the
+//   second step, x = (1 - 0) 64 + 288 - 2 (1)(q - 32) and y = (0 - 1) 64 + 176 - 2 (0)(q - 32):
+//   at q = 40, (336, 112); while q < 32, x = 352 - 2 (0) q, y = 176 - 2 (1) q: at q = 20, (352, 136);
+// - burrowing (plan 5) facing (1, 0): while q >= 32 it shows in the cell two on, (3, 0), at
+//   x = 3 64 + 288 = 480, y = 176 + (0 - 3) 40 + 192 = 248 for q = 40, cut to that cell (from
+//   y 208 down 69 pixels: it shows from 248 to 276); while q < 32 in its own cell,
+//   x = 352, y = 176 + 3 q: at q = 20, 236, shown from there to 276.
+TEST_F(MovingUnits, TheSlidePositionsOfAMonsterFollowItsPlans) {
+  constexpr uint32_t BLUE = 0x0000FF;
+  Unit* m = monster_create(1);
+  m->x = 31;
+  m->y = 30;
+  paint_row(m->anim_row, 64, 96, BLUE);
+  struct Case {
+    const char* name;
+    int plan0, plan1;
+    Direction step0, step1, dir0;
+    int sx, sy, q;
+    Box shown;
+  };
+  const Case cases[] = {
+      {"standing, the player steps right", 0, 0, {0, 0}, {0, 0}, {0, 0}, 1, 0, 40, {392, 176, 455, 271}},
+      {"one step", 3, 0, {1, 0}, {0, 0}, {0, 0}, 0, 0, 40, {312, 176, 375, 271}},
+      {"two steps, first half", 3, 3, {1, 0}, {0, 1}, {0, 0}, 0, 0, 40, {336, 112, 399, 207}},
+      {"two steps, second half", 3, 3, {1, 0}, {0, 1}, {0, 0}, 0, 0, 20, {352, 136, 415, 231}},
+      {"burrowing, first half", 5, 0, {0, 0}, {0, 0}, {1, 0}, 0, 0, 40, {480, 248, 543, 276}},
+      {"burrowing, second half", 5, 0, {0, 0}, {0, 0}, {1, 0}, 0, 0, 20, {352, 236, 415, 276}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    m->plan[0] = c.plan0;
+    m->plan[1] = c.plan1;
+    m->step[0] = c.step0;
+    m->step[1] = c.step1;
+    m->dir[0] = c.dir0;
+    step_offset_x = c.sx;
+    step_offset_y = c.sy;
+    step_counter = c.q;
+    comp_clear();
+    task_run_frame();
+    view_clip_map(c.sx * c.q, c.sy * c.q);
+    unit_draw(m, UNIT_PASS_SPRITE);
+    const Box b = find_colour(BLUE);
+    EXPECT_EQ(b.x1, c.shown.x1);
+    EXPECT_EQ(b.y1, c.shown.y1);
+    EXPECT_EQ(b.x2, c.shown.x2);
+    EXPECT_EQ(b.y2, c.shown.y2);
+  }
+  unit_free(m);
+}
+
+// One frame of the floor in the pseudo-3D view, worked out cell by cell. The player stands at
+// (30, 30) in a corridor running from (25, 30) to (35, 30), half-way through a step to the right:
+// slide q = 32, camera (32, 0). The window starts at (24, 25); column c, row r of it has its
+// floor square at L = 32 - 96 + 64 c, T = -112 + 64 r. In a corridor the view clip is the
+// 3 x 3 cells around the player fixed on the screen, V = (224, 144)-(416, 336), not moved by the
+// slide, so it cuts the cells 32 pixels from their edges.
+// - The corridor row r = 5 is floor, T 208 to 272: cell (4, 5) covers x 192 to 256, so at
+//   (240, 240) it shows the in-view chip and at (215, 240) the outside-view chip.
+// - The walls above, row 4 (T 144, B 208), face the viewer downwards (Q(208) = 208 - 27 = 181 is
+//   above 208) over the open corridor. Wall (4, 4): L 192, R 256. Its outside-view lower side is
+//   the quad (P(192), 181) = (174, 181), (P(256), 181) = (247, 181), (256, 208), (192, 208). Its
+//   base edge meets V from x 224 to 256 only, so the in-view side covers (211, 181), (247, 181),
+//   (256, 208), (224, 208): (240, 200) shows the in-view side, (205, 204) still the outside one.
+// - Its top is P(192)..P(256) x Q(144)..Q(208) = 174..247 x 111..181; the lit top is cut to the
+//   projected view, x from P(224) = 211: (230, 150) lit, (190, 150) not.
+// - The window's edge columns are walls beside the corridor's ends; their sides would face away
+//   or lie off the screen, and nothing of them spills onto the corridor's first cell (10, 240).
+// - A slime stepped (1, 0) to (31, 30) with the player: x = 64 + 288 + (sx - step x) q = 352,
+//   the slide term cancelling: it keeps pace with the camera, so (360, 250) shows it, where a
+//   slime standing still on that cell would start at 352 + 32 = 384.
+// - On (29, 30) a fire pillar and a monster share the player's row. The pillar, put first in the
+//   draw list, ends after the units of its row and is drawn over them at alpha 200: where it
+//   covers the monster (270, 200) shows 200/255 of the pillar's green (200) over 55/255 of the
+//   monster's blue 0xC0 (41); drawn the other way round it would be the monster's blue alone.
+// - The player's sprite is drawn at (288, 176), not slid: (340, 250) shows it.
+TEST_F(MovingUnits, OneFrameOfTheRaisedFloorCellByCellWithAUnitMidStep) {
+  constexpr uint32_t TOP_OUT = 0x400000, SIDE_OUT = 0x004000, TOP_IN = 0x800000, SIDE_IN = 0x008000;
+  constexpr uint32_t FLOOR_OUT = 0x000040, FLOOR_IN = 0x000080;
+  constexpr uint32_t STEPPER = 0x0000FF, NEIGHBOUR = 0x0000C0, PILLAR = 0x00FF00;
+  const int base = TILE_SET_FIRST_IMAGE;
+  auto chip = [](uint32_t colour) { return make_image(64, 64, std::vector<uint32_t>(64 * 64, colour)); };
+  image_handles[base + TERRAIN_WALL] = chip(TOP_OUT);
+  image_handles[base + TERRAIN_WALL_FACE] = chip(SIDE_OUT);
+  image_handles[base + 6 + TERRAIN_WALL] = chip(TOP_IN);
+  image_handles[base + 6 + TERRAIN_WALL_FACE] = chip(SIDE_IN);
+  image_handles[base + TERRAIN_CORRIDOR] = chip(FLOOR_OUT);
+  image_handles[base + 6 + TERRAIN_CORRIDOR] = chip(FLOOR_IN);
+  for (int x = 25; x <= 35; ++x) map_set_tile(x, 30, TERRAIN_CORRIDOR);
+  player.abilities[175] = 0;  // no light: the corridor's view clip
+  player.dir[0] = {1, 0};
+  paint_row(107 + 6, 64, 96, RED);  // facing right
+  plist_append(unit_list, &player);
+
+  Unit* stepper = monster_create(1);
+  stepper->x = 31;
+  stepper->y = 30;
+  stepper->plan[0] = 3;
+  stepper->step[0] = {1, 0};
+  paint_row(stepper->anim_row, 64, 96, STEPPER);
+  Unit* neighbour = monster_create(4);
+  neighbour->x = 29;
+  neighbour->y = 30;
+  ASSERT_NE(neighbour->anim_row, stepper->anim_row);
+  paint_row(neighbour->anim_row, 64, 96, NEIGHBOUR);
+  plist_append(unit_list, stepper);
+  plist_append(unit_list, neighbour);
+  fire_pillar_add(29, 30);
+  ASSERT_EQ(fire_pillars->count, 1);
+  Unit* pillar = static_cast<Unit*>(fire_pillars->items[0]);
+  pillar->hp = 3;  // the weak flame: its own picture, not the one 10 back
+  paint_row(pillar->anim_row, 80, 112, PILLAR);
+
+  const uint8_t saved_3d = dungeon_3d;
+  dungeon_3d = 1;
+  step_offset_x = 1;
+  step_offset_y = 0;
+  step_counter = 32;
+  task_create(nullptr, &tas_scr_base_chara_obj, TASK_RUNNING, nullptr, 0);
+  comp_clear();
+  task_run_frame();
+  dungeon_3d = saved_3d;
+
+  struct Probe {
+    const char* what;
+    int x, y;
+    uint32_t colour;
+  };
+  const Probe probes[] = {
+      {"corridor in view", 240, 240, FLOOR_IN},
+      {"corridor outside the view", 215, 240, FLOOR_OUT},
+      {"lower side, the part over the view", 240, 200, SIDE_IN},
+      {"lower side, the part outside it", 205, 204, SIDE_OUT},
+      {"top inside the projected view", 230, 150, TOP_IN},
+      {"top outside it", 190, 150, TOP_OUT},
+      {"the corridor's first cell", 10, 240, FLOOR_OUT},
+      {"the stepping slime keeps pace", 360, 250, STEPPER},
+      {"the player", 340, 250, RED},
+  };
+  for (const Probe& p : probes) EXPECT_EQ(pixel_at(p.x, p.y), p.colour) << p.what;
+  const uint32_t over = pixel_at(270, 200);
+  const int g = (over >> 8) & 0xFF, b = over & 0xFF;
+  EXPECT_EQ(over >> 16, 0u);
+  EXPECT_NEAR(g, 255 * 200 / 255, 2) << "the pillar over the monster";
+  EXPECT_NEAR(b, 0xC0 * 55 / 255, 2);
+
+  plist_remove(unit_list, &player);
+}

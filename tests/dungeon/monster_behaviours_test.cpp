@@ -384,6 +384,17 @@ void call(int record, Callback which, Unit* unit) {
   (which == ADJACENT ? r.adjacent : which == APPROACH ? r.approach : r.fallback)(unit);
 }
 
+// The player where each callback finds its target: beside the monster at (30, 25) on (29, 25),
+// further in the room on (27, 25), or lost to it far down a corridor on (60, 25).
+void player_for(Callback which) {
+  if (which == FALLBACK)
+    for (int x = 41; x <= 60; x++) map_set_tile(x, 25, TERRAIN_CORRIDOR);
+  unit_grid_remove(player_unit);
+  player_unit->x = which == ADJACENT ? 29 : which == APPROACH ? 27 : 60;
+  player_unit->y = 25;
+  unit_grid_put(player_unit);
+}
+
 // True when the target cell lies on the ring just outside room 0 (20..40 x 20..30): a wandering
 // monster's chosen exit.
 bool heads_for_an_exit(const Unit* u) {
@@ -548,10 +559,7 @@ TEST_F(Behaviours, ThievesAndThrowersMindTheirBags) {
                                     << c.setting << " rate " << c.rate);
     TearDown();
     SetUp();
-    // Beside the target the player stands at (29, 25), in the room at (27, 25) on its row, and
-    // lost far away in a corridor.
-    if (c.callback == FALLBACK) corridor(41, 25, 60, 25);
-    place(player_unit, c.callback == ADJACENT ? 29 : c.callback == APPROACH ? 27 : 60, 25);
+    player_for(c.callback);
     Unit* u = monster(c.record == 17 ? 80 : 109, 30, 25, c.rate);
     u->target = player_unit;
     u->dir[1] = {-1, 0};
@@ -597,7 +605,7 @@ TEST_F(Behaviours, ItemEatersSwallowOnlyWhileSynthesisHasRoom) {
                                     << c.first_draw << " synthesis " << c.synthesis << " received " << c.received);
     TearDown();
     SetUp();
-    place(player_unit, c.callback == ADJACENT ? 29 : 27, 25);
+    player_for(c.callback);
     Unit* u = monster(20, 30, 25, 100);
     u->target = player_unit;
     u->abilities[ABIL_ITEM_SYNTHESIS] = c.synthesis;
@@ -643,8 +651,7 @@ TEST_F(Behaviours, MeatAndSmellDrawEatersToWhatLiesInTheirRoom) {
                                     << c.lying << " under " << c.under);
     TearDown();
     SetUp();
-    if (c.callback == FALLBACK) corridor(41, 25, 60, 25);
-    place(player_unit, c.callback == ADJACENT ? 29 : c.callback == APPROACH ? 27 : 60, 25);
+    player_for(c.callback);
     Unit* u = monster(110, 30, 25, 0);
     u->target = player_unit;
     if (c.lying != NOTHING) {
@@ -679,7 +686,7 @@ TEST_F(Behaviours, EnchantersEnchantThemselvesWhileUnenchanted) {
                                     << c.enchanted);
     TearDown();
     SetUp();
-    place(player_unit, c.callback == ADJACENT ? 29 : 27, 25);
+    player_for(c.callback);
     Unit* u = monster(113, 30, 25, 0);
     u->target = player_unit;
     u->abilities[ABIL_ENCHANT] = c.enchanted;

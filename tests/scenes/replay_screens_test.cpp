@@ -146,6 +146,33 @@ class ReplayScreens : public ProgramRoad {
   static int cancel_bits() { return static_cast<int>(key_map.pad_masks[KEYMAP_DASH]); }
   static int menu_bits() { return static_cast<int>(key_map.pad_masks[KEYMAP_MENU]); }
 
+  // The recorded run saved in slot 1 and played back from the title; the viewer asks for the
+  // playback menu, which opens between two turns and stops the replay.
+  Task* play_back_to_the_menu() {
+    replay_finish_header("");  // the header's last floor bounds the floor entry
+    EXPECT_EQ(replay_save_file(1), 0);
+    task_send(dungeon_task, root_task(), SCENE_TITLE_AFTER_RUN, nullptr, 0);
+    EXPECT_EQ(replay_begin(REPLAY_PLAYING, "replay/zrv_rep01.dat"), 0);
+    task_send(title(), root_task(), SCENE_NEW_RUN, nullptr, 0);
+    pad = menu_bits();
+    Task* menu = nullptr;
+    const bool opened = run_until([&] {
+      Task* d = task_find_child(dungeon_task, &tas_ctr_dnormal);
+      return (menu = d ? task_find_child(d, &tas_ctr_replay_menu) : nullptr) != nullptr;
+    });
+    pad = 0;
+    if (!opened) return nullptr;
+    entry_loop(1);
+    return menu;
+  }
+  // Down to the floor move (entry 3) and the floor typed in; false when the cursor is elsewhere.
+  bool enter_floor(Task* menu, const char* floor) {
+    for (int i = 0; i < 3; i++) press(PAD_DOWN);
+    if (*static_cast<int32_t*>(menu->work) != 3) return false;
+    headless_queue_text_entry(floor, 1);
+    press(decide_bits());
+    return true;
+  }
   // A recorded run of a few steps; its end goes on to the score screen.
   void record_run(int steps) {
     start_recorded_run(MAX_FRAMES);
@@ -238,32 +265,14 @@ TEST_F(ReplayScreens, PlaybackMenuJumpsBackToTheFirstFloorAsRecorded) {
   std::vector<int32_t> terrain;
   for (const MapCell& cell : floor_map) terrain.push_back(cell.terrain);
   walk(4, MAX_FRAMES);
-  replay_finish_header("");  // the header's last floor bounds the floor entry
-  ASSERT_EQ(replay_save_file(1), 0);
-  task_send(dungeon_task, root_task(), SCENE_TITLE_AFTER_RUN, nullptr, 0);
-
-  ASSERT_EQ(replay_begin(REPLAY_PLAYING, "replay/zrv_rep01.dat"), 0);
-  task_send(title(), root_task(), SCENE_NEW_RUN, nullptr, 0);
-  // The viewer asks for the menu; it opens between two turns and stops the replay.
-  pad = menu_bits();
-  Task* menu = nullptr;
-  ASSERT_TRUE(run_until([&] {
-    Task* d = task_find_child(dungeon_task, &tas_ctr_dnormal);
-    return (menu = d ? task_find_child(d, &tas_ctr_replay_menu) : nullptr) != nullptr;
-  }));
-  pad = 0;
-  entry_loop(1);
+  Task* menu = play_back_to_the_menu();
+  ASSERT_NE(menu, nullptr);
   EXPECT_EQ(replay_state, REPLAY_NONE);
   const int32_t turn_at_menu = player_unit->player->turn;
   EXPECT_GT(turn_at_menu, 0);
 
   // Floor move: "2" is past the recording, "1" restarts the first floor.
-  press(PAD_DOWN);
-  press(PAD_DOWN);
-  press(PAD_DOWN);
-  ASSERT_EQ(*static_cast<int32_t*>(menu->work), 3);
-  headless_queue_text_entry("2", 1);
-  press(decide_bits());
+  ASSERT_TRUE(enter_floor(menu, "2"));
   run_until([&] { return task_find_child(menu, &tas_ctr_replay_menu_floor_move) == nullptr; });
   entry_loop(2);  // the menu's reader sees the key released
   EXPECT_EQ(menu->state, TASK_RUNNING);
@@ -320,26 +329,9 @@ TEST_F(ReplayScreens, AJumpToAFloorReachedThroughAPitGoesOnWithTheRestOfThatTurn
   walk(3, MAX_FRAMES);
   const int32_t end_turn = player_unit->player->turn;
   const uint64_t end_hash = run_state_hash();
-  replay_finish_header("");
-  ASSERT_EQ(replay_save_file(1), 0);
-  task_send(dungeon_task, root_task(), SCENE_TITLE_AFTER_RUN, nullptr, 0);
-
-  ASSERT_EQ(replay_begin(REPLAY_PLAYING, "replay/zrv_rep01.dat"), 0);
-  task_send(title(), root_task(), SCENE_NEW_RUN, nullptr, 0);
-  pad = menu_bits();
-  Task* menu = nullptr;
-  ASSERT_TRUE(run_until([&] {
-    Task* d = task_find_child(dungeon_task, &tas_ctr_dnormal);
-    return (menu = d ? task_find_child(d, &tas_ctr_replay_menu) : nullptr) != nullptr;
-  }));
-  pad = 0;
-  entry_loop(1);
-  press(PAD_DOWN);
-  press(PAD_DOWN);
-  press(PAD_DOWN);
-  ASSERT_EQ(*static_cast<int32_t*>(menu->work), 3);
-  headless_queue_text_entry("2", 1);
-  press(decide_bits());
+  Task* menu = play_back_to_the_menu();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(enter_floor(menu, "2"));
   ASSERT_TRUE(run_until([&] { return replay_state == REPLAY_PLAYING; }));
   ASSERT_TRUE(run_until(waiting));
   EXPECT_EQ(floor_number, 2);

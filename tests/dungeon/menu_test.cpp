@@ -509,6 +509,31 @@ TEST_F(Look, DragonPartsStandForTheirCore) {
   unit_list_add(ice_core);
 }
 
+TEST_F(Look, TheCursorStaysInReachAndDecideOpensThePageOfWhatItShows) {
+  // Moves are held to -4..4 across and -3..3 up and down. Deciding on a fire dragon's part opens
+  // the page of its core; closing the page gives the cursor back. On an empty cell nothing opens.
+  Unit* core = make_monster(MONSTER_FIRE_DRAGON, 33, 28);
+  make_monster(159, 29, 22);
+  Task* cursor = open(&tas_ctr_look);
+  move(cursor, MENU_MOVE, 9, -9);
+  EXPECT_EQ(state(cursor)->aux_a, 4);
+  EXPECT_EQ(state(cursor)->aux_b, -3);
+  task_send(nullptr, cursor, MENU_DECIDE, nullptr, 0);
+  Task* page = task_find_child(cursor, &tas_ctr_chara_info);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(state(page)->unit, core);
+  EXPECT_EQ(cursor->state, TASK_PAUSED);
+  task_send(page, cursor, INFO_PAGE_CLOSED, nullptr, 0);
+  EXPECT_EQ(task_find_child(cursor, &tas_ctr_chara_info), nullptr);
+  EXPECT_EQ(cursor->state, TASK_RUNNING);
+  move(cursor, MENU_MOVE, -1, 0);  // (28, 22): nobody, nothing
+  task_send(nullptr, cursor, MENU_DECIDE, nullptr, 0);
+  EXPECT_EQ(task_find_child(cursor, &tas_ctr_chara_info), nullptr);
+  EXPECT_EQ(task_find_child(cursor, &tas_ctr_object_info), nullptr);
+  EXPECT_EQ(cursor->state, TASK_RUNNING);
+  task_kill(cursor);
+}
+
 TEST_F(Look, TheHeroKnowsHimself) {
   // Job or second job 17 (hero) without ability 205: the hero's line instead of his name.
   struct Case {

@@ -369,7 +369,7 @@ TEST_F(MovingUnits, TheSlidePositionsOfAMonsterFollowItsPlans) {
   unit_free(m);
 }
 
-// One frame of the floor in the pseudo-3D view, worked out cell by cell. The player stands at
+// The floor in the pseudo-3D view, worked out cell by cell. The player stands at
 // (30, 30) in a corridor running from (25, 30) to (35, 30), half-way through a step to the right:
 // slide q = 32, camera (32, 0). The window starts at (24, 25); column c, row r of it has its
 // floor square at L = 32 - 96 + 64 c, T = -112 + 64 r. In a corridor the view clip is the
@@ -384,8 +384,9 @@ TEST_F(MovingUnits, TheSlidePositionsOfAMonsterFollowItsPlans) {
 //   (256, 208), (224, 208): (240, 200) shows the in-view side, (205, 204) still the outside one.
 // - Its top is P(192)..P(256) x Q(144)..Q(208) = 174..247 x 111..181; the lit top is cut to the
 //   projected view, x from P(224) = 211: (230, 150) lit, (190, 150) not.
-// - The window's edge columns are walls beside the corridor's ends; their sides would face away
-//   or lie off the screen, and nothing of them spills onto the corridor's first cell (10, 240).
+// - The window's edge columns are walls beside the corridor's ends. A left-column wall can only
+//   face the viewer on its right (left sides need L >= 327) and a right-column one on its left;
+//   at this slide wall (0, 5)'s right side, R = 0, lies off the screen: (10, 240) is corridor.
 // - A slime stepped (1, 0) to (31, 30) with the player: x = 64 + 288 + (sx - step x) q = 352,
 //   the slide term cancelling: it keeps pace with the camera, so (360, 250) shows it, where a
 //   slime standing still on that cell would start at 352 + 32 = 384.
@@ -394,7 +395,7 @@ TEST_F(MovingUnits, TheSlidePositionsOfAMonsterFollowItsPlans) {
 //   covers the monster (270, 200) shows 200/255 of the pillar's green (200) over 55/255 of the
 //   monster's blue 0xC0 (41); drawn the other way round it would be the monster's blue alone.
 // - The player's sprite is drawn at (288, 176), not slid: (340, 250) shows it.
-TEST_F(MovingUnits, OneFrameOfTheRaisedFloorCellByCellWithAUnitMidStep) {
+TEST_F(MovingUnits, TheRaisedFloorCellByCellWithAUnitMidStep) {
   constexpr uint32_t TOP_OUT = 0x400000, SIDE_OUT = 0x004000, TOP_IN = 0x800000, SIDE_IN = 0x008000;
   constexpr uint32_t FLOOR_OUT = 0x000040, FLOOR_IN = 0x000080;
   constexpr uint32_t STEPPER = 0x0000FF, NEIGHBOUR = 0x0000C0, PILLAR = 0x00FF00;
@@ -433,13 +434,15 @@ TEST_F(MovingUnits, OneFrameOfTheRaisedFloorCellByCellWithAUnitMidStep) {
 
   const uint8_t saved_3d = dungeon_3d;
   dungeon_3d = 1;
-  step_offset_x = 1;
-  step_offset_y = 0;
-  step_counter = 32;
   task_create(nullptr, &tas_scr_base_chara_obj, TASK_RUNNING, nullptr, 0);
-  comp_clear();
-  task_run_frame();
-  dungeon_3d = saved_3d;
+  auto frame_at = [](int q) {
+    step_offset_x = 1;
+    step_offset_y = 0;
+    step_counter = q;
+    comp_clear();
+    task_run_frame();
+  };
+  frame_at(32);
 
   struct Probe {
     const char* what;
@@ -463,6 +466,15 @@ TEST_F(MovingUnits, OneFrameOfTheRaisedFloorCellByCellWithAUnitMidStep) {
   EXPECT_EQ(over >> 16, 0u);
   EXPECT_NEAR(g, 255 * 200 / 255, 2) << "the pillar over the monster";
   EXPECT_NEAR(b, 0xC0 * 55 / 255, 2);
+
+  // At the step's start (q = 60) the window's left column reaches the screen: wall (0, 5) has
+  // L = 60 - 96 = -36, R = 28 and faces the viewer on its right (P(28) = 28 - 41 = -13 < 28) over
+  // the open corridor, outside the view clip: its side (-13, 252), (-13, 181), (28, 208),
+  // (28, 272) shows at (10, 240), and the corridor's first cell beside it at (60, 240).
+  frame_at(60);
+  EXPECT_EQ(pixel_at(10, 240), SIDE_OUT) << "the edge column's right side";
+  EXPECT_EQ(pixel_at(60, 240), FLOOR_OUT);
+  dungeon_3d = saved_3d;
 
   plist_remove(unit_list, &player);
 }

@@ -144,4 +144,15 @@ TEST_F(AreaEffects, TheDragonsPayTwentyMpForEveryMoveButThePlainBlow) {
   }
 }
 
+// A fire dragon facing an invincible player keeps its last move while it is low on MP (19 here),
+// and that move still costs: it pays what it has, 19, and stands at 0 MP, not at -1.
+TEST_F(AreaEffects, ADragonLowOnMpPaysDownToNothing) {
+  Unit* core = make_monster(MONSTER_FIRE_DRAGON, 30, 25);
+  core->mp = 19;
+  core->monster->boss_pattern = 0;
+  apply(&tas_exe_eff_boss, core, player_unit);
+  EXPECT_EQ(core->mp, 0);
+  EXPECT_GE(frames_to_answer(), 0);
+}
+
 }  // namespace

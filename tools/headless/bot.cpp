@@ -490,11 +490,27 @@ struct PlayerBot::Play {
 
   // The node a player with points to spend learns next: the first skill it can learn, so that it
   // has skills to use; without one, node 0 (more HP, learned again and again).
-  static int node_to_learn() {
+  // A guided bot takes any of the skills it can learn, drawn at random, so that over many runs
+  // the trees' later skills are learned too.
+  int node_to_learn() {
     const PlayerData* p = player_unit->player;
     const int count = skill_tree_node_count();
+    int open[PLAYER_NODES];
+    int n_open = 0;
     for (int n = 0; n < count; n++)
-      if (player_node(n).type == NODE_SKILL && !p->node_learned[n] && skill_node_available(n)) return n;
+      if (player_node(n).type == NODE_SKILL && !p->node_learned[n] && skill_node_available(n)) {
+        if (!guided) return n;
+        open[n_open++] = n;
+      }
+    if (n_open > 0) return open[below(n_open)];
+    // No skill to learn: a guided bot opens the way to more (any node it can learn).
+    if (guided) {
+      for (int n = 0; n < count; n++)
+        if ((player_node(n).type == NODE_ABILITY || player_node(n).type == NODE_EMPTY) && !p->node_learned[n] &&
+            skill_node_available(n))
+          open[n_open++] = n;
+      if (n_open > 0) return open[below(n_open)];
+    }
     return 0;
   }
 

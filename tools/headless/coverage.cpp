@@ -39,10 +39,15 @@
 
 namespace {
 
-// Every action and effect task type, read from their declarations when the driver is built.
-const TaskType* const ACTION_TYPES[] = {
-#include "action_types.inc"
-};
+// The game's action and effect task types.
+std::vector<const TaskType*> action_types() {
+  std::vector<const TaskType*> types;
+  for (int i = 0; i < task_type_count; i++) {
+    const std::string name = task_type_table[i]->name;
+    if (name.rfind("tas_exe_act_", 0) == 0 || name.rfind("tas_exe_eff_", 0) == 0) types.push_back(task_type_table[i]);
+  }
+  return types;
+}
 
 Coverage* counting = nullptr;
 int32_t shop_floor = -1, house_floor = -1;  // the floor whose shop / monster house was counted
@@ -222,13 +227,24 @@ bool coverage_report(const Coverage& c, std::string* out) {
         percent(acted, static_cast<long>(rows.size())));
   if (percent(acted, static_cast<long>(rows.size())) < 95.0) met = false;
 
-  long records = 0;
+  // A record can run when a monster row plans by it (as itself or as an ally) or a rule picks it
+  // by number (the charmed player, the ally killer, berserk and confused units, the smell).
+  bool selectable[AI_RECORD_COUNT] = {};
+  for (int k : {AI_RECORD_CHARMED_PLAYER, AI_RECORD_ALLY_KILLER, AI_RECORD_BERSERK, AI_RECORD_CONFUSED,
+                AI_RECORD_SMELL})
+    selectable[k] = true;
+  for (const MonsterRow& row : monster_table)
+    for (const AiRecord* r : {row.ai_normal, row.ai_ally})
+      if (r) selectable[r - ai_records] = true;
+  long records = 0, records_selectable = 0;
   for (int k = 0; k < AI_RECORD_COUNT; k++) {
+    records_selectable += selectable[k];
     if (c.get(key("behaviour", k)) > 0) records++;
-    else miss("ran: behaviour record " + std::to_string(k));
+    else if (selectable[k]) miss("ran: behaviour record " + std::to_string(k));
+    else miss("ran: behaviour record " + std::to_string(k) + " (no monster row and no rule plans by it)");
   }
-  o.add("  behaviour records: %ld of %d ran\n", records, AI_RECORD_COUNT);
-  if (records < AI_RECORD_COUNT) met = false;
+  o.add("  behaviour records: %ld of %d ran (%ld of them can run)\n", records, AI_RECORD_COUNT, records_selectable);
+  if (records < records_selectable) met = false;
 
   const std::set<int> skills = tree_skills();
   long used_skills = 0;
@@ -241,8 +257,9 @@ bool coverage_report(const Coverage& c, std::string* out) {
   if (percent(used_skills, static_cast<long>(skills.size())) < 90.0) met = false;
 
   long started = 0;
-  const long types = static_cast<long>(sizeof ACTION_TYPES / sizeof ACTION_TYPES[0]);
-  for (const TaskType* t : ACTION_TYPES) {
+  const std::vector<const TaskType*> all_types = action_types();
+  const long types = static_cast<long>(all_types.size());
+  for (const TaskType* t : all_types) {
     if (c.get(std::string("task ") + t->name) > 0) started++;
     else miss(std::string("started: ") + t->name);
   }
@@ -257,8 +274,10 @@ bool coverage_report(const Coverage& c, std::string* out) {
   o.add("  item category    picked    used  thrown   (kinds)\n");
   for (int cat = 0; cat <= CAT_SPECIAL; cat++) {
     long n[3] = {0, 0, 0}, kinds = 0, kinds_used = 0;
+    bool usable = false;  // some kind of the category has a use of its own (not only thrown)
     for (int k = 0; k < ITEM_KIND_COUNT; k++) {
       if (item_table[k].category != cat) continue;
+      for (int a : {1, 2, 3, 4, 5, 7, 8, 9, 14, 15, 16}) usable = usable || item_table[k].permissions[a];
       kinds++;
       const long p = c.get(key("picked", k)), u = c.get(key("used", k)), t = c.get(key("thrown", k));
       n[0] += p;
@@ -271,7 +290,9 @@ bool coverage_report(const Coverage& c, std::string* out) {
     }
     o.add("  %-13s %9ld %7ld %7ld   (%ld of %ld kinds used)\n", CATEGORY_NAMES[cat], n[0], n[1], n[2], kinds_used,
           kinds);
-    const bool used = cat == CAT_COIN ? n[0] > 0 : n[1] > 0;
+    // Coins are used by picking them up; a category with no use of its own (the orbs work
+    // while carried) by carrying or throwing one.
+    const bool used = cat == CAT_COIN ? n[0] > 0 : usable ? n[1] > 0 : n[0] + n[2] > 0;
     if (!used) {
       miss(std::string("used: an item of category ") + CATEGORY_NAMES[cat]);
       met = false;

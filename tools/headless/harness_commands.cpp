@@ -387,12 +387,35 @@ int soak(const SoakOptions& s) {
   return crashes + desyncs + faults == 0 ? 0 : 1;
 }
 
+// zorva-headless coverage FILE...: the counts of several coverage files (soaks run apart) added up,
+// and their table; 1 when a target is not met.
+int coverage_command(int argc, char** argv) {
+  Coverage total;
+  for (int i = 1; i < argc; i++) {
+    if (argv[i][0] == '-') return 2;
+    std::FILE* f = std::fopen(argv[i], "rb");
+    if (!f) {
+      std::fprintf(stderr, "zorva-headless: cannot read %s\n", argv[i]);
+      return 1;
+    }
+    std::fclose(f);
+    Coverage one;
+    one.parse(read_text(argv[i]));
+    total.merge(one);
+  }
+  std::string table;
+  const bool met = coverage_report(total, &table);
+  std::fputs(table.c_str(), stdout);
+  return met ? 0 : 1;
+}
+
 }  // namespace
 
 // Returns the exit status, or 2 for a usage error.
 int harness_command(int argc, char** argv) {
   if (argc < 1) return 2;
   std::string command = argv[0];
+  if (command == "coverage") return coverage_command(argc, argv);
   long seed = 1, course = 0, job = 0, second_job = JOB_NONE, turns = 300, frame_step = 4, runs = 20;
   uint64_t bot = 1;
   const char* record = nullptr;

@@ -27,7 +27,8 @@ static int usage() {
                "                             [--guided]\n"
                "       zorva-headless soak --runs N --turns T --seed S [--frame-step 0|1|2|4] [--keep DIR]\n"
                "                           [--suspend] [--guided] [--course C] [--jobs K] [--coverage FILE]\n"
-               "       zorva-headless curve\n");
+               "       zorva-headless curve\n"
+               "       zorva-headless coverage FILE...\n");
   return 2;
 }
 
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
     return status == 2 ? usage() : status;
   }
   if (argc >= 2 && (!std::strcmp(argv[1], "play") || !std::strcmp(argv[1], "replay") ||
-                    !std::strcmp(argv[1], "soak"))) {
+                    !std::strcmp(argv[1], "soak") || !std::strcmp(argv[1], "coverage"))) {
     int status = harness_command(argc - 1, argv + 1);
     return status == 2 ? usage() : status;
   }

@@ -1,8 +1,18 @@
 #include "dungeon/state_hash.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <functional>
+#include <vector>
 
+// XXH3 at the widest vector instructions the processor offers, chosen at run time: the same
+// values on every processor.
+#if defined(__x86_64__) || defined(__i386__)
+#include <xxh_x86dispatch.h>
+#endif
 #include <xxhash.h>
 
 #include "core/random.h"
@@ -66,24 +76,71 @@ struct Hasher {
   }
 };
 
-int index_in(const PtrList* list, const void* element) {
-  if (!list || !element) return -1;
-  for (int i = 0; i < list->count; i++)
-    if (list->items[i] == element) return i;
-  return -1;
+// Where every unit of the floor's lists stands, sorted by address, so that each reference is a
+// binary search instead of a scan of the lists. Built once per hash or check.
+struct UnitRefs {
+  struct Entry {
+    const Unit* unit;
+    int ref;
+  };
+  std::vector<Entry> sorted;
+
+  void add(const PtrList* list, int base) {
+    for (int i = 0; list && i < list->count; i++) sorted.push_back({static_cast<const Unit*>(list->items[i]), base + i});
+  }
+  void build() {
+    sorted.clear();
+    add(unit_list, 0);
+    add(fire_pillars, 10000);
+    add(blast_bombs, 20000);
+    // A unit listed twice keeps its first place in the first list that holds it.
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) {
+      return std::less<const Unit*>()(a.unit, b.unit);
+    });
+  }
+  // A unit anywhere on the floor as one number: its place in unit_list, fire_pillars (+10000) or
+  // blast_bombs (+20000); -1 for none, -2 for a unit that is in none of the lists.
+  int ref(const Unit* unit) const {
+    if (!unit) return -1;
+    auto at = std::lower_bound(sorted.begin(), sorted.end(), unit, [](const Entry& e, const Unit* u) {
+      return std::less<const Unit*>()(e.unit, u);
+    });
+    return at != sorted.end() && at->unit == unit ? at->ref : -2;
+  }
+  bool in_unit_list(const Unit* unit) const {
+    int r = ref(unit);
+    return r >= 0 && r < 10000;
+  }
+};
+
+UnitRefs refs;
+
+// The terrain of every cell as plain numbers, in cell order. Two cells go out in one 64-bit store:
+// the compiler's own vectors for this gather of every third word stall on store forwarding and
+// take several times as long.
+const int32_t* terrain_numbers() {
+  static_assert(MAP_W * MAP_H % 2 == 0);
+  alignas(8) static int32_t terrain[MAP_W * MAP_H];
+  for (int c = 0; c < MAP_W * MAP_H; c += 2) {
+    const uint64_t pair = static_cast<uint32_t>(floor_map[c].terrain) |
+                          static_cast<uint64_t>(static_cast<uint32_t>(floor_map[c + 1].terrain)) << 32;
+    std::memcpy(terrain + c, &pair, 8);
+  }
+  return terrain;
 }
 
-// A unit anywhere on the floor as one number: its place in unit_list, fire_pillars (+10000) or
-// blast_bombs (+20000), or -1.
-int unit_ref(const Unit* unit) {
-  if (!unit) return -1;
-  int i = index_in(unit_list, unit);
-  if (i >= 0) return i;
-  i = index_in(fire_pillars, unit);
-  if (i >= 0) return 10000 + i;
-  i = index_in(blast_bombs, unit);
-  if (i >= 0) return 20000 + i;
-  return -2;  // a unit that is in none of the lists
+// Calls `visit` with every cell of unit_grid that holds a unit, in cell order; eight empty cells
+// at a time are passed over with one test, as most of the floor is empty.
+template <typename Visit>
+void for_each_entered_cell(Visit visit) {
+  static_assert(MAP_W * MAP_H % 8 == 0);
+  for (int c = 0; c < MAP_W * MAP_H; c += 8) {
+    uintptr_t any = 0;
+    for (int k = 0; k < 8; k++) any |= reinterpret_cast<uintptr_t>(unit_grid[c + k]);
+    if (any == 0) continue;
+    for (int k = 0; k < 8; k++)
+      if (unit_grid[c + k]) visit(c + k);
+  }
 }
 
 void hash_object(Hasher& h, const FloorObject* object) {
@@ -128,7 +185,7 @@ void hash_unit(Hasher& h, const Unit* unit) {
   copy.anim_time = 0;
   copy.target_slot = 0;
   h.bytes(&copy, UNIT_STORED_SIZE);
-  h.i32(hash_unit_targets ? unit_ref(unit->target) : -1);
+  h.i32(hash_unit_targets ? refs.ref(unit->target) : -1);
   if (unit->kind == UNIT_MONSTER && unit->monster) {
     MonsterData m;
     std::memcpy(&m, unit->monster, MONSTER_DATA_STORED_SIZE);
@@ -169,7 +226,7 @@ void hash_unit(Hasher& h, const Unit* unit) {
     h.bytes(bytes + from, PLAYER_DATA_STORED_SIZE - from);
     int defeated = p->defeated ? p->defeated->count : -1;
     h.i32(defeated);
-    for (int i = 0; i < defeated; i++) h.i32(unit_ref(static_cast<const Unit*>(p->defeated->items[i])));
+    for (int i = 0; i < defeated; i++) h.i32(refs.ref(static_cast<const Unit*>(p->defeated->items[i])));
     for (const FloorObject* stack : p->arrow_stacks) hash_object(h, stack);
   }
 }
@@ -193,9 +250,7 @@ void hash_run(Hasher& h) {
 }
 
 void hash_map(Hasher& h) {
-  static int32_t terrain[MAP_W * MAP_H];
-  for (int c = 0; c < MAP_W * MAP_H; c++) terrain[c] = floor_map[c].terrain;
-  h.bytes(terrain, sizeof terrain);
+  h.bytes(terrain_numbers(), MAP_W * MAP_H * sizeof(int32_t));
   // A room that is not on this floor keeps whatever an earlier floor left in it; only its kind
   // counts.
   for (const Room& room : rooms) {
@@ -206,11 +261,10 @@ void hash_map(Hasher& h) {
   }
   h.bytes(map_seen, sizeof map_seen);
   // The grid as references: a change of who stands where shows even when the lists agree.
-  for (int c = 0; c < MAP_W * MAP_H; c++)
-    if (unit_grid[c]) {
-      h.i32(c);
-      h.i32(unit_ref(unit_grid[c]));
-    }
+  for_each_entered_cell([&](int c) {
+    h.i32(c);
+    h.i32(refs.ref(unit_grid[c]));
+  });
 }
 
 void hash_knowledge(Hasher& h) {
@@ -232,22 +286,23 @@ void hash_knowledge(Hasher& h) {
 
 bool stat_in_range(int32_t v) { return v >= 0 && v <= 999; }
 
-std::string unit_fault(const Unit* unit, int index) {
-  std::string who = "unit " + std::to_string(index);
-  if (unit->hp > unit->max_hp) return who + ": hp above its maximum";
-  if (unit->mp > unit->max_mp) return who + ": mp above its maximum";
-  if (unit->mp < 0) return who + ": mp below 0";
+// The first fault of one unit's numbers, or null.
+const char* unit_fault(const Unit* unit) {
+  if (unit->hp > unit->max_hp) return "hp above its maximum";
+  if (unit->mp > unit->max_mp) return "mp above its maximum";
+  if (unit->mp < 0) return "mp below 0";
   for (int32_t v : {unit->max_hp, unit->max_mp, unit->attack, unit->magic_attack, unit->ranged_attack,
                     unit->hit, unit->evasion, unit->defence, unit->magic_defence, unit->ranged_defence})
-    if (!stat_in_range(v)) return who + ": a stat out of 0..999";
-  if (unit->hp + unit->shield > 999) return who + ": hp and shield above 999";
-  if (!map_inside(unit->x, unit->y)) return who + ": off the map";
-  return "";
+    if (!stat_in_range(v)) return "a stat out of 0..999";
+  if (unit->hp + unit->shield > 999) return "hp and shield above 999";
+  if (!map_inside(unit->x, unit->y)) return "off the map";
+  return nullptr;
 }
 
 }  // namespace
 
 uint64_t run_state_hash() {
+  refs.build();
   Hasher h;
   hash_run(h);
   hash_map(h);
@@ -261,28 +316,40 @@ uint64_t run_state_hash() {
 }
 
 std::string run_invariant_fault() {
-  // Whole-array scans without early exits: cheap enough for every turn.
-  bool bad = false;
-  for (const MapCell& cell : floor_map) bad |= cell.terrain < TERRAIN_WALL || cell.terrain > TERRAIN_CORRIDOR;
-  if (bad) return "terrain out of range";
-  for (int32_t seen : map_seen) bad |= static_cast<uint32_t>(seen + 1) > 2u;
-  if (bad) return "map memory out of range";
+  // Whole-array scans without early exits (the least and greatest value), cheap enough for every
+  // turn.
+  int32_t low = INT32_MAX, high = INT32_MIN;
+  const int32_t* terrain = terrain_numbers();
+  for (int c = 0; c < MAP_W * MAP_H; c++) {
+    low = std::min(low, terrain[c]);
+    high = std::max(high, terrain[c]);
+  }
+  if (low < TERRAIN_WALL || high > TERRAIN_CORRIDOR) return "terrain out of range";
+  low = INT32_MAX, high = INT32_MIN;
+  for (int32_t seen : map_seen) {
+    low = std::min(low, seen);
+    high = std::max(high, seen);
+  }
+  if (low < -1 || high > 1) return "map memory out of range";
   if (!unit_list) return "";
   int entered = 0;
   for (int i = 0; i < unit_list->count; i++) {
     const Unit* unit = static_cast<const Unit*>(unit_list->items[i]);
-    std::string fault = unit_fault(unit, i);
-    if (!fault.empty()) return fault;
+    const char* fault = unit_fault(unit);
+    if (fault) return "unit " + std::to_string(i) + ": " + fault;
     if (unit->defeated) continue;
     if (unit_grid[unit->x * MAP_H + unit->y] != unit) return "unit " + std::to_string(i) + " missing from its cell";
   }
-  for (int c = 0; c < MAP_W * MAP_H; c++) {
+  refs.build();
+  const char* grid_fault = nullptr;
+  for_each_entered_cell([&](int c) {
     const Unit* unit = unit_grid[c];
-    if (!unit) continue;
     entered++;
-    if (index_in(unit_list, unit) < 0) return "the grid holds a unit that is not listed";
-    if (unit->x * MAP_H + unit->y != c) return "the grid holds a unit away from its cell";
-  }
+    if (grid_fault) return;
+    if (!refs.in_unit_list(unit)) grid_fault = "the grid holds a unit that is not listed";
+    else if (unit->x * MAP_H + unit->y != c) grid_fault = "the grid holds a unit away from its cell";
+  });
+  if (grid_fault) return grid_fault;
   int standing = 0;
   for (int i = 0; i < unit_list->count; i++)
     if (!static_cast<const Unit*>(unit_list->items[i])->defeated) standing++;

@@ -1,6 +1,7 @@
 // The task scheduler and the pointer list.
 #include "core/task.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -96,6 +97,11 @@ static PtrList* task_run_list = nullptr;     // started tasks, ascending priorit
 static PtrList* task_start_queue = nullptr;  // created since the frame began, in order
 static uint32_t frame_counter = 0;
 
+// Finished task records wait here, linked through `parent`, for the next task: a turn starts and
+// ends about ten tasks, and each would otherwise take its record and child list from the heap and
+// give them back. A kept record keeps its child list and the list's storage.
+static Task* spare_tasks = nullptr;
+
 static void task_free(void* element) {
   Task* task = static_cast<Task*>(element);
   plist_free(task->children);
@@ -103,13 +109,30 @@ static void task_free(void* element) {
   std::free(task);
 }
 
-// Drops every task record in both lists. At start-up there are none; at shut-down the
-// root's kill has already run every end callback, so only memory is left to return.
+// A dead task's record goes to the spares; its children have all been unlinked by its kill.
+static void task_recycle(Task* task) {
+  std::free(task->work);
+  task->work = nullptr;
+  PtrList* children = task->children;
+  for (int i = 0; i < children->count; ++i) children->items[i] = nullptr;
+  children->count = 0;
+  task->parent = spare_tasks;
+  spare_tasks = task;
+}
+
+// Drops every task record in both lists and the spares. At start-up there are none; at
+// shut-down the root's kill has already run every end callback, so only memory is left to
+// return.
 static void task_lists_destroy() {
   plist_destroy(task_run_list, task_free);
   plist_destroy(task_start_queue, task_free);
   task_run_list = nullptr;
   task_start_queue = nullptr;
+  while (spare_tasks) {
+    Task* next = spare_tasks->parent;
+    task_free(spare_tasks);
+    spare_tasks = next;
+  }
 }
 
 void task_system_init() {
@@ -122,8 +145,14 @@ void task_system_init() {
 void task_system_free() { task_lists_destroy(); }
 
 Task* task_create(Task* parent, const TaskType* type, int state, const void* data, int length) {
-  Task* task = static_cast<Task*>(std::calloc(1, sizeof(Task)));
-  task->children = plist_new();
+  Task* task = spare_tasks;
+  if (task) {
+    spare_tasks = task->parent;
+  } else {
+    task = static_cast<Task*>(std::calloc(1, sizeof(Task)));
+    task->children = plist_new();
+  }
+  task->work = nullptr;
   if (data) {
     size_t size = length > 0 ? static_cast<size_t>(length) : 0;
     task->work = std::malloc(size > 0 ? size : 1);
@@ -166,14 +195,21 @@ void task_send(Task* sender, Task* target, int code, const void* data, int lengt
   msg.target = target;
   msg.code = code;
   msg.data = nullptr;
-  // The receiver gets its own copy, valid only for this call.
+  // The receiver gets its own copy, valid only for this call: on the stack when it is small, as
+  // nearly every block is.
+  alignas(std::max_align_t) unsigned char local[256];
+  void* heap = nullptr;
   if (data) {
     size_t size = length > 0 ? static_cast<size_t>(length) : 0;
-    msg.data = std::malloc(size > 0 ? size : 1);
+    if (size <= sizeof local) {
+      msg.data = local;
+    } else {
+      msg.data = heap = std::malloc(size);
+    }
     if (size > 0) std::memcpy(msg.data, data, size);
   }
   target->type->message(&msg);
-  std::free(msg.data);
+  std::free(heap);
 }
 
 // Depth-first, parent before children in creation order; passive and dead tasks keep
@@ -215,7 +251,7 @@ static void task_reap(PtrList* list) {
   for (int i = 0; i < list->count; ++i) {
     Task* task = static_cast<Task*>(list->items[i]);
     if (task->state == TASK_DEAD) {
-      task_free(task);
+      task_recycle(task);
     } else {
       list->items[kept++] = task;
     }

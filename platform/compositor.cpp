@@ -209,6 +209,44 @@ bool owns_ties(const Vertex& a, const Vertex& b) {
   return dy > 0 || (dy == 0 && dx < 0);
 }
 
+// floor(a / b) and ceil(a / b) for b > 0.
+int64_t floor_div(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+int64_t ceil_div(int64_t a, int64_t b) { return a >= 0 ? (a + b - 1) / b : -(-a / b); }
+
+// The pixels k = 0, 1, ... of a row (k counted from its first pixel) that one edge lets in,
+// narrowed into [*k_lo, *k_hi]: those where its value e + s * k is at least `least` (0 where
+// the edge owns its ties, else 1).
+void edge_span(int64_t e, int64_t s, int64_t least, int64_t* k_lo, int64_t* k_hi) {
+  if (s == 0) {
+    if (e < least) *k_hi = -1;
+  } else if (s > 0) {
+    *k_lo = std::max(*k_lo, ceil_div(least - e, s));
+  } else {
+    *k_hi = std::min(*k_hi, floor_div(e - least, -s));
+  }
+}
+
+// A texture coordinate along a row as a quotient and remainder of the area, stepped without
+// dividing: the coordinate is floor(n / area) of a numerator n that grows by a fixed step per
+// pixel (n is never negative inside the triangle, so this is the truncating division).
+struct Stepper {
+  int64_t q, r, dq, dr, area;
+  Stepper(int64_t n, int64_t step, int64_t area_) : q(n / area_), r(n % area_), area(area_) {
+    dq = floor_div(step, area);
+    dr = step - dq * area;
+  }
+  void next() {
+    q += dq;
+    r += dr;
+    if (r >= area) {
+      r -= area;
+      q += 1;
+    }
+  }
+};
+
+// Walks, on each row, only the span of pixels whose centres lie inside the triangle (the same
+// test as each edge value at least 0, ties by owns_ties) and steps the texture coordinates.
 template <int MODE>
 void draw_triangle(Vertex p0, Vertex p1, Vertex p2, const Image& im, const Painter pt) {
   int64_t area = edge(p0, p1, p2.x, p2.y);
@@ -224,22 +262,59 @@ void draw_triangle(Vertex p0, Vertex p1, Vertex p2, const Image& im, const Paint
   int y_begin = static_cast<int>(std::max<int64_t>(state.clip_y1, min_y / 2 - 1));
   int y_end = static_cast<int>(std::min<int64_t>(state.clip_y2, max_y / 2 + 1));
   if (x_begin >= x_end || y_begin >= y_end) return;
-  bool tie0 = owns_ties(p1, p2), tie1 = owns_ties(p2, p0), tie2 = owns_ties(p0, p1);
+  const int64_t least0 = owns_ties(p1, p2) ? 0 : 1, least1 = owns_ties(p2, p0) ? 0 : 1,
+                least2 = owns_ties(p0, p1) ? 0 : 1;
+  // Stepping one pixel right changes each edge value by -2 * dy of its edge.
+  const int64_t s0 = -2 * (p2.y - p1.y), s1 = -2 * (p0.y - p2.y), s2 = -2 * (p1.y - p0.y);
+  const int64_t step_u = s0 * p0.u + s1 * p1.u + s2 * p2.u, step_v = s0 * p0.v + s1 * p1.v + s2 * p2.v;
+  const int last_u = im.w - 1, last_v = im.h - 1;
+  const uint32_t* texels = image_row(im, 0);
+  const size_t pitch = static_cast<size_t>(im.pitch);
   for (int y = y_begin; y < y_end; ++y) {
     int64_t py = 2 * y + 1, px = 2 * x_begin + 1;
     int64_t e0 = edge(p1, p2, px, py), e1 = edge(p2, p0, px, py), e2 = edge(p0, p1, px, py);
-    // Stepping one pixel right changes each edge value by -2 * dy of its edge.
-    int64_t s0 = -2 * (p2.y - p1.y), s1 = -2 * (p0.y - p2.y), s2 = -2 * (p1.y - p0.y);
+    int64_t k_lo = 0, k_hi = x_end - x_begin - 1;
+    edge_span(e0, s0, least0, &k_lo, &k_hi);
+    edge_span(e1, s1, least1, &k_lo, &k_hi);
+    edge_span(e2, s2, least2, &k_lo, &k_hi);
+    if (k_lo > k_hi) continue;
+    e0 += s0 * k_lo, e1 += s1 * k_lo, e2 += s2 * k_lo;
+    Stepper u(e0 * p0.u + e1 * p1.u + e2 * p2.u, step_u, area);
+    Stepper v(e0 * p0.v + e1 * p1.v + e2 * p2.v, step_v, area);
     uint32_t* d = &frame[y * SCREEN_WIDTH];
-    for (int x = x_begin; x < x_end; ++x, e0 += s0, e1 += s1, e2 += s2) {
-      if (e0 < 0 || e1 < 0 || e2 < 0) continue;
-      if ((e0 == 0 && !tie0) || (e1 == 0 && !tie1) || (e2 == 0 && !tie2)) continue;
-      int64_t u = (e0 * p0.u + e1 * p1.u + e2 * p2.u) / area;
-      int64_t v = (e0 * p0.v + e1 * p1.v + e2 * p2.v) / area;
-      int iu = static_cast<int>(std::min<int64_t>(u, im.w - 1));
-      int iv = static_cast<int>(std::min<int64_t>(v, im.h - 1));
-      put_image_px<MODE>(pt, &d[x], image_row(im, iv)[iu]);
+    for (int x = x_begin + static_cast<int>(k_lo), end = x_begin + static_cast<int>(k_hi); x <= end; ++x) {
+      const size_t iu = static_cast<size_t>(std::min<int64_t>(u.q, last_u));
+      const size_t iv = static_cast<size_t>(std::min<int64_t>(v.q, last_v));
+      put_image_px<MODE>(pt, &d[x], texels[iv * pitch + iu]);
+      u.next();
+      v.next();
     }
+  }
+}
+
+// An upright rectangle given corner after corner from (x0, y0) to (x1, y1), as the tops of the
+// pseudo-3D walls are: its two triangles together cover exactly the pixels whose centres lie
+// inside (no centre lies on its sides, and the diagonal's pixels go to one triangle), and the
+// affine texture coordinates depend on x and y alone, so it is drawn as a scaled copy that gives
+// the same pixels: column x shows u = floor(w * (2x + 1 - 2 x0) / (2 (x1 - x0))), likewise v.
+template <int MODE>
+void draw_upright_quad(int x0, int y0, int x1, int y1, const Image& im, const Painter pt) {
+  if (x0 == x1 || y0 == y1) return;
+  const int x_begin = std::max(std::min(x0, x1), state.clip_x1), x_end = std::min(std::max(x0, x1), state.clip_x2);
+  const int y_begin = std::max(std::min(y0, y1), state.clip_y1), y_end = std::min(std::max(y0, y1), state.clip_y2);
+  if (x_begin >= x_end || y_begin >= y_end) return;
+  // The coordinate of pixel p along a side from a to b (a != b) over an image size n.
+  auto texel = [](int p, int a, int b, int n) {
+    int64_t num = int64_t{n} * (2 * int64_t{p} + 1 - 2 * int64_t{a}), den = 2 * (int64_t{b} - a);
+    if (den < 0) num = -num, den = -den;
+    return static_cast<size_t>(std::min<int64_t>(num / den, n - 1));
+  };
+  size_t columns[SCREEN_WIDTH];
+  for (int x = x_begin; x < x_end; ++x) columns[x - x_begin] = texel(x, x0, x1, im.w);
+  for (int y = y_begin; y < y_end; ++y) {
+    const uint32_t* row = image_row(im, static_cast<int>(texel(y, y0, y1, im.h)));
+    uint32_t* d = &frame[y * SCREEN_WIDTH + x_begin];
+    for (int k = 0, n = x_end - x_begin; k < n; ++k) put_image_px<MODE>(pt, &d[k], row[columns[k]]);
   }
 }
 
@@ -476,8 +551,13 @@ void comp_draw_quad(const int xs[4], const int ys[4], int handle, int transparen
   for (int k = 0; k < 4; ++k) v[k] = {2 * int64_t{xs[k]}, 2 * int64_t{ys[k]}, us[k], vs[k]};
   // Two triangles sharing the TL-BR diagonal, each mapped affinely.
   const Painter pt = painter(transparent);
+  const bool upright = ys[0] == ys[1] && xs[1] == xs[2] && ys[2] == ys[3] && xs[3] == xs[0];
   with_mode([&](auto m) {
     constexpr int MODE = decltype(m)::value;
+    if (upright) {
+      draw_upright_quad<MODE>(xs[0], ys[0], xs[2], ys[2], *im, pt);
+      return;
+    }
     draw_triangle<MODE>(v[0], v[1], v[2], *im, pt);
     draw_triangle<MODE>(v[0], v[2], v[3], *im, pt);
   });

@@ -2,6 +2,7 @@
 // chip maps and primitives, each checked against exact pixel values.
 #include <cmath>
 #include <functional>
+#include <tuple>
 
 #include "kit_test_support.h"
 
@@ -293,6 +294,79 @@ TEST_F(CompositorTest, QuadTrapezoidCoversItsArea) {
   EXPECT_NE(pixel_at(1, 19), 0u);
   EXPECT_NE(pixel_at(58, 19), 0u);
   EXPECT_EQ(pixel_at(30, 20), 0u);
+}
+
+// The quad rule in its plainest form, pixel by pixel: a quad is the triangles (0, 1, 2) and
+// (0, 2, 3); in doubled coordinates (pixel centres odd) a pixel is inside a counter-clockwise
+// triangle when all three edge values are at least 0, a value of exactly 0 counting only for an
+// edge going down (or left when level); its texel is the edge-weighted mean of the corners'
+// texture coordinates, rounded down, at most the last row or column.
+std::vector<uint32_t> reference_quad(const int xs[4], const int ys[4], int w, int h,
+                                     const std::vector<uint32_t>& texels, const int clip[4]) {
+  std::vector<uint32_t> out(SCREEN_WIDTH * SCREEN_HEIGHT, 0);
+  struct V {
+    int64_t x, y, u, v;
+  };
+  const int64_t us[4] = {0, w, w, 0}, vs[4] = {0, 0, h, h};
+  V q[4];
+  for (int k = 0; k < 4; ++k) q[k] = {2 * int64_t{xs[k]}, 2 * int64_t{ys[k]}, us[k], vs[k]};
+  auto edge = [](const V& a, const V& b, int64_t px, int64_t py) {
+    return (b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x);
+  };
+  auto owns = [](const V& a, const V& b) { return b.y - a.y > 0 || (b.y == a.y && b.x - a.x < 0); };
+  for (const auto& [i, j, k] : {std::tuple{0, 1, 2}, std::tuple{0, 2, 3}}) {
+    V a = q[i], b = q[j], c = q[k];
+    int64_t area = edge(a, b, c.x, c.y);
+    if (area == 0) continue;
+    if (area < 0) std::swap(b, c), area = -area;
+    for (int y = clip[1]; y < clip[3]; ++y)
+      for (int x = clip[0]; x < clip[2]; ++x) {
+        int64_t px = 2 * x + 1, py = 2 * y + 1;
+        int64_t e0 = edge(b, c, px, py), e1 = edge(c, a, px, py), e2 = edge(a, b, px, py);
+        if (e0 < 0 || e1 < 0 || e2 < 0) continue;
+        if ((e0 == 0 && !owns(b, c)) || (e1 == 0 && !owns(c, a)) || (e2 == 0 && !owns(a, b))) continue;
+        int64_t u = std::min<int64_t>((e0 * a.u + e1 * b.u + e2 * c.u) / area, w - 1);
+        int64_t v = std::min<int64_t>((e0 * a.v + e1 * b.v + e2 * c.v) / area, h - 1);
+        out[static_cast<size_t>(y * SCREEN_WIDTH + x)] = texels[static_cast<size_t>(v * w + u)];
+      }
+  }
+  return out;
+}
+
+TEST_F(CompositorTest, QuadsFollowThePixelRuleExactly) {
+  // Random quads of every shape (crossed, degenerate, upright rectangles, far off the edges,
+  // slivers) under random clips, against the rule above; every texel has its own colour.
+  const int w = 7, h = 5;
+  std::vector<uint32_t> texels(w * h);
+  for (int i = 0; i < w * h; ++i) texels[static_cast<size_t>(i)] = 0x010203u * static_cast<uint32_t>(i + 1);
+  int im = make_image(w, h, texels);
+  uint32_t seed = 12345;
+  auto next = [&](int lo, int hi) {
+    seed = seed * 1103515245u + 12345u;
+    return lo + static_cast<int>((seed >> 8) % static_cast<uint32_t>(hi - lo + 1));
+  };
+  for (int round = 0; round < 200; ++round) {
+    int xs[4], ys[4];
+    // Small quads near a point, wide ones across the screen, and walls' slanted trapezoids.
+    const int spread = round % 3 == 0 ? 6 : round % 3 == 1 ? 400 : 60;
+    const int cx = next(-20, SCREEN_WIDTH + 20), cy = next(-20, SCREEN_HEIGHT + 20);
+    for (int k = 0; k < 4; ++k) xs[k] = cx + next(-spread, spread), ys[k] = cy + next(-spread, spread);
+    if (round % 10 == 0) xs[1] = xs[0], ys[1] = ys[0];  // a corner given twice
+    if (round % 4 == 3) {  // an upright rectangle (a wall top), either way round
+      xs[1] = xs[2], xs[3] = xs[0], ys[1] = ys[0], ys[3] = ys[2];
+      if (round % 20 == 3) xs[1] = xs[2] = xs[0];  // no width
+    }
+    int clip[4] = {0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
+    if (round % 2 == 1) clip[0] = next(0, 300), clip[1] = next(0, 200), clip[2] = next(340, 640), clip[3] = next(260, 480);
+    comp_reset_state();
+    comp_clear();
+    comp_set_clip(clip[0], clip[1], clip[2], clip[3]);
+    DrawImageQuad(xs[0], ys[0], xs[1], ys[1], xs[2], ys[2], xs[3], ys[3], im, 0);
+    const std::vector<uint32_t> expected = reference_quad(xs, ys, w, h, texels, clip);
+    int differing = 0;
+    for (size_t i = 0; i < expected.size(); ++i) differing += kit_frame_buffer()[i] != expected[i];
+    ASSERT_EQ(differing, 0) << "round " << round;
+  }
 }
 
 TEST_F(CompositorTest, ChipMapSkipsNegativeEntries) {

@@ -169,8 +169,9 @@ TEST_F(NormalAttack, TheBlowsGoFrontFirstThenBesideItThenRound) {
 TEST_F(NormalAttack, CornersAndTheFarBlow) {
   // From (30, 25). A plain diagonal blow needs its cell and both corner cells open; three-way,
   // reach (96) and all-round need only the cell itself. With reach, an open empty cell lets the
-  // blow go one cell further for 4 MP (at least 4 needed), paid once however many far blows land;
-  // a neighbour is struck instead of the unit behind it, and a wall in the first cell stops all.
+  // blow go one cell further for 4 MP (at least 4 needed), paid once however many far blows land,
+  // when that further cell is open too; a neighbour is struck instead of the unit behind it, and a
+  // wall in the first cell stops all.
   struct Case {
     const char* what;
     std::vector<int> abilities;
@@ -196,6 +197,11 @@ TEST_F(NormalAttack, CornersAndTheFarBlow) {
       {"three far blows cost 4 MP once", {95, 96}, {1, 0}, 10, {}, {{2, 0}, {2, 2}, {2, -2}},
        {{2, 0}, {2, 2}, {2, -2}}, 6},
       {"a near and a far blow cost 4 MP", {95, 96}, {1, 0}, 10, {}, {{1, 0}, {2, 2}}, {{1, 0}, {2, 2}}, 6},
+      // A monster that walks through walls, standing inside one, is out of reach, unless the
+      // attacker strikes through walls (99).
+      {"a unit inside the wall ahead", {}, {1, 0}, 10, {{1, 0}}, {{1, 0}}, {}, 10},
+      {"struck through the wall", {99}, {1, 0}, 10, {{1, 0}}, {{1, 0}}, {{1, 0}}, 10},
+      {"a unit inside the wall two cells away", {96}, {1, 0}, 10, {{2, 0}}, {{2, 0}}, {}, 10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

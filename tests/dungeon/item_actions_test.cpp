@@ -532,7 +532,8 @@ TEST_F(ItemCommands, SteppingOnAndDisarmingTraps) {
 TEST_F(ItemCommands, NamesAreReadBackDuringPlayback) {
   // During playback the name comes from the log: up to ten name records of two bytes each; the
   // first record of any other code ends the reading and is used up. Only ten records give the
-  // kind its name; a recorded cancellation or a short run leaves it unnamed. No turn passes.
+  // kind its name; a recorded cancellation or a short run leaves it unnamed. No turn passes, and
+  // the answer goes straight to the controller's parent.
   const char* const name = "ひとつめのくさですね";  // ten full-width characters: 20 bytes
   ASSERT_EQ(std::strlen(name), 20u);
   struct Case {
@@ -562,7 +563,12 @@ TEST_F(ItemCommands, NamesAreReadBackDuringPlayback) {
     ASSERT_EQ(replay_play_recorded(), 0);
     replay_state = REPLAY_PLAYING;
     replay_count = start;
-    command(12, grass, inventory);
+    // A controller that hears nothing itself: the answer goes past it to the menu above.
+    static const TaskType deaf = {1, nullptr, nullptr, nullptr, nullptr, "deaf controller"};
+    Task* own = task_create(probe, &deaf, TASK_PASSIVE, nullptr, 0);
+    answers.clear();
+    item_action_table[12].handler(own, grass, inventory);
+    task_kill(own);
     EXPECT_EQ(answers, std::vector<int>{REPLY_NO_TURN});
     EXPECT_EQ(row.kind_named, c.named ? 1 : 0);
     EXPECT_EQ(std::string(row.player_name), c.named ? name : "");

@@ -150,7 +150,7 @@ void run_summary() {
   const CourseRow& row = course_table[course];
   const PlayerData* p = player_unit->player;
   score_exp = course == COURSE_EXTRA2 ? p->exp - p->start_exp : p->exp;
-  score_gold = static_cast<int32_t>(int64_t{p->gold} * 5);
+  score_gold = static_cast<int32_t>(std::min<int64_t>(int64_t{p->gold} * 5, SCORE_MAX));
   score_clear_bonus = f > row.floors ? row.clear_bonus : 0;
   score_best_chain = p->best_chain;
   for (int k = 0; k < 9; ++k) run_counters[k] = f > row.floors / 2 ? p->no_use[k] : 0;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 constexpr int RUN_COUNTERS = 20;
+constexpr int32_t SCORE_MAX = 999999999;  // the nine digits of a total (also caps each term)
 
 extern int32_t score_total;       // the run's score as the score screen computed it
 extern int32_t score_exp;

@@ -1,6 +1,5 @@
 #include "files/stored_records.h"
 
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -36,12 +35,18 @@ FloorObject* arrow_stack(int kind, int32_t count) {
 
 bool stored_anim_row_sound(int32_t row) { return row >= 0 && row < ANIM_ROWS; }
 
-// A stored double that is a number (not infinite, not NaN): the rules truncate it to an integer.
-static bool stored_finite(const uint8_t* at, size_t offset) {
+// A stored double the rules later truncate to an integer lies within ±limit (NaN fails the
+// comparison), so that the truncation always has an integer to give.
+static bool stored_double_within(const uint8_t* at, size_t offset, double limit) {
   double v;
   std::memcpy(&v, at + offset, sizeof v);
-  return std::isfinite(v);
+  return v >= -limit && v <= limit;
 }
+
+// Hunger and regeneration carry less than one point from turn to turn; a hundred is damage.
+constexpr double CARRIED_FRACTION_LIMIT = 100.0;
+// An equipment value is a few hundred at most (the tables' bases with every bonus).
+constexpr double EQUIPMENT_VALUE_LIMIT = 1e6;
 
 bool stored_unit_sound(const uint8_t* at) {
   const int32_t grid_x = stored_get32(at, offsetof(Unit, grid_x));
@@ -70,7 +75,8 @@ bool stored_item_sound(const uint8_t* at) {
     return false;
   for (int i = 0; i < ITEM_SLOTS; ++i)
     if (!stored_in_range(stored_get32(data, offsetof(ItemData, slots) + i * sizeof(ItemSlot)), 0, ABIL_NONE)) return false;
-  return stored_finite(data, offsetof(ItemData, main_value)) && stored_finite(data, offsetof(ItemData, sub_value));
+  return stored_double_within(data, offsetof(ItemData, main_value), EQUIPMENT_VALUE_LIMIT) &&
+         stored_double_within(data, offsetof(ItemData, sub_value), EQUIPMENT_VALUE_LIMIT);
 }
 
 FloorObject* stored_item_read(const uint8_t* at) {
@@ -105,7 +111,16 @@ bool stored_player_sound(const uint8_t* at) {
   if (!stored_in_range(word(offsetof(PlayerData, room)), -1, ROOM_COUNT - 1) ||
       !stored_in_range(word(offsetof(PlayerData, tile_set)), 0, TILE_SETS - 1) ||
       !stored_in_range(word(offsetof(PlayerData, mimic_skill)), 0, SKILL_COUNT - 1) ||
-      !stored_finite(p, offsetof(PlayerData, regen)))
+      !stored_double_within(p, offsetof(PlayerData, regen), CARRIED_FRACTION_LIMIT) ||
+      !stored_double_within(p, offsetof(PlayerData, hunger), CARRIED_FRACTION_LIMIT))
+    return false;
+  // The score's terms: gold, experience and score points are never negative and stay far below
+  // the score's nine digits in any run; the chain counter stops at 99.
+  for (size_t term : {offsetof(PlayerData, gold), offsetof(PlayerData, exp), offsetof(PlayerData, start_exp),
+                      offsetof(PlayerData, score_points), offsetof(PlayerData, score_per_floor)})
+    if (!stored_in_range(word(term), 0, STORED_POINTS_MAX)) return false;
+  if (!stored_in_range(word(offsetof(PlayerData, best_chain)), 0, CHAIN_MAX) ||
+      !stored_in_range(word(offsetof(PlayerData, chain)), 0, CHAIN_MAX))
     return false;
   for (int i = 0; i < PLAYER_SKILLS; ++i)
     if (!stored_in_range(word(offsetof(PlayerData, skills) + 4 * i), 0, SKILL_NONE)) return false;

@@ -37,8 +37,13 @@ bool stored_item_sound(const uint8_t* at);
 FloorObject* stored_item_read(const uint8_t* at);
 
 void stored_player_write(uint8_t* at, const Unit* player);
+// The largest gold, experience or score points a stored player may hold, and the chain counter's
+// last value.
+constexpr int32_t STORED_POINTS_MAX = 999999999;
+constexpr int32_t CHAIN_MAX = 99;
 // A player image: kind player, a sound unit, jobs of job_table, a room of the floor, a picture
-// set, skill numbers of skill_table wherever it keeps one, and a number for its regeneration.
+// set, skill numbers of skill_table wherever it keeps one, hunger and regeneration as fractions
+// of a point, and score terms within their bounds.
 bool stored_player_sound(const uint8_t* at);
 // A new player unit with new PlayerData, six new arrow stacks and an empty defeated list; its
 // animation starts afresh and it has no target.

@@ -148,11 +148,16 @@ int putscoreall_init(Task* task) {
 }  // namespace
 
 int32_t score_final() {
-  const int32_t sum = score_exp + score_gold + score_clear_bonus;
+  const int64_t sum = int64_t{score_exp} + score_gold + score_clear_bonus;
   double factor = 1.0 + 0.02 * score_best_chain + 0.005 * score_points;
   // The multi-job penalty lowers the summed factor; it does not multiply it.
   if (second_job != JOB_NONE) factor = factor - 0.3;
-  return static_cast<int32_t>(sum * factor);
+  // The total has nine digits on the screen and in the tables; no run reaches them, and the
+  // bounds keep the truncation to an integer defined whatever the terms are.
+  const double total = static_cast<double>(sum) * factor;
+  if (!(total > 0.0)) return 0;
+  if (total >= SCORE_MAX) return SCORE_MAX;
+  return static_cast<int32_t>(total);
 }
 
 int top_scores_place(const ScoreEntry* table, int32_t score) {

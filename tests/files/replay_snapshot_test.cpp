@@ -184,6 +184,14 @@ TEST_F(ReplaySnapshot, DamagedSnapshotLeavesTheRunAlone) {
   constexpr int PLAYER = 1360;           // the player's data, in bytes from the snapshot start
   constexpr int ITEM = 47516 + 44;       // the first carried item's data
   constexpr int NOT_A_NUMBER = 0x7FF80000;  // the high word of a NaN
+  constexpr int INFINITE = 0x7FF00000;      // the high word of +infinity (low word 0)
+  // The high word of a finite double far beyond what a truncation to an integer can hold.
+  auto high_word = [](double v) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return static_cast<int32_t>(bits >> 32);
+  };
+  auto at = [](size_t offset) { return PLAYER + static_cast<int>(offset); };
   struct Word {
     int at;  // byte offset from the snapshot start
     int32_t value;
@@ -205,6 +213,18 @@ TEST_F(ReplaySnapshot, DamagedSnapshotLeavesTheRunAlone) {
       {"mimicked skill beyond the table", {PLAYER + static_cast<int>(offsetof(PlayerData, mimic_skill)), SKILL_COUNT}},
       {"tile set beyond the pictures", {PLAYER + static_cast<int>(offsetof(PlayerData, tile_set)), 6}},
       {"regeneration not a number", {PLAYER + static_cast<int>(offsetof(PlayerData, regen)) + 4, NOT_A_NUMBER}},
+      // Hunger and regeneration carry a fraction of a point between turns, and each turn turns
+      // their whole part into an integer: a number, but one no integer holds, is damage too.
+      {"regeneration far beyond a fraction", {at(offsetof(PlayerData, regen)) + 4, high_word(-1.8e159)}},
+      {"hunger not a number", {at(offsetof(PlayerData, hunger)) + 4, NOT_A_NUMBER}},
+      {"hunger infinite", {at(offsetof(PlayerData, hunger)) + 4, INFINITE}, {at(offsetof(PlayerData, hunger)), 0}},
+      {"hunger of a hundred thousand points", {at(offsetof(PlayerData, hunger)) + 4, high_word(1e5)}},
+      // The score's terms: gold times five, experience and the multipliers must not overflow.
+      {"gold near the integer limit", {at(offsetof(PlayerData, gold)), INT32_MAX}},
+      {"negative gold", {at(offsetof(PlayerData, gold)), -5}},
+      {"experience beyond nine digits", {at(offsetof(PlayerData, exp)), 1000000000}},
+      {"best chain beyond 99", {at(offsetof(PlayerData, best_chain)), 100}},
+      {"score points near the integer limit", {at(offsetof(PlayerData, score_points)), INT32_MAX}},
       {"skill node naming no skill",
        {PLAYER + static_cast<int>(offsetof(PlayerData, nodes)), NODE_SKILL},
        {PLAYER + static_cast<int>(offsetof(PlayerData, nodes)) + 4, SKILL_COUNT}},
@@ -214,6 +234,7 @@ TEST_F(ReplaySnapshot, DamagedSnapshotLeavesTheRunAlone) {
        {ITEM + static_cast<int>(offsetof(ItemData, rarity)), 2},
        {ITEM + static_cast<int>(offsetof(ItemData, unique_index)), UNIQUE_ITEM_COUNT}},
       {"item value not a number", {ITEM + static_cast<int>(offsetof(ItemData, main_value)) + 4, NOT_A_NUMBER}},
+      {"item value beyond any integer", {ITEM + static_cast<int>(offsetof(ItemData, sub_value)) + 4, high_word(-3e10)}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -85,6 +85,18 @@ const uint32_t* random_state_words(int* index) {
   return mt;
 }
 
+void random_state_save(RandomState* state) {
+  std::memcpy(state->words, mt, sizeof mt);
+  std::memcpy(state->outputs, mt19937::outputs, sizeof mt19937::outputs);
+  state->index = mt_index;
+}
+
+void random_state_restore(const RandomState* state) {
+  std::memcpy(mt, state->words, sizeof mt);
+  std::memcpy(mt19937::outputs, state->outputs, sizeof mt19937::outputs);
+  mt_index = state->index;
+}
+
 namespace {
 
 // The draws that hit, as ranges of raw outputs: RandomUpTo(range - 1) gives k exactly for the

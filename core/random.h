@@ -28,6 +28,14 @@ int RandomUpTo(int n);            // 0..n: the high 32 bits of u * (n + 1)
 void random_skip_rounds(uint32_t accept, uint32_t range, int rounds);
 // The generator's 624 state words and its position (for state hashes in tests and tools).
 const uint32_t* random_state_words(int* index);
+// The whole generator, to take back draws that turned out not to happen (a save that failed).
+struct RandomState {
+  uint32_t words[mt19937::WORDS];
+  uint32_t outputs[mt19937::WORDS];
+  int index;
+};
+void random_state_save(RandomState* state);
+void random_state_restore(const RandomState* state);
 
 // Draws exactly one output, also when a = b. Every draw must be its own statement.
 int random_between(int a, int b);

@@ -146,6 +146,8 @@ int menu_message(TaskMsg* msg) {
 
 // ---- save and end ---------------------------------------------------------------------------
 
+const char* const SAVE_FAILED = "ゲームを保存できませんでした。";
+const char* const SAVE_FAILED_TITLE = "エラー";
 const char* const SAVE_QUESTION =
     "@7ゲームを保存して終了します。?よろしいですか？?　　　　 は　い　　　　　　　　　　いいえ";
 
@@ -162,22 +164,32 @@ int saveend_init(Task* task) {
   return 0;
 }
 
+// Back to the command menu, which closes without a turn; the recording goes on.
+void saveend_play_on(Task* task) {
+  // Only a recorded run had its recording paused; turning it on elsewhere would append to
+  // a log that does not exist.
+  if (replay_state == REPLAY_RECORDING) replay_recording = 1;
+  to_parent(task, MENU_CANCEL);
+}
+
 int saveend_message(TaskMsg* msg) {
   Task* task = msg->target;
   switch (msg->code) {
     case MENU_YES:
       task_kill(msg->sender);
-      suspend_save();
-      settings_save();
-      bgm_play(BGM_NONE);
-      KitShutdown();
-      kit_exit(1);
+      if (suspend_save() == 0) {
+        settings_save();
+        bgm_play(BGM_NONE);
+        KitShutdown();
+        kit_exit(1);
+      }
+      // Quitting now would lose the run: the player is told and plays on, as after "no".
+      ShowMessageBox(SAVE_FAILED, SAVE_FAILED_TITLE, MESSAGE_BOX_OK);
+      saveend_play_on(task);
+      break;
     case MENU_NO:
       task_kill(msg->sender);
-      // Only a recorded run had its recording paused; turning it on elsewhere would append to
-      // a log that does not exist.
-      if (replay_state == REPLAY_RECORDING) replay_recording = 1;
-      to_parent(task, MENU_CANCEL);
+      saveend_play_on(task);
       break;
     default: break;
   }

@@ -27,7 +27,7 @@
 
 namespace {
 
-const char* const SAVE_FILE = "nowdata.dat";
+const char* const SAVE_FILE = SUSPEND_FILE;
 const char* const BINDING_FILE = "cg/thunder.bmp";
 const char HEADER_TEXT[] = "ＺＯＤＯＤ　途中セーブデータ　１２０";
 static_assert(sizeof HEADER_TEXT == 37, "18 full-width characters");
@@ -56,8 +56,9 @@ constexpr size_t TRAP_RECORD_BYTES = FLOOR_OBJECT_STORED_SIZE + 4 + 4;
 constexpr size_t RESERVED_BYTES = 59;
 constexpr int32_t BGM_LAST = BGM_NONE;
 
-// Counts beyond these are damage: no floor holds that many units or objects.
-constexpr int32_t MAX_UNITS = 4096;
+// Counts beyond these are damage: a floor holds one unit per cell at most, and no floor holds
+// that many objects.
+constexpr int32_t MAX_UNITS = MAP_W * MAP_H;
 constexpr int32_t MAX_OBJECTS = 4096;
 // The largest file a run can write: a replay log at its limit and full lists of everything.
 constexpr int32_t MAX_SAVE_BYTES = 128 * 1024 * 1024;
@@ -141,14 +142,17 @@ bool binding_renew() {
 
 // ---- reading --------------------------------------------------------------------------------
 
-// Reads "nowdata.dat" whole: its first field gives the size. Empty when it is missing, short or
-// claims a size no save can have.
+// Reads "nowdata.dat" whole: its first field gives the size, which must be the file's length.
+// Empty when it is missing, short, longer than it says or claims a size no save can have; the
+// length is compared first, so a damaged size costs no memory.
 std::vector<uint8_t> read_save_file() {
   std::vector<uint8_t> bytes;
   std::FILE* file = std::fopen(SAVE_FILE, "rb");
   if (!file) return bytes;
+  struct stat status = {};
   int32_t size = 0;
-  if (std::fread(&size, 4, 1, file) == 1 && size >= static_cast<int32_t>(OFF_UNITS) && size <= MAX_SAVE_BYTES) {
+  if (fstat(fileno(file), &status) == 0 && std::fread(&size, 4, 1, file) == 1 && status.st_size == size &&
+      size >= static_cast<int32_t>(OFF_UNITS) && size <= MAX_SAVE_BYTES) {
     bytes.resize(static_cast<size_t>(size));
     std::memcpy(bytes.data(), &size, 4);
     if (std::fread(bytes.data() + 4, 1, bytes.size() - 4, file) != bytes.size() - 4) bytes.clear();
@@ -221,13 +225,22 @@ bool unit_walk(Reader& r, PtrList* list, bool apply, const uint8_t** player) {
   return true;
 }
 
-// A unit list: its count and records. Units of the acting list are entered into the grid.
+// A unit list: its count and records. Units of the acting list are entered into the grid, so
+// no two of them may stand on one cell.
 bool unit_list_walk(Reader& r, PtrList* list, bool grid, bool apply, const uint8_t** player, int* players) {
   int32_t n = 0;
   if (!r.get32(&n) || !stored_in_range(n, 0, MAX_UNITS)) return false;
+  std::vector<bool> taken(grid ? MAP_W * MAP_H : 0);
   for (int32_t i = 0; i < n; ++i) {
     const uint8_t* found = nullptr;
+    const size_t at = r.at;
     if (!unit_walk(r, list, apply, &found)) return false;
+    if (grid) {
+      const size_t cell = static_cast<size_t>(stored_get32(r.bytes, at + offsetof(Unit, x)) * MAP_H +
+                                              stored_get32(r.bytes, at + offsetof(Unit, y)));
+      if (taken[cell]) return false;
+      taken[cell] = true;
+    }
     if (found) {
       *player = found;
       *players += 1;
@@ -268,6 +281,15 @@ bool map_sound(const uint8_t* b) {
   for (size_t i = 0; i < MAP_W * MAP_H; ++i) {
     if (!stored_in_range(stored_get32(b, OFF_MAP + i * sizeof(MapCell)), TERRAIN_WALL, TERRAIN_CORRIDOR)) return false;
     if (!stored_in_range(stored_get32(b, OFF_SEEN + i * 4), -1, 1)) return false;
+  }
+  // Every room lies on the map with its corners in order: the rules walk rooms cell by cell.
+  for (size_t k = 0; k < ROOM_COUNT; ++k) {
+    const size_t room = OFF_ROOMS + k * sizeof(Room);
+    const int32_t x1 = stored_get32(b, room + offsetof(Room, x1)), y1 = stored_get32(b, room + offsetof(Room, y1));
+    const int32_t x2 = stored_get32(b, room + offsetof(Room, x2)), y2 = stored_get32(b, room + offsetof(Room, y2));
+    if (!stored_in_range(x1, 0, MAP_W - 1) || !stored_in_range(x2, x1, MAP_W - 1) ||
+        !stored_in_range(y1, 0, MAP_H - 1) || !stored_in_range(y2, y1, MAP_H - 1))
+      return false;
   }
   return true;
 }
@@ -376,7 +398,13 @@ const uint8_t* summary_player(const std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
-void suspend_save() {
+int suspend_save() {
+  // What the save changes in the run, to be put back when the file cannot be written.
+  const int32_t play_ms = run_play_ms;
+  const int32_t count = replay_count, readable = replay_readable;
+  static RandomState generator;  // 5 KB: kept off the stack
+  random_state_save(&generator);
+
   run_play_ms += static_cast<int32_t>(GetTickCountMs()) - run_start_tick;
   char tail[DIR_TAIL_BYTES];
   directory_tail(tail);
@@ -427,7 +455,16 @@ void suspend_save() {
   w.put32(replay_count);
   if (replay_log) w.put(replay_log, static_cast<size_t>(replay_blocks) * REPLAY_BLOCK_BYTES);
   stored_put32(w.bytes.data(), 0, static_cast<int32_t>(w.bytes.size()));
-  file_replace(SAVE_FILE, w.bytes.data(), w.bytes.size());
+  if (file_replace(SAVE_FILE, w.bytes.data(), w.bytes.size()) == 0) return 0;
+  // The run goes on as if the save had never been tried: the seed and the mark leave the log
+  // and the generator has not drawn the seed, so the recorded run still plays back.
+  run_play_ms = play_ms;
+  if (replay_log)
+    for (int32_t i = count; i < replay_count; ++i) replay_log[i] = {0, 0, 0};
+  replay_count = count;
+  replay_readable = readable;
+  random_state_restore(&generator);
+  return -1;
 }
 
 void suspend_load() {

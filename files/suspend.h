@@ -6,10 +6,12 @@
 #pragma once
 
 constexpr int SUSPEND_LINE_BYTES = 256;
+constexpr const char* SUSPEND_FILE = "nowdata.dat";
 
 // Writes the run in progress to "nowdata.dat". The seed the resumed run starts from is drawn
-// and recorded now; the load applies it.
-void suspend_save();
+// and recorded now; the load applies it. 0, or -1 when the file could not be written: the run,
+// its log and the game generator are then as they were before the call.
+int suspend_save();
 // Restores the saved run into the dungeon run being created, deletes the file and renews the
 // binding; a save that is missing, damaged or bound elsewhere ends the program with a message.
 void suspend_load();

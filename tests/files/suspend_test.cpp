@@ -4,6 +4,9 @@
 // continue through the real program, whose whole recorded run plays back to the same state.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -206,6 +209,9 @@ TEST_F(SuspendFile, RefusedSavesEndTheProgramAndAreGone) {
   };
   auto put32 = [](std::vector<uint8_t>& b, size_t at, int32_t v) { std::memcpy(&b[at], &v, 4); };
   const size_t units = 114867;
+  const size_t player_data = units + 4 + UNIT_STORED_SIZE;  // the player's record comes first
+  const size_t monster_record = units + 4 + STORED_PLAYER_BYTES;
+  const size_t rooms = 55779;
   const Case cases[] = {
       {"missing", nullptr},
       {"cut short", [](std::vector<uint8_t>& b) { b.resize(b.size() > 10 ? b.size() - 10 : 0); }},
@@ -219,6 +225,25 @@ TEST_F(SuspendFile, RefusedSavesEndTheProgramAndAreGone) {
       {"player off the map", [&](std::vector<uint8_t>& b) { put32(b, units + 4 + offsetof(Unit, x), 500); }},
       {"monster row out of the table",
        [&](std::vector<uint8_t>& b) { put32(b, units + 4 + 47504 + 1352 + 36, MONSTER_ROWS); }},
+      // Values read from the file that later turns would trust: hunger truncated to an integer
+      // every turn, gold times five in the score, rooms walked cell by cell, and the one unit
+      // per cell of the grid (the monster is put on the player's cell).
+      {"hunger not a number", [&](std::vector<uint8_t>& b) { put32(b, player_data + offsetof(PlayerData, hunger) + 4, 0x7FF80000); }},
+      {"gold near the integer limit", [&](std::vector<uint8_t>& b) { put32(b, player_data + offsetof(PlayerData, gold), INT32_MAX); }},
+      {"room reaching to the integer limit",
+       [&](std::vector<uint8_t>& b) { put32(b, rooms + offsetof(Room, x2), INT32_MAX); }},
+      {"room of fifty thousand cells a side", [&](std::vector<uint8_t>& b) {
+         put32(b, rooms + 3 * sizeof(Room) + offsetof(Room, y1), -50000);
+         put32(b, rooms + 3 * sizeof(Room) + offsetof(Room, y2), 50000);
+       }},
+      {"room with its corners swapped", [&](std::vector<uint8_t>& b) {
+         put32(b, rooms + sizeof(Room) + offsetof(Room, x1), 30);
+         put32(b, rooms + sizeof(Room) + offsetof(Room, x2), 29);
+       }},
+      {"two units on one cell", [&](std::vector<uint8_t>& b) {
+         for (size_t field : {offsetof(Unit, x), offsetof(Unit, y)})
+           std::memcpy(&b[monster_record + field], &b[units + 4 + field], 4);
+       }},
       {"log without its closing mark",
        [&](std::vector<uint8_t>& b) { b[b.size() - 12 * 4096 * replay_blocks + 12 * (replay_count - 1)] = 0; }},
       {"a byte more", [&](std::vector<uint8_t>& b) {
@@ -246,6 +271,66 @@ TEST_F(SuspendFile, RefusedSavesEndTheProgramAndAreGone) {
     EXPECT_EQ(player_unit, static_cast<Unit*>(unit_list->items[0]));
   }
 }
+
+// A save that cannot be written (here its temporary file cannot be made) reports it and leaves
+// the run as it was: no seed and mark in the log, no draw from the game generator, the same
+// play time; the next save that can be written loads as usual.
+TEST_F(SuspendFile, ASaveThatCannotBeWrittenLeavesTheRunAsItWas) {
+  replay_begin(REPLAY_RECORDING, nullptr);
+  replay_put(CMD_MOVE, 1, 0);
+  run_play_ms = 4000;
+  run_start_tick = static_cast<int32_t>(GetTickCountMs()) - 500;
+  const int32_t count = replay_count, readable = replay_readable;
+  int index_before = 0;
+  const uint32_t* words = random_state_words(&index_before);
+  const std::vector<uint32_t> words_before(words, words + mt19937::WORDS);
+  const uint32_t next_before = mt19937::outputs[index_before < mt19937::WORDS ? index_before : 0];
+  fs::create_directory("nowdata.dat.tmp");
+
+  EXPECT_EQ(suspend_save(), -1);
+  EXPECT_FALSE(fs::exists(SAVE));
+  EXPECT_EQ(replay_count, count);
+  EXPECT_EQ(replay_readable, readable);
+  EXPECT_EQ(replay_log[count].code, 0);
+  EXPECT_EQ(replay_log[count + 1].code, 0);
+  EXPECT_EQ(run_play_ms, 4000);
+  int index_after = 0;
+  words = random_state_words(&index_after);
+  EXPECT_EQ(index_after, index_before);
+  EXPECT_EQ(std::vector<uint32_t>(words, words + mt19937::WORDS), words_before);
+  EXPECT_EQ(mt19937::outputs[index_after < mt19937::WORDS ? index_after : 0], next_before);
+
+  fs::remove("nowdata.dat.tmp");
+  ASSERT_EQ(suspend_save(), 0);
+  EXPECT_EQ(replay_log[count].code, REPLAY_SEED);
+  EXPECT_EQ(replay_log[count + 1].code, REPLAY_SYNC);
+  EXPECT_EQ(exit_code_of(suspend_load), -1);
+}
+
+#ifndef __SANITIZE_ADDRESS__
+// The title reads the summary each time it shows: a size field that promises far more than the
+// file holds must cost no memory. Run in a child whose address space has only 64 MB to spare,
+// where taking what the field claims (128 MB) cannot succeed.
+void summary_with_little_memory() {
+  std::ifstream status("/proc/self/statm");
+  size_t pages = 0;
+  status >> pages;
+  const rlim_t limit = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t{64} << 20);
+  const struct rlimit cap = {limit, limit};
+  setrlimit(RLIMIT_AS, &cap);
+  char line1[SUSPEND_LINE_BYTES], line2[SUSPEND_LINE_BYTES];
+  std::exit(suspend_summary(line1, line2) == 1 ? 0 : 2);
+}
+
+TEST_F(SuspendFile, ASummaryTakesNoMemoryForASizeTheFileDoesNotHave) {
+  suspend_save();
+  std::vector<uint8_t> bytes = read_bytes(SAVE);
+  const int32_t claimed = 128 * 1024 * 1024;
+  std::memcpy(bytes.data(), &claimed, 4);
+  write_bytes(SAVE, bytes);
+  EXPECT_EXIT(summary_with_little_memory(), ::testing::ExitedWithCode(0), "");
+}
+#endif
 
 TEST_F(SuspendFile, ACopyLoadsOnlyOnceBecauseTheBindingIsRenewed) {
   suspend_save();
@@ -364,6 +449,15 @@ TEST_F(SuspendFile, SaveAndEndYesSavesTheRunAndTheSettingsAndEndsWithCode1) {
 
 // ---- through the real program ------------------------------------------------------------------
 
+// The first live task of the type anywhere below task.
+Task* task_find_any(Task* task, const TaskType* type) {
+  if (!task) return nullptr;
+  if (task->type == type && task->state != TASK_DEAD) return task;
+  for (int i = 0; task->children && i < task->children->count; ++i)
+    if (Task* found = task_find_any(static_cast<Task*>(task->children->items[i]), type)) return found;
+  return nullptr;
+}
+
 class SuspendRoad : public ProgramRoad {
  protected:
   static constexpr int MAX_FRAMES = 2000;
@@ -382,6 +476,42 @@ class SuspendRoad : public ProgramRoad {
     frame_step = 4;
   }
 };
+
+// Save and end in a folder where the save cannot be written: the player is told, the program
+// does not end, the menu closes and the run goes on being recorded, with nothing of the attempt
+// in its log.
+TEST_F(SuspendRoad, ASaveThatFailsKeepsThePlayerInTheGame) {
+  start_recorded_run(MAX_FRAMES);
+  fs::create_directory("nowdata.dat.tmp");
+  kit_set_exit_hook([](int c) { throw c; });
+  auto press = [&](int bits, const std::function<bool()>& then) {
+    pad = bits;
+    entry_loop(1);
+    pad = 0;
+    entry_loop(1);  // released for a frame, so that the next press reads as a new one
+    return run_until(then);
+  };
+  auto menu_of = [](const TaskType* type) { return [type] { return task_find_any(root_task(), type) != nullptr; }; };
+  const int menu = static_cast<int>(key_map.pad_masks[KEYMAP_MENU]);
+  const int decide = static_cast<int>(key_map.pad_masks[KEYMAP_ATTACK]);
+  ASSERT_TRUE(press(menu, menu_of(&tas_ctr_menu)));
+  // The command menu opens on entry 4; save and end is entry 2, up and to the right.
+  Task* commands = task_find_any(root_task(), &tas_ctr_menu);
+  ASSERT_TRUE(press(PAD_UP, [&] { return *static_cast<int32_t*>(commands->work) == 1; }));
+  ASSERT_TRUE(press(PAD_RIGHT, [&] { return *static_cast<int32_t*>(commands->work) == 2; }));
+  ASSERT_TRUE(press(decide, menu_of(&tas_ctr_yesnoselect)));
+  const int32_t asked = replay_count;  // the answer itself is not recorded
+  ASSERT_TRUE(press(decide, [] { return !headless_message_boxes().empty(); }));
+  kit_set_exit_hook(nullptr);
+  EXPECT_EQ(headless_message_boxes()[0], "エラー|ゲームを保存できませんでした。");
+  ASSERT_TRUE(run_until(waiting));
+  EXPECT_EQ(task_find_any(root_task(), &tas_ctr_menu), nullptr);
+  EXPECT_FALSE(fs::exists(SAVE));
+  EXPECT_EQ(replay_count, asked);
+  EXPECT_EQ(replay_recording, 1);
+  walk(2);
+  EXPECT_GT(replay_count, asked);
+}
 
 TEST_F(SuspendRoad, SaveQuitContinueAndReplayTheWholeRun) {
   start_recorded_run(MAX_FRAMES);

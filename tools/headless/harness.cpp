@@ -219,7 +219,7 @@ bool at_command() {
 // Saves the run in progress as save-and-quit does, ends the program, starts it again and
 // continues the run from the title with the same bot; false when the run does not come back.
 bool suspend_and_continue(PlayerBot& bot, int frame_step_value) {
-  suspend_save();
+  if (suspend_save() != 0) return false;
   resumed_turn = player_unit->player->turn;
   resumed_records = replay_count;
   headless_set_input(nullptr);

@@ -93,7 +93,7 @@ void playback_frame(Task* task, int bits) {
     // Floor changes and snapshots are read by the floor change only; meeting one here means
     // the log does not fit the run.
     int next = replay_peek();
-    bool input_record = (next >= 128 && next <= 170) || next == REPLAY_SYNC ||
+    bool input_record = (next >= CMD_ATTACK && next <= CMD_SKILL3 + 2) || next == REPLAY_SYNC ||
                         next == REPLAY_ITEM_NAME || next == REPLAY_NAME_CANCEL;
     if (!input_record) {
       dungeon_playback_broken();

@@ -10,6 +10,7 @@
 #include "core/random.h"
 #include "data/course_table.h"
 #include "data/job_table.h"
+#include "dungeon/input.h"
 #include "dungeon/score.h"
 #include "files/file_io.h"
 #include "files/settings.h"
@@ -139,6 +140,19 @@ static void end_playback(const char* why) {
   error_text = why;
 }
 
+// A code the input reader can send: one of its commands as first pressed, held, or held long.
+// Nothing else may reach the tasks that take input, whose own messages share the number range
+// (131, between the attack and the cancel codes, is a menu's delayed decide).
+static bool input_command_code(int32_t code) {
+  static constexpr int32_t COMMANDS[] = {CMD_ATTACK, CMD_CANCEL, CMD_DASH,          CMD_TURN,
+                                         CMD_MENU,   CMD_REST,   CMD_DIAGONAL,      CMD_MOVE,
+                                         CMD_DASH_DIAGONAL, CMD_TURN_DIAGONAL, CMD_MAP,
+                                         CMD_SKILL1, CMD_SKILL2, CMD_SKILL3};
+  for (int32_t command : COMMANDS)
+    if (code >= command && code <= command + 2) return true;
+  return false;
+}
+
 // What a record read in playback does. The header codes may appear only with values the tables
 // hold, snapshot data only behind its REPLAY_SNAPSHOT, and nothing else than the game's codes.
 enum RecordUse { RECORD_CONSUMED, RECORD_RETURNED, RECORD_DAMAGED };
@@ -156,7 +170,7 @@ static RecordUse record_use(const ReplayRecord& r) {
     case REPLAY_ITEM_NAME:
     case REPLAY_NAME_CANCEL:
     case REPLAY_SNAPSHOT: return RECORD_RETURNED;  // its size is checked where it is read
-    default: return r.code >= 128 && r.code <= 170 ? RECORD_RETURNED : RECORD_DAMAGED;
+    default: return input_command_code(r.code) ? RECORD_RETURNED : RECORD_DAMAGED;
   }
 }
 
@@ -171,7 +185,10 @@ int replay_peek() {
     RecordUse use = record_use(replay_log[i]);
     if (replay_log[i].code == REPLAY_SNAPSHOT && !snapshot_fits(replay_log[i], i))
       use = RECORD_DAMAGED;
-    if (use == RECORD_DAMAGED) return REPLAY_END;
+    if (use == RECORD_DAMAGED) {
+      error_text = TEXT_DAMAGED;  // the reason the player is shown when playback stops here
+      return REPLAY_END;
+    }
     if (use == RECORD_RETURNED) return replay_log[i].code;
   }
   return REPLAY_END;

@@ -18,7 +18,8 @@ struct ReplayRecord {
 };
 static_assert(sizeof(ReplayRecord) == 12);
 
-// Record codes of the log itself; 128..170 are the input commands of the input reader.
+// Record codes of the log itself; the input reader's commands (dungeon/input.h) lie in 128..170,
+// and only the codes it can send are read back.
 enum {
   REPLAY_END = 0,  // never stored: replay_next found no further usable record
   REPLAY_SECOND_JOB = 171,
@@ -70,7 +71,8 @@ void replay_put(int32_t code, int32_t a, int32_t b);
 // The next record the log does not consume itself; REPLAY_END (with a = b = 0) once the
 // readable records are used up or a record is damaged, after which replay_ended is 1.
 int replay_next(int32_t* code, int32_t* a, int32_t* b);
-// The code replay_next would return next, without reading or applying anything.
+// The code replay_next would return next, without reading or applying anything; REPLAY_END
+// at a damaged record, whose reason replay_error() then gives.
 int replay_peek();
 extern uint8_t replay_ended;        // playback ran out of records or met a damaged one
 // The reason of the last failed load or of the end of playback, for the player (Shift-JIS).

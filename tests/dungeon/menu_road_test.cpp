@@ -159,3 +159,33 @@ TEST_F(MenuRoad, CancelClosesTheMenuWithoutATurn) {
   ASSERT_TRUE(run_until([] { return menu() == nullptr && waiting(); }));
   EXPECT_EQ(player_unit->player->turn, turn);
 }
+
+// A recording with menu, decide, menu and then code 131, which lies among the command codes but
+// no device sends (the menus' own delayed decide has that number): the playback must end on it
+// as on any damaged record, back to the title with the reason, and not hand it to the open
+// item list, which would stop reading and leave the playback waiting for ever.
+TEST_F(MenuRoad, ACodeNoDeviceSendsEndsThePlayback) {
+  course = 0;
+  job = 0;
+  second_job = 19;
+  SeedRandom(97);
+  replay_begin(REPLAY_RECORDING, nullptr);
+  new_run();
+  ASSERT_TRUE(run_until(waiting));
+  for (int32_t code : {int32_t{CMD_MENU}, int32_t{CMD_ATTACK}, int32_t{CMD_MENU}, int32_t{131}}) replay_put(code, 0, 0);
+  ASSERT_EQ(replay_save_file(7), 0);
+  entry_finish();
+  replay_free();
+
+  headless_reset();
+  install_input();
+  input_reset();
+  entry_start();
+  frame_step = 4;
+  ASSERT_EQ(replay_begin(REPLAY_PLAYING, "replay/zrv_rep07.dat"), 0);
+  new_run();
+  ASSERT_TRUE(run_until([] { return dungeon_task == nullptr; }, 3000));
+  ASSERT_EQ(headless_message_boxes().size(), 1u);
+  EXPECT_EQ(headless_message_boxes()[0], "リプレイ|リプレイファイルが壊れています。");
+  EXPECT_NE(task_find_child(root_task(), &tas_ctr_title), nullptr);
+}

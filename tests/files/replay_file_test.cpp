@@ -335,6 +335,9 @@ TEST_F(ReplayFile, DamagedRecordsEndPlayback) {
     ReplayRecord bad;
   } cases[] = {
       {"unknown code", {999, 0, 0}},
+      // Between the attack codes (128..130) and the cancel codes (132..134): no device sends
+      // 131, and a menu takes it for its own delayed decide.
+      {"a command code no device sends", {131, 0, 0}},
       {"zero record", {0, 0, 0}},
       {"stray snapshot data", {REPLAY_SNAPSHOT_DATA, 1, 2}},
       {"snapshot larger than the log", {REPLAY_SNAPSHOT, 0x7FFFFFF8, 0}},

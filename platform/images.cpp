@@ -1,5 +1,6 @@
 // Image loading: BMP and TGA files decoded by SDL2_image, with the key colour of the moment
-// fixed into each image; sheets cut into cells row by row.
+// fixed into each image; sheets cut into cells row by row. Picture files are outside input:
+// the size a header declares is checked against the size asked for before any decoding.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
@@ -20,34 +21,61 @@ uint32_t le(const uint8_t* b, int bytes) {
   return v;
 }
 
-// The size a BMP or TGA file declares in its header; false for other files or short headers.
-bool header_size(const char* path, int* w, int* h) {
+// The largest picture the kit decodes when the caller names no size: 64 M pixels.
+constexpr int64_t MAX_PIXELS = int64_t{1} << 26;
+
+enum Header { HEADER_OTHER, HEADER_BAD, HEADER_SIZED };
+
+// The size a BMP or TGA file declares in its header. HEADER_OTHER for files of other kinds,
+// HEADER_BAD for a BMP or TGA whose header is cut short or declares no usable size.
+Header header_size(const char* path, int* w, int* h) {
   std::FILE* f = std::fopen(path, "rb");
-  if (f == nullptr) return false;
+  if (f == nullptr) return HEADER_OTHER;
   uint8_t b[26] = {};
   size_t got = std::fread(b, 1, sizeof b, f);
   std::fclose(f);
-  if (got >= 26 && b[0] == 'B' && b[1] == 'M') {
+  const bool tga = std::strstr(path, ".tga") || std::strstr(path, ".TGA");
+  if (got >= 2 && b[0] == 'B' && b[1] == 'M') {
+    if (got < 26) return HEADER_BAD;
     *w = static_cast<int32_t>(le(b + 18, 4));
     int32_t height = static_cast<int32_t>(le(b + 22, 4));
     *h = height < 0 ? -height : height;  // negative: stored top-down
-  } else if (got >= 18 && (std::strstr(path, ".tga") || std::strstr(path, ".TGA"))) {
+  } else if (tga) {
+    if (got < 18) return HEADER_BAD;
     *w = static_cast<int>(le(b + 12, 2));
     *h = static_cast<int>(le(b + 14, 2));
   } else {
-    return false;
+    return HEADER_OTHER;
   }
-  return *w > 0 && *h > 0 && *w <= 1 << 15 && *h <= 1 << 15;
+  return *w > 0 && *h > 0 && int64_t{*w} * *h <= MAX_PIXELS ? HEADER_SIZED : HEADER_BAD;
 }
 
-// Decodes a file into a whole-sheet image handle, or -1 (logged). When nothing is ever drawn
-// only the size is taken from the header: start-up then costs no decoding.
-int load_sheet(const char* path) {
+// Decodes a file into a whole-sheet image handle, or -1 (logged). With a size (width > 0) the
+// file's header must declare exactly that size, and a BMP or TGA header is always read before
+// anything is decoded: a damaged or foreign file is refused there, never handed to the decoder
+// with a size it would trust. When nothing is ever drawn only the size is taken from the
+// header: start-up then costs no decoding.
+int load_sheet(const char* path, int width, int height) {
   int w = 0, h = 0;
-  if (!kit_drawing_enabled() && header_size(path, &w, &h)) return comp_image_create_size_only(w, h);
+  const Header header = header_size(path, &w, &h);
+  if (header == HEADER_BAD || (width > 0 && (header != HEADER_SIZED || w != width || h != height))) {
+    if (std::FILE* f = std::fopen(path, "rb")) {
+      std::fclose(f);
+      kit_log("image %s is damaged or not the %dx%d picture expected", path, width, height);
+    } else {
+      kit_log("cannot load image %s", path);
+    }
+    return -1;
+  }
+  if (!kit_drawing_enabled() && header == HEADER_SIZED) return comp_image_create_size_only(w, h);
   SDL_Surface* loaded = IMG_Load(path);
   if (loaded == nullptr) {
     kit_log("cannot load image %s: %s", path, IMG_GetError());
+    return -1;
+  }
+  if (header == HEADER_SIZED && (loaded->w != w || loaded->h != h)) {
+    kit_log("image %s decoded to another size than its header declares", path);
+    SDL_FreeSurface(loaded);
     return -1;
   }
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -71,7 +99,10 @@ int SetKeyColor(int r, int g, int b) {
   return 0;
 }
 
-int LoadImageFile(const char* path) { return load_sheet(path); }
+int LoadImageFile(const char* path, int width, int height) {
+  if (width < 0 || height < 0 || (width > 0) != (height > 0)) return -1;
+  return load_sheet(path, width, height);
+}
 
 int LoadImageCells(const char* path, int total, int columns, int rows, int cell_w, int cell_h,
                    int* handles) {
@@ -81,13 +112,9 @@ int LoadImageCells(const char* path, int total, int columns, int rows, int cell_
     kit_log("bad cell layout for %s", path);
     return -1;
   }
-  int sheet = load_sheet(path);
+  // The sheet is exactly its grid of cells.
+  int sheet = load_sheet(path, columns * cell_w, rows * cell_h);
   if (sheet < 0) return -1;
-  int w = 0, h = 0;
-  comp_image_size(sheet, &w, &h);
-  if (w < columns * cell_w || h < rows * cell_h)
-    kit_log("image %s is %dx%d, smaller than its %dx%d cells of %dx%d", path, w, h, columns, rows,
-            cell_w, cell_h);
   // Left to right, then down; the cells share the sheet's pixels.
   for (int i = 0; i < total; ++i)
     handles[i] = comp_image_view(sheet, (i % columns) * cell_w, (i / columns) * cell_h, cell_w, cell_h);

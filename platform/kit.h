@@ -51,9 +51,12 @@ void kit_log(const char* format, ...);         // one line to "AppLog.txt" (and 
 // Handles 0 and -1 are never valid: drawing them draws nothing.
 
 int SetKeyColor(int r, int g, int b);          // transparent colour of later loads
-int LoadImageFile(const char* path);           // handle or -1
+// Handle or -1. With width and height the file must declare exactly that size (else -1,
+// logged, nothing decoded); without them any size up to 64 M pixels is taken.
+int LoadImageFile(const char* path, int width = 0, int height = 0);
+// A sheet of exactly columns x rows cells; fills handles (-1 each on failure); 0 or -1.
 int LoadImageCells(const char* path, int total, int columns, int rows, int cell_w, int cell_h,
-                   int* handles);              // fills handles (-1 each on failure); 0 or -1
+                   int* handles);
 int DeleteAllImages(int unused);
 int DeriveImage(int x, int y, int w, int h, int source);  // a view of part of an image
 int DeleteImage(int handle, int unused);

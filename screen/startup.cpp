@@ -17,7 +17,8 @@ constexpr int FONT_CHARSET = 1;
 
 enum KeyColour { KEY_WHITE, KEY_CYAN, KEY_BLACK };
 
-// One graphics file: a whole picture (total 0) or a sheet cut into cells row by row.
+// One graphics file: a whole picture (total 0, its size as one cell) or a sheet cut into cells
+// row by row. Every file has this one size; a file that declares another is not loaded.
 struct GraphicsFile {
   const char* path;
   int total, columns, rows, cell_w, cell_h;
@@ -28,15 +29,15 @@ struct GraphicsFile {
 // In load order: the progress screen counts these steps.
 constexpr GraphicsFile GRAPHICS_FILES[GRAPHICS_FILE_COUNT] = {
     {"cg/num.tga", 84, 12, 7, 16, 16, 1864, KEY_WHITE},
-    {"cg/status2.tga", 0, 0, 0, 0, 0, 1851, KEY_WHITE},
-    {"cg/lv.tga", 0, 0, 0, 0, 0, 1853, KEY_WHITE},
+    {"cg/status2.tga", 0, 1, 1, 560, 44, 1851, KEY_WHITE},
+    {"cg/lv.tga", 0, 1, 1, 40, 40, 1853, KEY_WHITE},
     {"cg/lv_num.tga", 10, 10, 1, 20, 40, 1854, KEY_WHITE},
     {"cg/bigmapchip.bmp", 18, 4, 5, 8, 8, 40, KEY_CYAN},
     {"cg/mapchip.bmp", 72, 6, 12, 64, 64, 58, KEY_CYAN},
     {"cg/enemy.bmp", 562, 10, 57, 64, 96, 1234, KEY_CYAN},
     {"cg/item.bmp", 32, 10, 4, 64, 64, 1802, KEY_CYAN},
     {"cg/status1.bmp", 3, 1, 3, 200, 11, 1845, KEY_CYAN},
-    {"cg/status3.bmp", 0, 0, 0, 0, 0, 1852, KEY_CYAN},
+    {"cg/status3.bmp", 0, 1, 1, 68, 122, 1852, KEY_CYAN},
     {"cg/status4.bmp", 40, 40, 1, 16, 16, 0, KEY_CYAN},
     {"cg/status5.bmp", 3, 1, 3, 100, 4, 1848, KEY_CYAN},
     {"cg/particle1.bmp", 2, 2, 1, 32, 32, 1984, KEY_CYAN},
@@ -76,15 +77,15 @@ constexpr GraphicsFile GRAPHICS_FILES[GRAPHICS_FILE_COUNT] = {
     {"cg/skilltree_cursor.bmp", 4, 4, 1, 36, 36, 1959, KEY_CYAN},
     {"cg/levelup.bmp", 1, 1, 1, 110, 32, 1963, KEY_CYAN},
     {"cg/dragon.bmp", 6, 6, 1, 64, 128, 1796, KEY_CYAN},
-    {"cg/title_back1.bmp", 0, 0, 0, 0, 0, 2408, KEY_CYAN},
-    {"cg/score_back.bmp", 0, 0, 0, 0, 0, 2444, KEY_CYAN},
+    {"cg/title_back1.bmp", 0, 1, 1, 640, 480, 2408, KEY_CYAN},
+    {"cg/score_back.bmp", 0, 1, 1, 640, 480, 2444, KEY_CYAN},
     {"cg/title_txt0.bmp", 8, 1, 8, 300, 32, 2410, KEY_BLACK},
     {"cg/title_txt1.bmp", 8, 1, 8, 300, 32, 2418, KEY_BLACK},
     {"cg/mirune_dot.bmp", 48, 6, 8, 64, 96, 1090, KEY_BLACK},
     {"cg/firetree.bmp", 10, 5, 2, 80, 112, 1964, KEY_BLACK},
     {"cg/firetree2.bmp", 10, 5, 2, 80, 112, 1974, KEY_BLACK},
     {"cg/particle2.bmp", 9, 9, 1, 32, 32, 1986, KEY_BLACK},
-    {"cg/thunder.bmp", 0, 0, 0, 0, 0, 1995, KEY_BLACK},
+    {"cg/thunder.bmp", 0, 1, 1, 640, 48, 1995, KEY_BLACK},
     {"cg/light.bmp", 2, 2, 1, 128, 128, 1996, KEY_BLACK},
     {"cg/circle.bmp", 1, 1, 1, 256, 256, 1998, KEY_BLACK},
     {"cg/leffect1.bmp", 16, 2, 8, 256, 256, 2001, KEY_BLACK},
@@ -95,21 +96,21 @@ constexpr GraphicsFile GRAPHICS_FILES[GRAPHICS_FILE_COUNT] = {
     {"cg/seffect1.bmp", 48, 8, 6, 72, 72, 2153, KEY_BLACK},
     {"cg/seffect2.bmp", 48, 8, 6, 72, 72, 2201, KEY_BLACK},
     {"cg/barrier.bmp", 8, 8, 1, 64, 64, 2145, KEY_BLACK},
-    {"cg/skilltreelight.bmp", 0, 0, 0, 0, 0, 1999, KEY_BLACK},
+    {"cg/skilltreelight.bmp", 0, 1, 1, 64, 64, 1999, KEY_BLACK},
     {"cg/diffselect1.bmp", 18, 1, 18, 250, 50, 2367, KEY_BLACK},
     {"cg/diffselect2.bmp", 9, 1, 9, 450, 50, 2385, KEY_BLACK},
     {"cg/magiccircle.bmp", 1, 1, 1, 700, 700, 2000, KEY_BLACK},
     {"cg/database1.bmp", 4, 1, 4, 560, 50, 2404, KEY_BLACK},
-    {"cg/diffselect_text.bmp", 0, 0, 0, 0, 0, 2447, KEY_BLACK},
-    {"cg/replay_save_text.bmp", 0, 0, 0, 0, 0, 2448, KEY_BLACK},
-    {"cg/replay_load_text.bmp", 0, 0, 0, 0, 0, 2449, KEY_BLACK},
-    {"cg/highscore_text.bmp", 0, 0, 0, 0, 0, 2450, KEY_BLACK},
-    {"cg/database_text.bmp", 0, 0, 0, 0, 0, 2451, KEY_BLACK},
-    {"cg/jobselect_text.bmp", 0, 0, 0, 0, 0, 2452, KEY_BLACK},
+    {"cg/diffselect_text.bmp", 0, 1, 1, 640, 48, 2447, KEY_BLACK},
+    {"cg/replay_save_text.bmp", 0, 1, 1, 640, 48, 2448, KEY_BLACK},
+    {"cg/replay_load_text.bmp", 0, 1, 1, 640, 48, 2449, KEY_BLACK},
+    {"cg/highscore_text.bmp", 0, 1, 1, 640, 48, 2450, KEY_BLACK},
+    {"cg/database_text.bmp", 0, 1, 1, 640, 48, 2451, KEY_BLACK},
+    {"cg/jobselect_text.bmp", 0, 1, 1, 640, 48, 2452, KEY_BLACK},
     {"cg/mes_text.bmp", 2, 1, 2, 350, 32, 2458, KEY_BLACK},
-    {"cg/jobselect_back1.bmp", 0, 0, 0, 0, 0, 2462, KEY_BLACK},
-    {"cg/jobselect_back2.bmp", 0, 0, 0, 0, 0, 2463, KEY_BLACK},
-    {"cg/shop_back.bmp", 0, 0, 0, 0, 0, 2467, KEY_BLACK},
+    {"cg/jobselect_back1.bmp", 0, 1, 1, 640, 480, 2462, KEY_BLACK},
+    {"cg/jobselect_back2.bmp", 0, 1, 1, 640, 480, 2463, KEY_BLACK},
+    {"cg/shop_back.bmp", 0, 1, 1, 640, 480, 2467, KEY_BLACK},
     {"cg/easy_plus.bmp", 1, 1, 1, 450, 250, 2492, KEY_BLACK},
     {"cg/diffselect_ex.bmp", 9, 1, 9, 350, 100, 2395, KEY_BLACK},
     {"cg/jobselect_ex.bmp", 24, 4, 6, 400, 350, 2468, KEY_BLACK},
@@ -151,7 +152,7 @@ void load_base() {
   DeleteAllImages(0);
   ResetFonts();
   SetKeyColor(0, 0, 0);
-  image_handles[LOADING_IMAGE] = LoadImageFile("cg/loading.bmp");
+  image_handles[LOADING_IMAGE] = LoadImageFile("cg/loading.bmp", 560, 160);
   font_16 = CreateFontToHandle(FONT_FACE, 16, 6, FONT_TYPE_NORMAL, FONT_CHARSET, -1, -1);
 }
 
@@ -166,7 +167,7 @@ void load_graphics() {
       set_key_colour(key);
     }
     if (file.total == 0) {
-      image_handles[file.first_index] = LoadImageFile(file.path);
+      image_handles[file.first_index] = LoadImageFile(file.path, file.cell_w, file.cell_h);
     } else {
       LoadImageCells(file.path, file.total, file.columns, file.rows, file.cell_w, file.cell_h,
                      &image_handles[file.first_index]);

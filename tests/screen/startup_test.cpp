@@ -18,6 +18,7 @@
 #include "platform/backend.h"
 #include "platform/headless.h"
 #include "platform/kit.h"
+#include "platform/kit_test_support.h"
 #include "scratch_dir.h"
 
 namespace fs = std::filesystem;
@@ -159,6 +160,58 @@ TEST_F(Startup, MissingFilesLeaveMinusOneAndStartUpGoesOn) {
   EXPECT_TRUE(valid(image_handles[1994]));
   EXPECT_TRUE(valid(image_handles[1996]));
   EXPECT_NE(sound_effect_handles[1], -1);
+}
+
+// Damaged or foreign picture files in place of the game's: each is refused before it is decoded
+// (its handles stay -1, as for a missing file) and start-up goes on, drawing or not.
+TEST_F(Startup, DamagedPicturesAreRefusedBeforeDecoding) {
+  auto le16 = [](std::vector<uint8_t>& b, size_t at, int v) {
+    b[at] = static_cast<uint8_t>(v);
+    b[at + 1] = static_cast<uint8_t>(v >> 8);
+  };
+  auto le32 = [](std::vector<uint8_t>& b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  // 21 bytes: a run-length TGA header declaring 16385 x 62469 true-colour pixels, and 3 bytes.
+  std::vector<uint8_t> tga(21, 0);
+  tga[2] = 10;
+  le16(tga, 12, 16385);
+  le16(tga, 14, 62469);
+  tga[16] = 24;
+  // 29 bytes: a BMP header declaring 16 x 134,234,112 pixels, more than 2 GB.
+  std::vector<uint8_t> bmp(29, 0);
+  bmp[0] = 'B';
+  bmp[1] = 'M';
+  le32(bmp, 10, 26);
+  le32(bmp, 14, 12);
+  le32(bmp, 18, 16);
+  le32(bmp, 22, 134234112);
+  // A whole, sound BMP of another size than the picture's (thunder.bmp is 640 x 48).
+  const std::vector<uint32_t> pixels(8 * 8, 0x123456);
+  for (int draw = 0; draw < 2; ++draw) {
+    SCOPED_TRACE(draw ? "drawing" : "not drawing");
+    if (KitIsRunning()) KitShutdown();
+    fs::remove_all("cg");
+    fs::remove_all("wav");
+    fs::remove_all("sound");
+    link_assets({"cg/lv.tga", "cg/num.tga", "cg/enemy.bmp", "cg/status3.bmp", "cg/thunder.bmp"});
+    ASSERT_TRUE(write_file("cg/lv.tga", tga));
+    ASSERT_TRUE(write_file("cg/num.tga", std::vector<uint8_t>(tga.begin(), tga.begin() + 10)));  // cut short
+    ASSERT_TRUE(write_file("cg/enemy.bmp", bmp));
+    ASSERT_TRUE(write_file("cg/status3.bmp", tga));  // not a BMP at all
+    ASSERT_TRUE(write_bmp("cg/thunder.bmp", 8, 8, pixels));
+    HeadlessConfig config;
+    config.draw = draw == 1;
+    headless_configure(config);
+    EXPECT_EQ(start(), STARTUP_FRAMES);
+    EXPECT_EQ(image_handles[1853], -1);                                  // lv.tga
+    for (int i = 1864; i < 1864 + 84; ++i) ASSERT_EQ(image_handles[i], -1) << i;  // num.tga
+    for (int i = 1234; i <= 1795; ++i) ASSERT_EQ(image_handles[i], -1) << i;      // enemy.bmp
+    EXPECT_EQ(image_handles[1852], -1);                                  // status3.bmp
+    EXPECT_EQ(image_handles[1995], -1);                                  // thunder.bmp
+    EXPECT_TRUE(valid(image_handles[1851]));                             // status2.tga beside them
+    EXPECT_TRUE(valid(image_handles[1796]));                             // dragon.bmp
+  }
 }
 
 TEST_F(Startup, ScreenModeSwitchLoadsEverythingAgain) {

@@ -1,6 +1,7 @@
 #include "files/settings.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "core/root.h"
 #include "data/course_table.h"
@@ -9,8 +10,10 @@
 #include "dungeon/input.h"
 #include "dungeon/menu.h"
 #include "dungeon/run_values.h"
+#include "files/file_io.h"
 #include "files/replay.h"
 #include "files/rules.h"
+#include "files/suspend.h"
 #include "platform/kit.h"
 
 uint8_t frame_skip_wait = 0;
@@ -50,6 +53,12 @@ constexpr const char* SYSTEM_FILE = "system.dat";
 constexpr const char* KEYMAP_FILE = "keymap.dat";
 
 SystemData file_image;  // 15.8 KB: kept off the stack
+// "system.dat" is there but could not be read: the game runs on the defaults and leaves the
+// file alone, so that the records in it are not lost.
+bool system_file_kept = false;
+bool system_file_reported = false;
+const char* const TEXT_SYSTEM_KEPT = "system.datを読み込めませんでした。このファイルには記録を保存しません。";
+const char* const TEXT_ERROR_TITLE = "エラー";
 
 enum Direction { TO_RECORD, TO_GLOBALS };
 
@@ -106,7 +115,15 @@ void settings_from_system_data(const SystemData* data) {
 
 void settings_load() {
   monster_table_fill_copies();
-  system_data_read(&file_image, SYSTEM_FILE);
+  // Temporary files of writers that were killed before their rename hold nothing to keep.
+  for (const char* name : {SYSTEM_FILE, KEYMAP_FILE, SUSPEND_FILE}) file_remove_temporary(name);
+  for (int slot = 0; slot < REPLAY_SLOTS; ++slot) {
+    char path[32];
+    replay_slot_path(slot, path);
+    file_remove_temporary(path);
+  }
+  system_file_kept = system_data_read(&file_image, SYSTEM_FILE) == SYSTEM_READ_UNREADABLE;
+  system_file_reported = false;
   settings_from_system_data(&file_image);
 
   // Run-time state that starts afresh with every start of the program.
@@ -124,7 +141,15 @@ void settings_load() {
   keymap_read(&key_map, KEYMAP_FILE);
 }
 
+void settings_report_kept_file() {
+  if (!system_file_kept || system_file_reported) return;
+  system_file_reported = true;
+  kit_log("system.dat cannot be read: it is kept as it is and nothing is saved to it");
+  ShowMessageBox(TEXT_SYSTEM_KEPT, TEXT_ERROR_TITLE, MESSAGE_BOX_OK);
+}
+
 void settings_save() {
+  if (system_file_kept) return;
   settings_to_system_data(&file_image);
   // The total up to this moment; the global keeps the value read at start, so each save
   // writes the whole running time so far.

@@ -38,8 +38,15 @@ extern KeyMap key_map;
 extern uint32_t program_start_tick;  // tick count when the settings were loaded
 extern int32_t extra2_last_seed;     // dungeon seed of the last Extra2 run, -1 = none
 
-void settings_load();             // "system.dat" and "keymap.dat"; defaults when missing
-void settings_save();             // "system.dat", with the running time up to now
+// "system.dat" and "keymap.dat"; defaults when missing. Stale temporary files of the game's
+// files go first.
+void settings_load();
+// "system.dat", with the running time up to now; nothing when the file was there at load but
+// could not be read.
+void settings_save();
+// Tells the player, once per start, that "system.dat" could not be read and is left alone (the
+// kit's log and a message box); nothing otherwise. Called once the kit runs.
+void settings_report_kept_file();
 
 // The globals as one record and back (the settings load and save go through these).
 void settings_to_system_data(SystemData* data);

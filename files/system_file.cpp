@@ -175,6 +175,10 @@ void system_data_sanitise(SystemData* data) {
 int system_data_read(SystemData* data, const char* path) {
   static uint8_t bytes[SYSTEM_FILE_BYTES];
   long size = file_read_prefix(path, bytes, sizeof bytes);
+  if (size == FILE_UNREADABLE) {
+    system_data_defaults(data);
+    return SYSTEM_READ_UNREADABLE;
+  }
   int result = SYSTEM_READ_DEFAULTS;
   if (size == SYSTEM_FILE_BYTES) result = SYSTEM_READ_CURRENT;
   else if (size >= SYSTEM_FILE_OLD_BYTES) result = SYSTEM_READ_OLD;

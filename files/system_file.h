@@ -71,12 +71,13 @@ struct SystemData {
   int32_t purse;
 };
 
-// Which layout a read found.
-enum { SYSTEM_READ_DEFAULTS = -1, SYSTEM_READ_CURRENT = 0, SYSTEM_READ_OLD = 1 };
+// Which layout a read found. UNREADABLE: the file is there but could not be read; the record
+// holds the defaults, and the file must not be written over, or its records would be lost.
+enum { SYSTEM_READ_UNREADABLE = -2, SYSTEM_READ_DEFAULTS = -1, SYSTEM_READ_CURRENT = 0, SYSTEM_READ_OLD = 1 };
 
 void system_data_defaults(SystemData* data);
 // Reads the file at path: the 9-course layout, else the older one (course 8 starts empty),
-// else the defaults. Never fails; returns which of the three it used.
+// else the defaults. Never fails; returns which of them it used.
 int system_data_read(SystemData* data, const char* path);
 // Writes the 9-course layout to a temporary file beside path and renames it over path, so an
 // interrupted write leaves the old file whole. 0, or -1 (logged) when nothing was replaced.

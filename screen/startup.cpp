@@ -197,6 +197,7 @@ void game_init() {
   ChangeWindowMode(window_mode);
   SetWindowIconResource(101);
   KitStartup();
+  settings_report_kept_file();
   ShowMouseCursor(0);
   load_base();
   load_graphics();

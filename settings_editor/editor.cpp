@@ -161,7 +161,7 @@ int SettingsEditor::load(const char* keymap_path, const char* system_path) {
   // A missing key map gives the defaults; one that is there must be whole and valid.
   if (keymap_read(&map_, keymap_path) == KEYMAP_READ_SHORT) return 0;
   if (!IsPadMapValid(&map_) || !IsKeyMapValid(&map_)) return 0;
-  system_data_read(&system_, system_path);
+  system_kept_ = system_data_read(&system_, system_path) == SYSTEM_READ_UNREADABLE;
   on_selected_[PAIR_SCREEN] = system_.window_mode != 1;
   on_selected_[PAIR_TEXT_AA] = system_.text_antialias == 1;
   on_selected_[PAIR_FRAME_SKIP_WAIT] = system_.frame_skip_wait == 1;
@@ -176,7 +176,8 @@ void SettingsEditor::confirm(const char* keymap_path, const char* system_path) {
   system_.frame_skip_wait = on_selected_[PAIR_FRAME_SKIP_WAIT] ? 1 : 0;
   system_.dungeon_3d = on_selected_[PAIR_DUNGEON_3D] ? 1 : 0;
   keymap_write(&map_, keymap_path);
-  system_data_write(&system_, system_path);
+  // A "system.dat" that could not be read keeps the game's records: it is not written over.
+  if (!system_kept_) system_data_write(&system_, system_path);
   quit_ = 1;
 }
 

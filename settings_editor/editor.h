@@ -136,6 +136,7 @@ class SettingsEditor {
   uint8_t quit_ = 0;
   KeyMap map_;
   SystemData system_;
+  bool system_kept_ = false;  // "system.dat" was there but unreadable: confirm leaves it alone
   bool on_selected_[EDITOR_RADIO_GROUPS];  // per pair of EDITOR_RADIO_PAIRS
   std::string help_line_;
   std::string fields_[EDITOR_SHOWN_SLOTS];

@@ -3,7 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "core/root.h"
@@ -15,6 +21,7 @@
 #include "files/rules.h"
 #include "platform/headless.h"
 #include "platform/kit.h"
+#include "platform/kit_test_support.h"
 #include "scratch_dir.h"
 
 TEST(Settings, NoFilesGiveTheDefaults) {
@@ -175,4 +182,110 @@ TEST(Settings, SurviveARestartOfTheProgram) {
   SystemData second;
   ASSERT_EQ(system_data_read(&second, "system.dat"), SYSTEM_READ_CURRENT);
   EXPECT_GT(second.total_play_ms, first.total_play_ms);
+}
+
+namespace {
+
+// Runs f in a child process that has no more rights than an ordinary player (as root, file
+// modes would not hold it back): the child's exit code is f's answer; -1 when it did not end.
+int as_player(const std::function<int()>& f) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
+    _exit(f());
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// A system.dat with a purse of 4321 and everything else at its defaults.
+std::vector<uint8_t> system_file_with_purse() {
+  SystemData data;
+  system_data_defaults(&data);
+  data.purse = 4321;
+  std::vector<uint8_t> bytes(SYSTEM_FILE_BYTES);
+  system_data_encode(&data, bytes.data());
+  return bytes;
+}
+
+}  // namespace
+
+// A system.dat that is there but cannot be read holds the player's records: the game runs on
+// the defaults, says so once (the kit's log and a message box), and never writes over it.
+// A read-only one is kept too.
+TEST(Settings, ASystemFileThatCannotBeReadOrWrittenIsKept) {
+  ScratchDir dir;
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::all);  // the player may make files here
+  const std::vector<uint8_t> kept = system_file_with_purse();
+  write_bytes("system.dat", kept);
+  std::filesystem::permissions("system.dat", std::filesystem::perms::none);
+  EXPECT_EQ(as_player([] {
+              select_headless_without_drawing();
+              settings_load();
+              if (purse != 0) return 1;  // the defaults
+              settings_report_kept_file();
+              settings_report_kept_file();
+              const std::vector<std::string> boxes = headless_message_boxes();
+              if (boxes.size() != 1 ||
+                  boxes[0] != "エラー|system.datを読み込めませんでした。このファイルには記録を保存しません。")
+                return 2;
+              purse = 5;
+              settings_save();
+              return 0;
+            }),
+            0);
+  std::filesystem::permissions("system.dat", std::filesystem::perms::owner_read);
+  EXPECT_EQ(read_bytes("system.dat"), kept);
+  EXPECT_FALSE(std::filesystem::exists("system.dat.tmp"));
+
+  // Read-only: read as usual, not written.
+  select_headless_without_drawing();
+  settings_load();
+  EXPECT_EQ(purse, 4321);
+  settings_report_kept_file();
+  EXPECT_TRUE(headless_message_boxes().empty());
+  purse = 5;
+  settings_save();
+  EXPECT_EQ(read_bytes("system.dat"), kept);
+  std::filesystem::permissions("system.dat", std::filesystem::perms::owner_all);
+}
+
+// In a folder that takes no new files the settings are still saved when system.dat itself may
+// be written: in place, since no temporary file can be made beside it.
+TEST(Settings, AReadOnlyFolderStillTakesTheSettingsInPlace) {
+  ScratchDir dir;
+  write_bytes("system.dat", system_file_with_purse());
+  std::filesystem::permissions("system.dat", std::filesystem::perms::all);
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                               std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                                               std::filesystem::perms::others_exec);
+  EXPECT_EQ(as_player([] {
+              select_headless_without_drawing();
+              settings_load();
+              if (purse != 4321) return 1;
+              purse = 1234;
+              settings_save();
+              return 0;
+            }),
+            0);
+  SystemData data;
+  EXPECT_EQ(system_data_read(&data, "system.dat"), SYSTEM_READ_CURRENT);
+  EXPECT_EQ(data.purse, 1234);
+  EXPECT_FALSE(std::filesystem::exists("system.dat.tmp"));
+}
+
+// Writers killed before their rename leave "<file>.tmp" behind; the next start removes those of
+// the game's own files and nothing else.
+TEST(Settings, StaleTemporaryFilesGoAtStart) {
+  ScratchDir dir;
+  std::filesystem::create_directory("replay");
+  const char* const stale[] = {"system.dat.tmp", "keymap.dat.tmp", "nowdata.dat.tmp", "replay/zrv_rep05.dat.tmp",
+                               "replay/zrv_rep99.dat.tmp"};
+  const char* const others[] = {"notes.tmp", "replay/zrv_rep05.dat", "replay/other.tmp"};
+  for (const char* name : stale) write_bytes(name, {1, 2, 3});
+  for (const char* name : others) write_bytes(name, {1, 2, 3});
+  settings_load();
+  for (const char* name : stale) EXPECT_FALSE(std::filesystem::exists(name)) << name;
+  for (const char* name : others) EXPECT_TRUE(std::filesystem::exists(name)) << name;
 }

@@ -28,6 +28,10 @@ struct Sound {
   bool playing = false;             // music (and every sound without a device)
   bool loop = false;
   bool decoded_to_end = false;
+  bool sounded = false;             // music: samples came since the last start or rewind
+  int holes = 0;                    // music: damaged pages read in a row
+  bool damage_logged = false;       // music: its damage was written to the log
+  std::string path;
 };
 
 std::vector<Sound> sounds;          // handle h lives at sounds[h - 1]
@@ -57,20 +61,56 @@ bool file_is_ogg(const char* path, bool* exists) {
   return n == 4 && std::memcmp(magic, "OggS", 4) == 0;
 }
 
-// Decodes more of one music track into its converter; false at the end of a one-shot track.
+// Damaged pages in a row after which a track counts as ended.
+constexpr int MAX_HOLES = 64;
+
+// Ends a track's decoding: what is in its converter still plays.
+void music_ended(Sound& s, const char* damage) {
+  if (damage != nullptr && !s.damage_logged) {
+    s.damage_logged = true;
+    kit_log("music %s: %s; treated as ended", s.path.c_str(), damage);
+  }
+  s.decoded_to_end = true;
+  SDL_AudioStreamFlush(s.stream);
+}
+
+// Decodes more of one music track into its converter; false once the track has ended: a
+// one-shot track at its end, and any track that is damaged — a read error, a long run of
+// damaged pages, or a loop that went round without a single sample (it would never fill the
+// converter, and the mixer would wait for it for ever).
 bool feed_music(Sound& s) {
   char pcm[4096];
   int section = 0;
   long n = ov_read(s.ogg, pcm, sizeof pcm, SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &section);
   if (n > 0) {
     SDL_AudioStreamPut(s.stream, pcm, static_cast<int>(n));
+    s.sounded = true;
+    s.holes = 0;
     return true;
   }
-  if (n == OV_HOLE) return true;  // a damaged page: skip it and read on
-  if (n == 0 && s.loop && ov_pcm_seek(s.ogg, 0) == 0) return true;
-  s.decoded_to_end = true;
-  SDL_AudioStreamFlush(s.stream);
-  return false;
+  if (n == OV_HOLE && ++s.holes < MAX_HOLES) return true;  // a damaged page: skip it and read on
+  if (n == OV_HOLE) {
+    music_ended(s, "too many damaged pages");
+    return false;
+  }
+  if (n < 0) {
+    music_ended(s, "cannot be decoded");
+    return false;
+  }
+  if (!s.loop) {
+    music_ended(s, nullptr);
+    return false;
+  }
+  if (!s.sounded) {
+    music_ended(s, "no samples in a whole loop");
+    return false;
+  }
+  if (ov_pcm_seek(s.ogg, 0) != 0) {
+    music_ended(s, "cannot go back to its start");
+    return false;
+  }
+  s.sounded = false;
+  return true;
 }
 
 // SDL2_mixer's music hook: mixes every playing music track into the (silent) buffer.
@@ -173,6 +213,7 @@ int LoadSoundFile(const char* path) {
   Sound s;
   s.live = true;
   s.music = ogg;
+  s.path = path;
   if (device_open && ogg) {
     s.ogg = new OggVorbis_File;
     if (ov_fopen(path, s.ogg) != 0) {
@@ -232,6 +273,8 @@ int PlaySoundHandle(int handle, int play_type, int from_top) {
       ov_pcm_seek(s->ogg, 0);
       SDL_AudioStreamClear(s->stream);
       s->decoded_to_end = false;
+      s->sounded = false;
+      s->holes = 0;
     }
     s->loop = loop;
     s->playing = true;

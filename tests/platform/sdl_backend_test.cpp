@@ -1,9 +1,14 @@
 // The SDL backend on SDL's dummy video and audio drivers: it starts, paces presents at
 // 60 Hz of its own when there is no vsync, pumps messages, switches screen mode, plays
-// sounds, and reports no pad and unshown message boxes without failing.
+// sounds (a damaged music track included), and reports no pad and unshown message boxes without
+// failing.
+#include <SDL2/SDL.h>
+
 #include <cstdlib>
+#include <string>
 
 #include "kit_test_support.h"
+#include "tools/assetgen/audio.h"
 
 namespace {
 
@@ -87,3 +92,43 @@ TEST_F(SdlBackendTest, NoPadAndNoDisplayForBoxesAreHarmless) {
 }
 
 }  // namespace
+
+// A looping track that opens but holds no samples (damaged, or cut to its headers): going back
+// to its start never yields any, so the mixer must treat it as ended, say so once in the log,
+// and let go of the music, instead of decoding it for ever while it holds the lock that every
+// play and stop of music waits for.
+TEST_F(SdlBackendTest, ALoopingTrackWithoutSamplesEndsInsteadOfHanging) {
+  const std::string path = make_temp_dir() + "/empty.ogg";
+  ASSERT_TRUE(write_file(path, encode_ogg({}, MUSIC_RATE, 7)));
+  const int h = LoadSoundFile(path.c_str());
+  ASSERT_GT(h, 0);
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(PlaySoundHandle(h, PLAY_LOOP, 1), 0);
+  struct Stopper {
+    int handle;
+    SDL_atomic_t done;
+  } stopper = {h, {0}};
+  SDL_Thread* thread = SDL_CreateThread(
+      [](void* data) {
+        Stopper* s = static_cast<Stopper*>(data);
+        SDL_Delay(300);  // the mixer's thread asks for music every few milliseconds
+        StopSoundHandle(s->handle);
+        PlaySoundHandle(s->handle, PLAY_LOOP, 1);
+        SDL_Delay(300);
+        StopSoundHandle(s->handle);
+        SDL_AtomicSet(&s->done, 1);
+        return 0;
+      },
+      "stopper", &stopper);
+  ASSERT_NE(thread, nullptr);
+  for (int waited = 0; waited < 10000 && SDL_AtomicGet(&stopper.done) == 0; waited += 10) SDL_Delay(10);
+  if (SDL_AtomicGet(&stopper.done) == 0) {
+    ADD_FAILURE() << "playing or stopping music waited for ever";
+    std::_Exit(1);  // the mixer's thread holds the lock: nothing else can end
+  }
+  SDL_WaitThread(thread, nullptr);
+  const std::string log = testing::internal::GetCapturedStderr();
+  size_t lines = 0;
+  for (size_t at = log.find("no samples"); at != std::string::npos; at = log.find("no samples", at + 1)) ++lines;
+  EXPECT_EQ(lines, 1u) << log;
+}

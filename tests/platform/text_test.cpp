@@ -288,3 +288,52 @@ TEST(ShiftJis, ConvertsAtTheEdge) {
 }
 
 }  // namespace
+
+// The game's own face, damaged as a broken download or disk would: cut short, its table directory
+// garbled, a stretch of its glyph data overwritten. Each still gives a handle; drawing with it
+// shows what can be drawn, or nothing, and never crashes.
+TEST_F(TextTest, ADamagedFontDrawsWhatItCanAndNeverCrashes) {
+  std::vector<uint8_t> face;
+  for (const char* path : {"/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf",
+                           "/usr/share/fonts/truetype/fonts-japanese-gothic.ttf"}) {
+    if (std::FILE* f = std::fopen(path, "rb")) {
+      uint8_t chunk[65536];
+      for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) face.insert(face.end(), chunk, chunk + n);
+      std::fclose(f);
+      break;
+    }
+  }
+  ASSERT_GT(face.size(), 100000u);
+  const std::string dir = make_temp_dir();
+  struct Damage {
+    const char* what;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<Damage> damages;
+  damages.push_back({"cut to a quarter", std::vector<uint8_t>(face.begin(), face.begin() + face.size() / 4)});
+  std::vector<uint8_t> directory = face;
+  for (size_t i = 12; i < 12 + 16 * 8 && i < directory.size(); ++i) directory[i] ^= 0xA5;
+  damages.push_back({"table directory garbled", directory});
+  std::vector<uint8_t> glyphs = face;
+  std::fill(glyphs.begin() + static_cast<long>(glyphs.size() / 3), glyphs.begin() + static_cast<long>(glyphs.size() / 2), 0xFF);
+  damages.push_back({"glyph data overwritten", glyphs});
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.what);
+    const std::string path = dir + "/damaged.ttf";
+    ASSERT_TRUE(write_file(path, d.bytes));
+    kit_set_font_file(path);
+    testing::internal::CaptureStderr();
+    for (int size : {16, 24, 40}) {
+      const int font = CreateFontToHandle("", size, 1, FONT_TYPE_ANTIALIASING, 1, -1, -1);
+      ASSERT_GT(font, 0);
+      for (const char* text : {"途中A", "ＨＰ35／40", "XYZ"}) {
+        comp_clear();
+        EXPECT_EQ(DrawTextWithFont(0, 0, text, 0xFFFFFF, font, 0, 0), 0);
+        EXPECT_GE(MeasureTextWidth(text, static_cast<int>(std::strlen(text)), font, 0), 0);
+      }
+    }
+    testing::internal::GetCapturedStderr();
+    ResetFonts();
+  }
+  kit_set_font_file("");
+}

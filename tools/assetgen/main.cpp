@@ -7,7 +7,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <iconv.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -23,7 +22,6 @@
 #include "paint.h"
 #include "screen/anim_table.h"
 #include "core/sound.h"
-#include "data/monster_table.h"
 
 namespace fs = std::filesystem;
 
@@ -92,22 +90,6 @@ void generate_images(const fs::path& root) {
   }
 }
 
-// The game's texts are Shift-JIS; the font wants UTF-8.
-std::string utf8_from_sjis(const char* text) {
-  std::string out;
-  iconv_t cd = iconv_open("UTF-8", "CP932");
-  if (cd == iconv_t(-1)) return out;
-  std::string in = text;
-  std::vector<char> buf(in.size() * 4 + 4);
-  char* src = in.data();
-  size_t src_left = in.size();
-  char* dst = buf.data();
-  size_t dst_left = buf.size();
-  if (iconv(cd, &src, &src_left, &dst, &dst_left) != size_t(-1)) out.assign(buf.data(), dst);
-  iconv_close(cd);
-  return out;
-}
-
 void generate_effects(const fs::path& root) {
   for (const char* name : sound_effect_names) {
     std::vector<float> s = synth_effect(name);
@@ -140,14 +122,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "assetgen: the IPAGothic font is missing (fonts-ipafont-gothic)\n");
     return 1;
   }
-  // Monster cards show the first character of each kind's name at its picture rows.
-  std::vector<MonsterArt> monsters(MONSTER_STATIC_ROWS);
-  for (int m = 0; m < MONSTER_STATIC_ROWS; ++m) {
-    monsters[m].name = utf8_from_sjis(monster_table[m].name);
-    monsters[m].picture = monster_table[m].picture;
-  }
-  paint_set_monsters(monsters);
-
   // Sounds on worker threads while the pictures are painted (SDL_ttf stays on this thread).
   std::vector<std::thread> workers;
   workers.emplace_back(generate_effects, root);

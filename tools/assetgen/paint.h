@@ -8,13 +8,6 @@
 #include "canvas.h"
 #include "asset_pictures.h"
 
-// What the pictures show of each static monster row: its name and its picture row.
-struct MonsterArt {
-  std::string name;   // UTF-8; empty when unknown
-  int picture = -1;
-};
-void paint_set_monsters(const std::vector<MonsterArt>& monsters);
-
 Canvas sheet_for(const AssetPicture& f);
 inline bool picture_is(const AssetPicture& f, const char* path) { return std::string(f.path) == path; }
 void cell_origin(const AssetPicture& f, int index, int* x, int* y);
@@ -31,7 +24,10 @@ constexpr Rgb UI_SHADOW = {16, 18, 36};
 // One painter per file; returns false for a file it does not know.
 bool paint_file(const AssetPicture& f, Canvas* out);
 
-// Painters by area (paint_ui.cpp, paint_world.cpp, paint_fx.cpp).
+// Painters by area (paint_ui.cpp, paint_world.cpp, paint_monsters.cpp, paint_people.cpp,
+// paint_fx.cpp).
 Canvas paint_ui(const AssetPicture& f, bool* known);
 Canvas paint_world(const AssetPicture& f, bool* known);
+Canvas paint_monsters(const AssetPicture& f, bool* known);
+Canvas paint_people(const AssetPicture& f, bool* known);
 Canvas paint_fx(const AssetPicture& f, bool* known);

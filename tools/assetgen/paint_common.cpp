@@ -41,6 +41,8 @@ bool paint_file(const AssetPicture& f, Canvas* out) {
   bool known = false;
   Canvas c = paint_ui(f, &known);
   if (!known) c = paint_world(f, &known);
+  if (!known) c = paint_monsters(f, &known);
+  if (!known) c = paint_people(f, &known);
   if (!known) c = paint_fx(f, &known);
   if (known) *out = std::move(c);
   return known;

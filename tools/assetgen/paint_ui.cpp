@@ -640,54 +640,6 @@ Canvas paint_diffselect_ex(const AssetPicture& f) {
   return c;
 }
 
-const char* const job_names[19] = {"ゴッドハンド", "ブラックナイト", "アークウィザード", "アサシン",
-                                   "パラディン", "ルーンメイデン", "スカウト", "モンク", "ネクロマンサー",
-                                   "スキルマスター", "アーチャー", "バーサーカー", "シーフ", "ファイター",
-                                   "マジシャン", "プリンセス", "スペランカー", "しんのゆうしゃ", "ボンバーマン"};
-
-// Job pictures and shop goods: a lit figure on a dark card, drawn additively.
-Canvas paint_jobselect_ex(const AssetPicture& f) {
-  Canvas c = sheet_for(f);
-  for (int i = 0; i < 24; ++i) {
-    int x0, y0;
-    cell_origin(f, i, &x0, &y0);
-    Rgb col = hsv(i / 19.0, 0.55, 1.0);
-    radial_glow(c, x0 + 200, y0 + 170, 170, scale(col, 0.35), 1.5);
-    frame_round_rect(c, x0 + 6, y0 + 6, 388, 338, 12, scale(col, 0.7), 2);
-    std::string title, glyph;
-    if (i < 19) {
-      title = job_names[i];
-      // A figure: head, shoulders and the job's initial on the chest.
-      fill_circle(c, x0 + 200, y0 + 110, 36, scale(col, 0.85));
-      fill_ellipse(c, x0 + 200, y0 + 240, 90, 80, scale(col, 0.6));
-      for (int y = y0 + 300; y < y0 + 344; ++y) canvas_clear_rect(c, x0 + 6, y, 388, 1);
-      frame_round_rect(c, x0 + 6, y0 + 6, 388, 338, 12, scale(col, 0.7), 2);
-      glyph = title.substr(0, title[0] & 0x80 ? 3 : 1);
-      TextStyle g = style(72, rgb(255, 255, 255), 0, rgb(0, 0, 0), false);
-      g.bold = true;
-      draw_text(c, x0 + 200, y0 + 180, glyph, g, ALIGN_CENTRE);
-    } else {
-      const char* goods[5] = {"ダブルジョブ", "モンスター図鑑", "アイテム図鑑", "アーティファクト図鑑", ""};
-      title = goods[i - 19];
-      if (title.empty()) continue;
-      // A book or a pair of figures.
-      if (i == 19) {
-        fill_circle(c, x0 + 150, y0 + 120, 30, scale(col, 0.8));
-        fill_circle(c, x0 + 250, y0 + 120, 30, scale(col, 0.8));
-        fill_ellipse(c, x0 + 150, y0 + 230, 60, 70, scale(col, 0.55));
-        fill_ellipse(c, x0 + 250, y0 + 230, 60, 70, scale(col, 0.55));
-      } else {
-        fill_rect(c, x0 + 110, y0 + 70, 180, 220, scale(col, 0.5));
-        frame_rect(c, x0 + 110, y0 + 70, 180, 220, scale(col, 0.9), 4);
-        fill_rect(c, x0 + 196, y0 + 70, 8, 220, scale(col, 0.9));
-      }
-    }
-    TextStyle t = style(32, rgb(255, 255, 255), 0, rgb(0, 0, 0), false);
-    text_in_box(c, x0 + 10, y0 + 300, 380, 40, title, t);
-  }
-  return c;
-}
-
 Canvas paint_loading(const AssetPicture& f) {
   Canvas c = sheet_for(f);
   TextStyle st = style(44, rgb(220, 230, 255), 0, rgb(0, 0, 0), false);
@@ -737,7 +689,6 @@ Canvas paint_ui(const AssetPicture& f, bool* known) {
   if (picture_is(f, "cg/shop_back.bmp")) return paint_shop_back(f);
   if (picture_is(f, "cg/easy_plus.bmp")) return paint_easy_plus(f);
   if (picture_is(f, "cg/diffselect_ex.bmp")) return paint_diffselect_ex(f);
-  if (picture_is(f, "cg/jobselect_ex.bmp")) return paint_jobselect_ex(f);
   if (picture_is(f, "cg/loading.bmp")) return paint_loading(f);
   *known = false;
   return Canvas{};

@@ -1,15 +1,14 @@
-// The dungeon: terrain chips, monsters, the player, items, traps and the dragons.
+// The dungeon: terrain chips, items and traps.
 #include <cmath>
 #include <cstring>
 #include <set>
 #include <string>
 
+#include "figure.h"
 #include "paint.h"
 #include "screen/anim_table.h"
 
 namespace {
-
-std::vector<MonsterArt> monster_art;
 
 TextStyle big_letter(int size, Rgb colour, Rgb outline) {
   TextStyle st;
@@ -20,14 +19,6 @@ TextStyle big_letter(int size, Rgb colour, Rgb outline) {
   st.crisp = true;
   st.bold = true;
   return st;
-}
-
-// First character of a UTF-8 text.
-std::string first_char(const std::string& s) {
-  if (s.empty()) return "";
-  unsigned char b = static_cast<unsigned char>(s[0]);
-  size_t n = b < 0x80 ? 1 : b < 0xe0 ? 2 : b < 0xf0 ? 3 : 4;
-  return s.substr(0, n);
 }
 
 // ---- terrain -------------------------------------------------------------------------------
@@ -100,237 +91,169 @@ Canvas paint_mapchip(const AssetPicture& f) {
   return c;
 }
 
-// ---- monsters ------------------------------------------------------------------------------
-
-enum Shape { BLOB, HUMANOID, BEAST, FLOATER, TALL };
-
-// Silhouette by picture row: the 34 families from row 216 (three rows each), then the
-// single-colour kinds at 200..206 (doll, dark stalker, bomb, sealing stone, the prototype,
-// shopkeeper, sister). Rows the table does not know get a silhouette by their number.
-Shape shape_for_picture(int picture) {
-  static const Shape families[34] = {
-      BLOB, FLOATER, BLOB, HUMANOID, HUMANOID, BLOB, HUMANOID, FLOATER, BEAST, HUMANOID, HUMANOID, TALL,
-      TALL, TALL, BEAST, FLOATER, TALL, BEAST, BEAST, FLOATER, BEAST, FLOATER, BEAST, BEAST,
-      FLOATER, FLOATER, BEAST, BLOB, FLOATER, BEAST, BEAST, HUMANOID, BEAST, TALL};
-  static const Shape singles[7] = {HUMANOID, FLOATER, BLOB, TALL, TALL, HUMANOID, HUMANOID};
-  if (picture >= 216 && picture < 216 + 3 * 34) return families[(picture - 216) / 3];
-  if (picture >= 200 && picture < 207) return singles[picture - 200];
-  return Shape(picture % 5);
-}
-
-// The body of a monster card in its silhouette; frame 1 hops, frame 2 squats.
-void monster_card(Canvas& c, int x0, int y0, Shape shape, Rgb body, Rgb rim, const std::string& letter,
-                  int frame) {
-  double hop = frame == 1 ? -3 : 0, squat = frame == 2 ? 2 : 0;
-  fill_ellipse(c, x0 + 32, y0 + 91, 20, 4, rgb(34, 34, 44));
-  Rgb dark = scale(body, 0.6), light = mix(body, rgb(255, 255, 255), 0.35);
-  double cy = y0 + 62 + hop + squat;
-  switch (shape) {
-    case BLOB:
-      fill_ellipse(c, x0 + 32, cy + 6, 26 + squat, 24 - squat, rim);
-      fill_ellipse(c, x0 + 32, cy + 6, 23 + squat, 21 - squat, body);
-      fill_ellipse(c, x0 + 24, cy - 6, 7, 5, light);
-      break;
-    case HUMANOID:
-      fill_ellipse(c, x0 + 32, cy + 12, 18 + squat, 20 - squat, rim);
-      fill_ellipse(c, x0 + 32, cy + 12, 15 + squat, 17 - squat, body);
-      fill_circle(c, x0 + 32, cy - 16, 14, rim);
-      fill_circle(c, x0 + 32, cy - 16, 11, light);
-      fill_rect(c, x0 + 20, int(cy + 28), 8, 10, dark);
-      fill_rect(c, x0 + 36, int(cy + 28), 8, 10, dark);
-      break;
-    case BEAST:  // on four legs
-      for (int k = 0; k < 4; ++k) fill_rect(c, x0 + 12 + 12 * k, int(cy + 14), 6, 14, dark);
-      fill_ellipse(c, x0 + 32, cy + 6, 28 + squat, 16 - squat, rim);
-      fill_ellipse(c, x0 + 32, cy + 6, 25 + squat, 13 - squat, body);
-      fill_circle(c, x0 + 50, cy - 8, 11, rim);
-      fill_circle(c, x0 + 50, cy - 8, 8, light);
-      break;
-    case FLOATER:  // a wisp with trailing tails
-      for (int k = 0; k < 3; ++k)
-        fill_polygon(c, {x0 + 16.0 + 12 * k, cy + 14, x0 + 22.0 + 12 * k, cy + 14, x0 + 18.0 + 12 * k + (frame - 1) * 2, cy + 30}, dark);
-      fill_circle(c, x0 + 32, cy - 2, 25, rim);
-      fill_circle(c, x0 + 32, cy - 2, 22, body);
-      fill_ellipse(c, x0 + 24, cy - 14, 6, 4, light);
-      break;
-    case TALL:
-      fill_round_rect(c, x0 + 10 - int(squat), int(cy - 30), 44 + 2 * int(squat), 58, 8, rim);
-      fill_round_rect(c, x0 + 13 - int(squat), int(cy - 27), 38 + 2 * int(squat), 52, 6, body);
-      fill_rect(c, x0 + 16, int(cy - 24), 10, 4, light);
-      break;
-  }
-  TextStyle st = big_letter(30, rgb(255, 255, 255), rgb(20, 16, 24));
-  int ly = int(cy) - 16 + (shape == HUMANOID ? 12 : 0) - (shape == TALL ? 4 : 0);
-  draw_text(c, x0 + 32, ly, letter, st, ALIGN_CENTRE);
-}
-
-bool plain_monster(int m) {
-  return m == 0 || m == 116 || m == 117 || m == 118 || m == 147 || m == 152 || m == 153 || m == 154;
-}
-
-Canvas paint_enemy(const AssetPicture& f) {
-  Canvas c = sheet_for(f);
-  std::set<int> painted;
-  const Rgb variant_rims[4] = {rgb(40, 40, 50), rgb(220, 50, 40), rgb(60, 100, 240), rgb(240, 200, 40)};
-  for (int m = 0; m < int(monster_art.size()); ++m) {
-    if (m >= 155 && m <= 160) continue;  // the dragons have their own sheet
-    int p = monster_art[m].picture;
-    const std::string& name = monster_art[m].name;
-    std::string letter = name.empty() ? "?" : first_char(name);
-    Rgb body = hsv(0.618034 * p, 0.5, 0.8);
-    for (int v = 0; v < (plain_monster(m) ? 1 : 3); ++v) {
-      int row = p + v;
-      if (row < 0 || row >= ANIM_ROWS) continue;
-      Rgb rim = plain_monster(m) ? variant_rims[0] : variant_rims[v + 1];
-      Rgb tinted = plain_monster(m) ? body : mix(body, rim, 0.3);
-      std::vector<int> seen;
-      for (int k = 0; k < ANIM_PAIRS && anim_table[row][k].image != ANIM_END; ++k) {
-        int image = anim_table[row][k].image;
-        int cell = image - f.first;
-        if (cell < 0 || cell >= f.total) continue;
-        int frame = 0;
-        while (frame < int(seen.size()) && seen[frame] != image) ++frame;
-        if (frame == int(seen.size())) seen.push_back(image);
-        if (!painted.insert(cell).second) continue;
-        int x, y;
-        cell_origin(f, cell, &x, &y);
-        monster_card(c, x, y, shape_for_picture(p), tinted, rim, letter, frame);
-      }
-    }
-  }
-  return c;
-}
-
-Canvas paint_dragon(const AssetPicture& f) {
-  Canvas c = sheet_for(f);
-  for (int k = 0; k < 6; ++k) {
-    bool ice = k < 3, core = k % 3 == 0;
-    Rgb body = ice ? rgb(120, 170, 240) : rgb(220, 80, 50), rim = ice ? rgb(30, 50, 120) : rgb(90, 20, 10);
-    int x0 = 64 * k;
-    fill_ellipse(c, x0 + 32, 122, 24, 5, rgb(34, 34, 44));
-    if (core) {
-      fill_polygon(c, {x0 + 2.0, 40.0, x0 + 30.0, 60.0, x0 + 20.0, 90.0}, scale(body, 0.7));
-      fill_polygon(c, {x0 + 62.0, 40.0, x0 + 34.0, 60.0, x0 + 44.0, 90.0}, scale(body, 0.7));
-      fill_ellipse(c, x0 + 32, 88, 20, 32, rim);
-      fill_ellipse(c, x0 + 32, 88, 17, 29, body);
-      fill_circle(c, x0 + 32, 34, 16, rim);
-      fill_circle(c, x0 + 32, 34, 13, body);
-      fill_polygon(c, {x0 + 22.0, 24.0, x0 + 18.0, 6.0, x0 + 28.0, 20.0}, rim);
-      fill_polygon(c, {x0 + 42.0, 24.0, x0 + 46.0, 6.0, x0 + 36.0, 20.0}, rim);
-      draw_text(c, x0 + 32, 70, "竜", big_letter(26, rgb(255, 255, 255), rim), ALIGN_CENTRE);
-    } else {
-      bool left = k % 3 == 1;
-      double sx = left ? 1 : -1;
-      fill_ellipse(c, x0 + 32, 80, 18, 36, rim);
-      fill_ellipse(c, x0 + 32, 80, 15, 33, body);
-      for (int t = 0; t < 3; ++t)
-        fill_polygon(c, {x0 + 32 + sx * (-12 + 12 * t), 110.0, x0 + 32 + sx * (-6 + 12 * t), 110.0,
-                         x0 + 32 + sx * (-9 + 12 * t), 124.0}, rgb(240, 240, 230));
-      draw_text(c, x0 + 32, 64, "爪", big_letter(24, rgb(255, 255, 255), rim), ALIGN_CENTRE);
-    }
-  }
-  return c;
-}
-
-// ---- the player ----------------------------------------------------------------------------
-
-void player_frame(Canvas& c, int x0, int y0, int d, int pose, int step) {
-  const int ddx[10] = {0, -1, 0, 1, -1, 0, 1, -1, 0, 1};
-  const int ddy[10] = {0, 1, 1, 1, 0, 1, 0, -1, -1, -1};
-  int dx = ddx[d], dy = ddy[d];
-  double lean = pose >= 0 ? 2.0 * (pose + 1) : 0;
-  double bx = x0 + 32 + dx * lean, by = y0 + dy * lean * 0.5;
-  const Rgb outline = rgb(24, 20, 36), skin = rgb(255, 218, 190), hair = rgb(200, 80, 120);
-  const Rgb dress = rgb(70, 110, 220), boots = rgb(90, 60, 40);
-  fill_ellipse(c, x0 + 32, y0 + 90, 16, 4, rgb(30, 30, 40));
-  // Legs: walking frames swing them.
-  int swing = step == 1 ? 3 : step == 2 ? -3 : 0;
-  fill_rect(c, int(bx) - 8, int(by) + 70 + (swing > 0 ? -2 : 0), 6, 18, outline);
-  fill_rect(c, int(bx) + 2, int(by) + 70 + (swing < 0 ? -2 : 0), 6, 18, outline);
-  fill_rect(c, int(bx) - 7, int(by) + 71 + (swing > 0 ? -2 : 0), 4, 14, skin);
-  fill_rect(c, int(bx) + 3, int(by) + 71 + (swing < 0 ? -2 : 0), 4, 14, skin);
-  fill_rect(c, int(bx) - 8, int(by) + 84 + (swing > 0 ? -2 : 0), 6, 4, boots);
-  fill_rect(c, int(bx) + 2, int(by) + 84 + (swing < 0 ? -2 : 0), 6, 4, boots);
-  // Dress.
-  fill_polygon(c, {bx - 10, by + 44, bx + 10, by + 44, bx + 17, by + 74, bx - 17, by + 74}, outline);
-  fill_polygon(c, {bx - 9, by + 46, bx + 9, by + 46, bx + 15, by + 72, bx - 15, by + 72}, dress);
-  fill_rect(c, int(bx) - 12, int(by) + 66, 24, 3, rgb(240, 240, 250));
-  // Arms, and the staff when attacking (reaching further with each pose).
-  fill_ellipse(c, bx - 13, by + 54 + swing, 4, 9, skin);
-  fill_ellipse(c, bx + 13, by + 54 - swing, 4, 9, skin);
-  if (pose >= 0) {
-    double reach = 14 + 8 * pose;
-    double hx = bx + 13 * (dx >= 0 ? 1 : -1), hy = by + 58;
-    double tx = hx + dx * reach, ty = hy + dy * reach - (dy == 0 ? 6 : 0);
-    if (dx == 0) tx = hx;
-    line(c, hx, hy, tx, ty, 3, rgb(150, 100, 50));
-    fill_circle(c, tx, ty, 4 + pose, rgb(255, 240, 150));
-  }
-  // Head and hair, turned toward the facing.
-  double hx = bx + dx * 2, hy = by + 32;
-  fill_circle(c, hx, hy, 15, outline);
-  if (dy < 0) {
-    fill_circle(c, hx, hy, 13.5, hair);  // seen from behind
-  } else {
-    fill_circle(c, hx, hy, 13.5, skin);
-    fill_ellipse(c, hx - dx * 3, hy - 8, 14, 7, hair);
-    if (dx == 0) {
-      fill_rect(c, int(hx) - 6, int(hy), 3, 4, outline);
-      fill_rect(c, int(hx) + 3, int(hy), 3, 4, outline);
-    } else {
-      fill_rect(c, int(hx + dx * 6) - 1, int(hy), 3, 4, outline);
-      fill_rect(c, int(hx + dx * 0) - 1, int(hy), 2, 4, outline);
-    }
-  }
-  fill_circle(c, hx - dx * 12, hy - 4, 5, hair);  // ponytail
-}
-
-Canvas paint_player(const AssetPicture& f) {
-  Canvas c = sheet_for(f);
-  const int dirs[8] = {1, 2, 3, 4, 6, 7, 8, 9};
-  for (int r = 0; r < 8; ++r) {
-    for (int k = 0; k < 3; ++k) player_frame(c, 64 * k, 96 * r, dirs[r], -1, k);
-    for (int k = 0; k < 3; ++k) player_frame(c, 64 * (3 + k), 96 * r, dirs[r], k, 0);
-  }
-  return c;
-}
-
 // ---- items and traps -----------------------------------------------------------------------
 
-void symbol_plate(Canvas& c, int x0, int y0, const std::string& sym, Rgb col, bool square = false) {
-  if (square) {
-    fill_round_rect(c, x0 + 8, y0 + 8, 48, 48, 6, scale(col, 0.35));
-    fill_round_rect(c, x0 + 11, y0 + 11, 42, 42, 5, rgb(30, 30, 40));
-  } else {
-    fill_circle(c, x0 + 32, y0 + 32, 24, scale(col, 0.35));
-    fill_circle(c, x0 + 32, y0 + 32, 21, rgb(30, 30, 40));
+const Rgb INK = rgb(24, 18, 34);
+const Rgb GOLD = rgb(236, 196, 70);
+const Rgb WOOD = rgb(140, 92, 50);
+const Rgb STEEL = rgb(186, 194, 210);
+const Rgb BONE = rgb(236, 226, 200);
+
+// The things lying on the floor, one shaded and outlined drawing per item cell; the item
+// lists show the same pictures shrunk to the height of a line, so each keeps a bold shape.
+void item_icon(Figure& f, int cell) {
+  switch (cell) {
+    case 0:  // coins
+      for (int k = 0; k < 3; ++k) fig_ball(f, 26, 46 - 5 * k, 14, 5.5, GOLD);
+      fig_ball(f, 38, 34, 11, 13, GOLD);
+      fig_dot(f, 38, 34, 6, 8, scale(GOLD, 0.78));
+      fig_line(f, 38, 29, 38, 39, 2, rgb(255, 240, 170));
+      fig_glint(f, 33, 26, 6, rgb(255, 255, 220));
+      break;
+    case 1:  // a scroll with a red seal
+      fig_poly(f, {16, 26, 48, 26, 46, 46, 14, 46}, rgb(236, 224, 180));
+      for (int k = 0; k < 3; ++k) fig_line(f, 20, 32 + 5 * k, 42, 32 + 5 * k, 1, rgb(150, 130, 100));
+      fig_limb(f, 12, 24, 52, 24, 5, 5, rgb(226, 210, 160));
+      fig_limb(f, 10, 46, 50, 46, 5, 5, rgb(226, 210, 160));
+      fig_ball(f, 40, 40, 4, 4, rgb(200, 40, 40));
+      break;
+    case 2:  // a bundle of arrows
+      for (int k = 0; k < 3; ++k) {
+        double o = 5 * (k - 1);
+        fig_line(f, 14 + o, 50 + o, 46 + o, 18 + o, 2, WOOD);
+        fig_flat_poly(f, {50 + o, 14 + o, 40 + o, 18 + o, 46 + o, 24 + o}, STEEL);
+        fig_flat_poly(f, {14 + o, 50 + o, 12 + o, 42 + o, 18 + o, 46 + o}, rgb(240, 240, 240));
+        fig_flat_poly(f, {14 + o, 50 + o, 22 + o, 52 + o, 18 + o, 46 + o}, rgb(220, 60, 60));
+      }
+      break;
+    case 3:  // a staff with a gem
+      fig_limb(f, 16, 52, 44, 20, 2.6, 2.2, WOOD);
+      fig_limb(f, 42, 14, 50, 22, 2, 2, GOLD);
+      fig_ball(f, 46, 18, 5, 5, rgb(170, 110, 255));
+      fig_glint(f, 45, 17, 7, rgb(255, 240, 255));
+      break;
+    case 4:  // herbs
+      fig_line(f, 32, 54, 30, 30, 2, rgb(70, 120, 50));
+      fig_poly(f, {31, 34, 14, 22, 18, 16, 30, 26}, rgb(90, 190, 80));
+      fig_poly(f, {31, 30, 50, 14, 46, 26, 33, 36}, rgb(110, 200, 90));
+      fig_poly(f, {30, 42, 12, 40, 20, 34}, rgb(80, 170, 70));
+      fig_poly(f, {32, 44, 52, 40, 44, 32}, rgb(90, 180, 80));
+      fig_line(f, 26, 48, 36, 48, 2.5, rgb(200, 160, 90));
+      break;
+    case 5:  // a loaf of bread
+      fig_ball(f, 32, 38, 20, 12, rgb(210, 150, 80));
+      for (int k = 0; k < 3; ++k) fig_line(f, 22 + 8 * k, 32, 26 + 8 * k, 40, 1.5, rgb(150, 90, 40));
+      break;
+    case 6:  // a magic stone
+      fig_poly(f, {32, 12, 46, 24, 42, 50, 22, 50, 18, 24}, rgb(110, 200, 230));
+      fig_flat_poly(f, {32, 12, 36, 26, 26, 26}, rgb(200, 245, 255));
+      fig_line(f, 26, 26, 24, 48, 1, rgb(70, 140, 180));
+      fig_line(f, 36, 26, 40, 48, 1, rgb(70, 140, 180));
+      fig_glint(f, 30, 20, 8, rgb(255, 255, 255));
+      break;
+    case 7:  // a ring with a gem
+      fig_limb(f, 32, 38, 32, 38, 13, 13, GOLD);
+      fig_hole(f, 32, 40, 8, 8);
+      fig_ball(f, 32, 24, 6, 5, rgb(240, 60, 90));
+      fig_glint(f, 31, 23, 6, rgb(255, 255, 255));
+      break;
+    case 8:  // meat on the bone
+      fig_limb(f, 40, 24, 54, 12, 3, 3, BONE);
+      fig_ball(f, 54, 10, 3.5, 3.5, BONE);
+      fig_ball(f, 57, 14, 3.5, 3.5, BONE);
+      fig_ball(f, 28, 38, 18, 14, rgb(180, 70, 50));
+      fig_dot(f, 24, 34, 6, 4, rgb(230, 140, 120));
+      break;
+    case 9:  // a mana potion
+      fig_ball(f, 32, 40, 14, 14, rgb(60, 110, 230));
+      fig_poly(f, {27, 14, 37, 14, 37, 28, 27, 28}, rgb(200, 220, 240));
+      fig_poly(f, {25, 10, 39, 10, 39, 15, 25, 15}, WOOD);
+      fig_glint(f, 26, 34, 7, rgb(255, 255, 255));
+      break;
+    case 19:  // an orb on its stand
+      fig_poly(f, {20, 52, 44, 52, 40, 44, 24, 44}, GOLD);
+      fig_ball(f, 32, 30, 15, 15, rgb(240, 110, 210));
+      fig_dot(f, 27, 24, 4, 3, rgb(255, 220, 250));
+      fig_glint(f, 36, 34, 10, rgb(120, 40, 100));
+      break;
+    case 20:  // stairs going up: steps brighter toward the top
+    case 21:  // stairs going down into the dark
+      fig_poly(f, {6, 6, 58, 6, 58, 58, 6, 58}, rgb(110, 104, 96));
+      for (int k = 0; k < 5; ++k) {
+        double y = 10 + 9.4 * k;
+        Rgb step = cell == 20 ? mix(rgb(240, 236, 220), rgb(110, 100, 90), k / 5.0) : mix(rgb(170, 160, 150), rgb(16, 12, 20), k / 4.5);
+        fig_poly(f, {10, y, 54, y, 54, y + 8.6, 10, y + 8.6}, step);
+      }
+      break;
+    case 22:  // the magic circle
+      for (int k = 0; k < 5; ++k) {
+        double a = -M_PI / 2 + 4 * M_PI / 5 * k, b = a + 4 * M_PI / 5;
+        fig_line(f, 32 + 22 * std::cos(a), 32 + 22 * std::sin(a), 32 + 22 * std::cos(b), 32 + 22 * std::sin(b), 2, rgb(255, 140, 255));
+      }
+      ring(f.c, 32, 32, 24, 3, rgb(255, 120, 250));
+      ring(f.c, 32, 32, 28, 1.5, rgb(200, 90, 220));
+      break;
+    case 23: {  // the adventurer Mirune, sitting
+      const Rgb hair = rgb(226, 104, 150), skin = rgb(250, 214, 186);
+      fig_limb(f, 40, 24, 48, 40, 3.5, 2, hair);
+      fig_poly(f, {22, 36, 42, 36, 48, 56, 16, 56}, rgb(70, 112, 222));
+      fig_line(f, 17, 54, 47, 54, 2, rgb(246, 246, 252));
+      fig_ball(f, 32, 24, 12, 12, skin);
+      fig_ball(f, 32, 17, 12.5, 7, hair);
+      fig_dot(f, 27, 26, 1.3, 2, INK);
+      fig_dot(f, 37, 26, 1.3, 2, INK);
+      break;
+    }
+    case 27:  // a mace
+      fig_limb(f, 16, 52, 38, 26, 2.5, 2.5, WOOD);
+      for (int k = 0; k < 6; ++k) {
+        double a = M_PI / 3 * k;
+        fig_flat_poly(f, {42 + 6 * std::cos(a + 0.4), 22 + 6 * std::sin(a + 0.4), 42 + 6 * std::cos(a - 0.4), 22 + 6 * std::sin(a - 0.4), 42 + 12 * std::cos(a), 22 + 12 * std::sin(a)}, STEEL);
+      }
+      fig_ball(f, 42, 22, 8, 8, STEEL);
+      break;
+    case 28:  // a sword
+      fig_poly(f, {22, 38, 26, 42, 54, 14, 50, 10}, STEEL);
+      fig_line(f, 26, 40, 52, 12, 1, rgb(250, 250, 255));
+      fig_line(f, 16, 36, 28, 48, 3, GOLD);
+      fig_line(f, 12, 52, 22, 42, 3, WOOD);
+      fig_ball(f, 11, 53, 3, 3, GOLD);
+      break;
+    case 29:  // an axe
+      fig_limb(f, 14, 54, 42, 14, 2.6, 2.6, WOOD);
+      fig_poly(f, {36, 16, 52, 10, 56, 30, 40, 28}, STEEL);
+      fig_line(f, 53, 11, 56, 29, 1.2, rgb(250, 250, 255));
+      break;
+    case 30:  // a shield
+      fig_poly(f, {14, 12, 50, 12, 50, 34, 32, 56, 14, 34}, rgb(70, 110, 190));
+      fig_line(f, 32, 14, 32, 52, 3, GOLD);
+      fig_line(f, 16, 28, 48, 28, 3, GOLD);
+      break;
+    default: {  // something unknown: a tied sack
+      fig_ball(f, 32, 40, 16, 14, rgb(180, 150, 110));
+      fig_poly(f, {26, 18, 38, 18, 36, 28, 28, 28}, rgb(180, 150, 110));
+      fig_line(f, 26, 27, 38, 27, 2, rgb(120, 60, 40));
+      TextStyle st;
+      st.size = 18;
+      st.bold = true;
+      st.crisp = true;
+      st.colour = rgb(70, 40, 30);
+      draw_text(f.c, 32, 30, "?", st, ALIGN_CENTRE);
+      break;
+    }
   }
-  TextStyle st = big_letter(38, col, rgb(10, 10, 16));
-  st.outline = 1;
-  int w = text_width(sym, st);
-  (void)w;
-  draw_text(c, x0 + 32, y0 + 32 - 21, sym, st, ALIGN_CENTRE);
 }
 
 Canvas paint_item(const AssetPicture& f) {
   Canvas c = sheet_for(f);
-  struct Sym { int cell; const char* s; Rgb col; bool square; };
-  const Sym syms[] = {
-      {0, "$", rgb(255, 215, 60), false},   {1, "?", rgb(240, 230, 180), false},
-      {2, "↑", rgb(210, 210, 220), false},  {3, "/", rgb(190, 140, 255), false},
-      {4, "♣", rgb(90, 220, 90), false},    {5, "%", rgb(230, 180, 100), false},
-      {6, "*", rgb(120, 220, 250), false},  {7, "=", rgb(255, 200, 80), false},
-      {8, "%", rgb(230, 90, 80), false},    {9, "!", rgb(110, 150, 255), false},
-      {19, "◎", rgb(255, 130, 220), false}, {20, "<", rgb(250, 250, 250), true},
-      {21, ">", rgb(250, 250, 250), true},  {22, "☆", rgb(255, 120, 255), true},
-      {23, "@", rgb(255, 190, 210), false}, {27, ")", rgb(230, 220, 160), false},
-      {28, ")", rgb(200, 225, 255), false}, {29, ")", rgb(255, 170, 120), false},
-      {30, "[", rgb(160, 210, 160), false}, {31, "&", rgb(170, 170, 170), false},
-  };
-  for (const Sym& s : syms) {
+  const int cells[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 19, 20, 21, 22, 23, 27, 28, 29, 30, 31};
+  for (int cell : cells) {
     int x, y;
-    cell_origin(f, s.cell, &x, &y);
-    symbol_plate(c, x, y, s.s, s.col, s.square);
+    cell_origin(f, cell, &x, &y);
+    Figure fig = figure_new(64, 64, c.key);
+    item_icon(fig, cell);
+    if (cell != 22) fig_outline(fig, INK);
+    fig_stamp(c, x, y, fig);
   }
   // Magic arrows in flight, cells 10..18 by keypad direction.
   const int ddx[10] = {0, -1, 0, 1, -1, 0, 1, -1, 0, 1};
@@ -393,14 +316,9 @@ Canvas paint_trap(const AssetPicture& f) {
 
 }  // namespace
 
-void paint_set_monsters(const std::vector<MonsterArt>& monsters) { monster_art = monsters; }
-
 Canvas paint_world(const AssetPicture& f, bool* known) {
   *known = true;
   if (picture_is(f, "cg/mapchip.bmp")) return paint_mapchip(f);
-  if (picture_is(f, "cg/enemy.bmp")) return paint_enemy(f);
-  if (picture_is(f, "cg/dragon.bmp")) return paint_dragon(f);
-  if (picture_is(f, "cg/mirune_dot.bmp")) return paint_player(f);
   if (picture_is(f, "cg/item.bmp")) return paint_item(f);
   if (picture_is(f, "cg/trap.bmp")) return paint_trap(f);
   *known = false;

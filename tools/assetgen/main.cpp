@@ -127,9 +127,10 @@ int main(int argc, char** argv) {
   workers.emplace_back(generate_effects, root);
   for (int t = 0; t < MUSIC_TRACK_COUNT; ++t) workers.emplace_back(generate_track, root, t);
   generate_images(root);
+  double picture_secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   for (std::thread& w : workers) w.join();
   font_close();
   double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  std::printf("assetgen: %s in %.2f s\n", failed ? "FAILED" : "assets up to date", secs);
+  std::printf("assetgen: %s in %.2f s (pictures %.2f s)\n", failed ? "FAILED" : "assets up to date", secs, picture_secs);
   return failed ? 1 : 0;
 }

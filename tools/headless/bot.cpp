@@ -97,6 +97,7 @@ constexpr int ITEM_READ = 8;
 constexpr int ITEM_THROW = 11;
 constexpr int ACTION_MOVE_ON = 16;  // the stairs' action in the action list
 constexpr int INVENTORY_CAPACITY = 33;  // three pages
+constexpr int JOB_HERO = 17;  // the job that dies in the dark without a torch
 // Presses in one menu visit before the bot only cancels its way out.
 constexpr int MENU_PRESS_CAP = 24;
 // A guided bot that has spent this many turns on a floor walks straight for the stairs through
@@ -470,13 +471,18 @@ struct PlayerBot::Play {
     }
     return nullptr;
   }
-  // A carried item the player can spare for `action`: not worn, not food, not healing, and with
-  // `own_only` not the shop's either.
+  // A carried item the player can spare for `action`: not worn, not food, not healing, not the
+  // torch a hero lives by, and with `own_only` not the shop's either.
   static const FloorObject* spare_item(int action, bool own_only) {
     return first_carried([action, own_only](const FloorObject* o) {
       return !o->item->equipped && !(own_only && o->item->shop_owned) && o->item->kind_row->category != CAT_BREAD &&
-             !heals(o) && allowed(o, action);
+             !heals(o) && !needed_torch(o) && allowed(o, action);
     });
+  }
+  // The torch, when the player is a hero: without one in the bag the hero dies in the dark.
+  static bool needed_torch(const FloorObject* o) {
+    const PlayerData* p = player_unit->player;
+    return item_kind(o) == ITEM_TORCH && (p->job == JOB_HERO || p->second_job == JOB_HERO);
   }
 
   // A menu visit that takes `action` on the carried item `o`.
@@ -600,7 +606,7 @@ struct PlayerBot::Play {
     if (inventory && inventory->count > 0 && player_unit->player->turn != item_visit_turn && below(12) == 0) {
       const FloorObject* o = static_cast<const FloorObject*>(inventory->items[below(inventory->count)]);
       const int action = GUIDED_ITEM_ACTIONS[below(static_cast<int>(std::size(GUIDED_ITEM_ACTIONS)))];
-      if (allowed(o, action) && !(action == ITEM_THROW && o->item->equipped)) {
+      if (allowed(o, action) && !(action == ITEM_THROW && (o->item->equipped || needed_torch(o)))) {
         visit_for(o, action);
         open_menu(by_key);
         return true;

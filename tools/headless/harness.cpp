@@ -54,20 +54,27 @@ long boundaries_at_turn = 0;
 // does so in the run and in each of its playbacks alike, so their traces still compare.
 bool guided_aids = false;
 constexpr int32_t GUIDED_MAX_HP = 999;  // the stats' cap
-constexpr int32_t GUIDED_SHIELD_TURNS = 2;
+// Turns the invincibility and the revival last from a command read: enough for the turns that
+// pass without one (a sleeping or paralysed player's).
+constexpr int32_t GUIDED_SHIELD_TURNS = 30;
 
-// The guided aid, at the start of a command read: HP raised to the stats' cap and, with MP, given
-// back in full, and the player invincible through the turn, as the invincibility effect makes it
-// (a blow that kills outright still kills). It lives in the run's own state, which saves and floor
-// snapshots keep, and it is the same at every command read, so a playback, from the start, from a
-// floor or from a save, sees the same run.
+// The guided aid, at the start of a command read and of a floor: HP raised to the stats' cap and, with MP, given
+// back in full, and the player invincible for the next turns, as the invincibility effect makes it,
+// and revived, as the revival condition does, should a blow kill outright all the same (a blow
+// that kills at once deals the stats' cap, whatever the defence). It lives in the run's own
+// state, which saves and floor snapshots keep, and it is the same at every command read, so a
+// playback, from the start, from a floor or from a save, sees the same run.
 void guided_aid() {
   Unit* u = player_unit;
-  int32_t& shield = u->player->timed_abilities[ABIL_INVINCIBLE];
-  if (shield < GUIDED_SHIELD_TURNS) {
-    shield = GUIDED_SHIELD_TURNS;
-    unit_recompute_abilities(u);
+  bool changed = false;
+  for (int id : {ABIL_INVINCIBLE, ABIL_REVIVE}) {
+    int32_t& turns = u->player->timed_abilities[id];
+    if (turns < GUIDED_SHIELD_TURNS) {
+      turns = GUIDED_SHIELD_TURNS;
+      changed = true;
+    }
   }
+  if (changed) unit_recompute_abilities(u);
   if (u->max_hp < GUIDED_MAX_HP) u->max_hp = GUIDED_MAX_HP;
   u->hp = u->max_hp;
   u->mp = u->max_mp;
@@ -76,8 +83,10 @@ void guided_aid() {
 void on_trace(int event) {
   if (!current || !player_unit) return;
   const int32_t turn = player_unit->player->turn;
+  // Also at a floor's start, which clears the player's conditions: a fall through a pit goes on
+  // with the rest of its turn there before the next command read.
+  if (guided_aids && !player_unit->defeated) guided_aid();
   if (event == TRACE_TURN) {
-    if (guided_aids && !player_unit->defeated) guided_aid();
     frames_since_turn = 0;
     boundaries_at_turn = turn == boundary_turn ? boundaries_at_turn + 1 : 0;
     boundary_turn = turn;

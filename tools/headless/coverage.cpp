@@ -51,6 +51,7 @@ std::vector<const TaskType*> action_types() {
 
 Coverage* counting = nullptr;
 int32_t shop_floor = -1, house_floor = -1;  // the floor whose shop / monster house was counted
+bool last_floor_counted = false;            // this run's arrival on its course's last floor
 
 std::string key(const char* what, long id) { return std::string(what) + " " + std::to_string(id); }
 
@@ -115,13 +116,19 @@ void coverage_begin(Coverage* into) {
   counting = into;
   play_note_hook = into ? on_note : nullptr;
   shop_floor = house_floor = -1;
+  last_floor_counted = false;
 }
 
 void coverage_observe(int trace_event) {
   if (!counting || !player_unit) return;
   Coverage& c = *counting;
   if (trace_event == TRACE_FLOOR) {
-    if (floor_number >= last_floor) c.add(key("course last", course));
+    // Once a run: the floor past the last one starts too when the course is cleared, and a
+    // continued run starts its floor again.
+    if (floor_number >= last_floor && !last_floor_counted) {
+      last_floor_counted = true;
+      c.add(key("course last", course));
+    }
     for (const Room& room : rooms) {
       if (room.kind != ROOM_THEMED) continue;
       if (room.name[0] != '\0') c.add("lair floors");

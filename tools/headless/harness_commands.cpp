@@ -88,6 +88,8 @@ struct ChildReport {
   long frames;
   int floors;
   double seconds;
+  bool run_over;  // the run ended before its turn limit
+  bool cleared;   // and its course was cleared
 };
 
 enum { CHILD_OK = 0, CHILD_FAULT = 3, CHILD_DESYNC = 4 };
@@ -136,6 +138,8 @@ int soak_one(const PlayOptions& o, const std::string& file, ChildReport* report)
   report->frames = played.frames;
   report->floors = played.floors;
   report->seconds = played.seconds;
+  report->run_over = played.run_over;
+  report->cleared = played.cleared;
   if (o.coverage) {
     o.coverage->add(o.guided ? "runs guided" : "runs unaided");
     o.coverage->add("runs frame step " + std::to_string(o.frame_step));
@@ -302,8 +306,15 @@ int soak(const SoakOptions& s) {
                    "replay kept in %s\n",
                    child.index, o.seed, o.course, o.job, o.second_job, static_cast<unsigned long long>(o.bot_seed),
                    o.suspend_turn, o.frame_step, o.guided ? " guided" : "", verdict, child.file.c_str());
-    } else if (!s.keep) {
-      std::remove(child.file.c_str());
+    } else {
+      // A guided run that ends without clearing its course is no fault, but it is a miss.
+      if (o.guided && !report.cleared)
+        std::fprintf(stderr,
+                     "run %ld (seed %d course %d job %d second job %d bot %llu guided): %s on floor %d after %ld "
+                     "turns, not cleared\n",
+                     child.index, o.seed, o.course, o.job, o.second_job, static_cast<unsigned long long>(o.bot_seed),
+                     report.run_over ? "ended" : "stopped at the turn limit", report.floors, report.turns);
+      if (!s.keep) std::remove(child.file.c_str());
     }
     total_turns += report.turns;
     total_frames += report.frames;

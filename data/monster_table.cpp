@@ -18,9 +18,11 @@
 // on the first floor where it turns up (in Easy where it can be met there), its HP, MP, eight
 // stats, experience and drop chance lie in the band that the nearest fixed rows before and
 // after that floor span, 20 % wider. Ordinary rows follow the fixed ordinary monsters, closed
-// by the final boss in what makes a fight; uniques may reach as far as the fixed uniques or the
-// ordinary monsters of their floors. zorva-headless curve prints the curve and the bands. A row
-// that lies outside on purpose says so under its name, "(outlier in <stat>: <reason>)".
+// by the final boss in what makes a fight; those fight with their attack alone, so spells and
+// shots (magic and ranged attack) keep to the curve of attack. Uniques may reach as far as the
+// fixed uniques or the ordinary monsters of their floors. zorva-headless curve prints the curve
+// and the bands. A row that lies outside on purpose says so under its name,
+// "(outlier in <stat>: <reason>)".
 // Pictures: family k of rows 1..115 uses animation rows 216 + 3k .. 218 + 3k, one per colour,
 // and the uniques share their family's rows; single rows: 200 doll, 201 dark stalker, 202 bomb,
 // 203 sealing stone, 204 row 147, 205 shopkeeper, 206 sister, 208..210 the ice dragon,

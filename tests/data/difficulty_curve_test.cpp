@@ -66,13 +66,14 @@ TEST(DifficultyCurve, BandsOfTheFirstFloor) {
   // ハンター (row 37) is among Easy's first floor draws, where ひとくち is the only fixed row on
   // either side: HP 30, attack 11, hit 100, experience 40. Each band is that value widened by
   // 20 % or by the slack (10 for HP and experience, 3 for a stat), whichever is more:
-  // HP 30 ± 10, attack 11 ± 3, hit 100 ± 20, experience 40 ± 10.
+  // HP 30 ± 10, attack 11 ± 3, hit 100 ± 20, experience 40 ± 10. ハンター shoots; ひとくち
+  // only bites, so its arrows keep to ひとくち's attack: 11 ± 3 again.
   struct Case {
     int stat;
     int32_t lo, hi;
   };
-  const Case cases[] = {
-      {CURVE_HP, 20, 40}, {CURVE_ATTACK, 8, 14}, {CURVE_HIT, 80, 120}, {CURVE_EXP, 30, 50}};
+  const Case cases[] = {{CURVE_HP, 20, 40},    {CURVE_ATTACK, 8, 14}, {CURVE_RANGED_ATTACK, 8, 14},
+                        {CURVE_HIT, 80, 120}, {CURVE_EXP, 30, 50}};
   for (const Case& c : cases) {
     const CurveBand band = curve_band(37, c.stat);
     ASSERT_TRUE(band.checked) << curve_stat_name(c.stat);
@@ -81,8 +82,8 @@ TEST(DifficultyCurve, BandsOfTheFirstFloor) {
     EXPECT_EQ(band.hi, c.hi) << curve_stat_name(c.stat);
     EXPECT_EQ(band.below, 20);
   }
-  // ハンター shoots: its ranged attack has no fixed row to follow before the last floor.
-  EXPECT_FALSE(curve_band(37, CURVE_RANGED_ATTACK).checked);
+  // It casts no spell: its magic attack is left off the curve.
+  EXPECT_FALSE(curve_band(37, CURVE_MAGIC_ATTACK).checked);
   // Fixed rows set the curve and are not held to it.
   EXPECT_FALSE(curve_band(20, CURVE_HP).checked);
 }

@@ -192,6 +192,13 @@ CurveBand band_of_kind(int stat, bool unique_kind, int course, int floor) {
   return widened(band, stat);
 }
 
+// The fixed ordinary monsters fight with their attack alone, and magic and ranged attack are
+// bases of the same damage formula as attack (a spell or a shot starts from them as a blow
+// starts from attack); so a monster's blows of every kind keep to the ordinary curve of attack.
+int ordinary_curve_stat(int stat) {
+  return stat == CURVE_MAGIC_ATTACK || stat == CURVE_RANGED_ATTACK ? CURVE_ATTACK : stat;
+}
+
 }  // namespace
 
 CurveBand curve_band(int row, int stat) {
@@ -200,7 +207,7 @@ CurveBand curve_band(int row, int stat) {
   const int course = curve_home_course(row);
   if (course < 0) return CurveBand{};
   const int floor = curve_first_floor(course, row);
-  CurveBand band = band_of_kind(stat, false, course, floor);
+  CurveBand band = band_of_kind(ordinary_curve_stat(stat), false, course, floor);
   if (!curve_row_unique(row)) return band;
   // A unique may be as strong as the fixed uniques or as the ordinary monsters of its floors,
   // whichever reaches further.

@@ -50,6 +50,18 @@ bool kit_is_headless();
 // Sound subsystem start and stop (sound.cpp); open_device false: handles without playback.
 void sound_startup(bool open_device);
 void sound_shutdown();
+// Where the 640 x 480 picture goes in an output of out_w x out_h pixels: as large as fits with
+// its shape kept, centred, the rest left black. whole: the scale is a whole number, so every
+// pixel stays sharp without smoothing.
+struct PictureFit {
+  int x, y, w, h;
+  bool whole;
+};
+PictureFit picture_fit(int out_w, int out_h);
+// Whether an OpenGL renderer string names a rasteriser that runs on the processor (Mesa's
+// llvmpipe or softpipe and the like): drawing through it costs more than the window surface.
+bool gl_renderer_is_software(const char* gl_renderer);
+
 // Fonts and images dropped when the screen mode changes after start-up.
 void fonts_discard_all();
 // Draws the text-entry line (default font) for InputTextLine; returns the font used or -1.

@@ -1,8 +1,15 @@
-// The SDL2 backend: a 640 x 480 window (or full screen, scaled) that shows the compositor's
-// frame buffer through a streaming texture, the event pump, keyboard snapshot, joystick,
+// The SDL2 backend: a 640 x 480 window (or full screen, scaled with its shape kept) that shows
+// the compositor's frame buffer through a streaming texture on a graphics card, or straight
+// through the window's own surface where the only renderer draws on the processor; the event pump, keyboard snapshot, joystick,
 // message boxes, the blocking text entry and the vertical-blank pacing.
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <dlfcn.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -23,11 +30,13 @@ constexpr double VBLANK_SECONDS = 1.0 / 60.0;
 
 struct SdlState {
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
+  SDL_Renderer* renderer = nullptr;  // null: frames go through the window surface
   SDL_Texture* texture = nullptr;
+  SDL_Surface* picture = nullptr;    // the frame buffer seen as a surface (window surface path)
   SDL_Joystick* joystick = nullptr;
   bool closed = false;
   bool focused = true;              // until the window manager says otherwise
+  bool covering = false;            // full screen by covering the display with the window itself
   uint8_t keys[256] = {};
   double next_vblank = 0;           // seconds on the performance counter
   int instance_lock = -1;
@@ -112,9 +121,180 @@ void open_joystick() {
   if (SDL_NumJoysticks() > 0) sdl.joystick = SDL_JoystickOpen(0);
 }
 
+// Whether the window's X server has a window manager that can take a window to full screen. SDL
+// asks the window manager for full screen and then takes the window for screen-sized; with none
+// running nothing answers, and the picture would be drawn for a screen-sized window into one that
+// kept its size: zoomed and cropped, and no way back. Other systems: always true. Xlib is the
+// copy SDL has loaded; a window manager that left its mark behind when it ended does not count.
+bool x11_window_manager_present() {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(sdl.window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+  void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (x11 == nullptr) return true;
+  using InternAtom = Atom (*)(Display*, const char*, Bool);
+  using GetWindowProperty = int (*)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*,
+                                    unsigned long*, unsigned long*, unsigned char**);
+  using Free = int (*)(void*);
+  using ErrorHandler = int (*)(Display*, XErrorEvent*);
+  using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
+  using Sync = int (*)(Display*, Bool);
+  auto intern = reinterpret_cast<InternAtom>(dlsym(x11, "XInternAtom"));
+  auto get_property = reinterpret_cast<GetWindowProperty>(dlsym(x11, "XGetWindowProperty"));
+  auto x_free = reinterpret_cast<Free>(dlsym(x11, "XFree"));
+  auto set_handler = reinterpret_cast<SetErrorHandler>(dlsym(x11, "XSetErrorHandler"));
+  auto sync = reinterpret_cast<Sync>(dlsym(x11, "XSync"));
+  bool present = true;
+  if (intern != nullptr && get_property != nullptr && x_free != nullptr && set_handler != nullptr && sync != nullptr) {
+    Display* display = info.info.x11.display;
+    const Atom check = intern(display, "_NET_SUPPORTING_WM_CHECK", False);
+    // The window the property names, or 0; a window that no longer exists reads as 0.
+    auto named_window = [&](Window w) -> Window {
+      Atom type = 0;
+      int format = 0;
+      unsigned long count = 0, rest = 0;
+      unsigned char* data = nullptr;
+      Window found = 0;
+      if (get_property(display, w, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &rest, &data) == Success &&
+          data != nullptr && type == XA_WINDOW && format == 32 && count == 1)
+        found = *reinterpret_cast<Window*>(data);
+      if (data != nullptr) x_free(data);
+      return found;
+    };
+    sync(display, False);
+    ErrorHandler previous = set_handler([](Display*, XErrorEvent*) { return 0; });
+    const Window wm = named_window(DefaultRootWindow(display));
+    present = wm != 0 && named_window(wm) == wm;
+    sync(display, False);
+    set_handler(previous);
+  }
+  dlclose(x11);
+  return present;
+}
+
+// Full screen through SDL, or, on an X server without a window manager, by moving the window over
+// the whole display and sizing it to it (nothing there to put a frame or panel over it); the
+// window mode gives it back its 640 x 480 in the middle of the display.
 void apply_window_mode() {
   if (sdl.window == nullptr) return;
-  SDL_SetWindowFullscreen(sdl.window, kit_settings().window_mode == 0 ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  const bool full = kit_settings().window_mode == 0;
+  if (full && !sdl.covering && !(SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_FULLSCREEN) &&
+      !x11_window_manager_present()) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(sdl.window), 0), &bounds) == 0) {
+      sdl.covering = true;
+      SDL_SetWindowPosition(sdl.window, bounds.x, bounds.y);
+      SDL_SetWindowSize(sdl.window, bounds.w, bounds.h);
+      SDL_RaiseWindow(sdl.window);
+      return;
+    }
+  }
+  if (!full && sdl.covering) {
+    sdl.covering = false;
+    SDL_SetWindowSize(sdl.window, SCREEN_WIDTH, SCREEN_HEIGHT);
+    SDL_SetWindowPosition(sdl.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    return;
+  }
+  if (sdl.covering) return;
+  SDL_SetWindowFullscreen(sdl.window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+// The OpenGL renderer string of the renderer's context, or "" for renderers of other kinds.
+std::string gl_renderer_string(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return "";
+  if (SDL_GL_GetCurrentContext() == nullptr) return "";
+  using GetString = const unsigned char* (*)(unsigned);
+  auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (get_string == nullptr) return "";
+  constexpr unsigned GL_RENDERER_NAME = 0x1F01;
+  const unsigned char* name = get_string(GL_RENDERER_NAME);
+  return name != nullptr ? reinterpret_cast<const char*>(name) : "";
+}
+
+// The renderer string of OpenGL on this display, asked in a child process before SDL starts
+// here: a rasteriser on the processor takes some sixty megabytes the moment a context exists,
+// and this process should never hold them when it is not going to draw through it. "" when the
+// child could not tell (no display, no OpenGL, or no answer within a few seconds).
+std::string probe_gl_renderer() {
+  int fds[2];
+  if (pipe(fds) != 0) return "";
+  const pid_t child = fork();
+  if (child < 0) {
+    close(fds[0]);
+    close(fds[1]);
+    return "";
+  }
+  if (child == 0) {
+    close(fds[0]);
+    std::string name;
+    if (SDL_Init(SDL_INIT_VIDEO) == 0) {
+      SDL_Window* w = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+      SDL_GLContext context = w != nullptr ? SDL_GL_CreateContext(w) : nullptr;
+      using GetString = const unsigned char* (*)(unsigned);
+      auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+      constexpr unsigned GL_RENDERER_NAME = 0x1F01;
+      const unsigned char* text = context != nullptr && get_string != nullptr ? get_string(GL_RENDERER_NAME) : nullptr;
+      if (text != nullptr) name = reinterpret_cast<const char*>(text);
+    }
+    if (!name.empty() && write(fds[1], name.data(), name.size()) < 0) _exit(1);
+    _exit(0);  // nothing of this process's state is torn down: it belongs to the parent
+  }
+  close(fds[1]);
+  std::string name;
+  char buffer[256];
+  pollfd p = {fds[0], POLLIN, 0};
+  while (name.size() < 1024 && poll(&p, 1, 5000) > 0) {
+    const ssize_t got = read(fds[0], buffer, sizeof buffer);
+    if (got <= 0) break;
+    name.append(buffer, static_cast<size_t>(got));
+  }
+  close(fds[0]);
+  if (waitpid(child, nullptr, WNOHANG) == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+  }
+  return name;
+}
+
+// A graphics card's renderer where there is one. Where the only one rasterises on the processor
+// (no card, a virtual X server) every frame goes through the window's own surface instead: one
+// copy of the frame, scaled only in full screen, at a fraction of the cost and memory. A renderer
+// the player names in SDL_RENDER_DRIVER is used as it is.
+bool open_presenter(bool processor_gl) {
+  const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  const bool named = asked != nullptr && asked[0] != 0;
+  if (named ? std::strcmp(asked, "software") != 0 : !processor_gl) {
+    sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    SDL_RendererInfo info;
+    if (sdl.renderer != nullptr && !named && SDL_GetRendererInfo(sdl.renderer, &info) == 0) {
+      std::string gl = gl_renderer_string(sdl.renderer);
+      if (!(info.flags & SDL_RENDERER_ACCELERATED) || gl_renderer_is_software(gl.c_str())) {
+        kit_log("the renderer %s (%s) draws on the processor: frames go through the window surface",
+                info.name, gl.c_str());
+        SDL_DestroyRenderer(sdl.renderer);
+        sdl.renderer = nullptr;
+      }
+    }
+  }
+  if (sdl.renderer != nullptr) {
+    sdl.texture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                    SCREEN_WIDTH, SCREEN_HEIGHT);
+    if (sdl.texture == nullptr) {
+      kit_log("cannot create the screen texture: %s", SDL_GetError());
+      return false;
+    }
+    return true;
+  }
+  // The window's own frame buffer (shared memory on X), without SDL's own test of OpenGL.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  sdl.picture = SDL_CreateRGBSurfaceWithFormatFrom(comp_frame(), SCREEN_WIDTH, SCREEN_HEIGHT, 32,
+                                                   SCREEN_WIDTH * 4, SDL_PIXELFORMAT_RGB888);
+  if (sdl.picture == nullptr || SDL_GetWindowSurface(sdl.window) == nullptr) {
+    kit_log("cannot draw into the window: %s", SDL_GetError());
+    return false;
+  }
+  return true;
 }
 
 int startup() {
@@ -127,6 +307,13 @@ int startup() {
     return 0;
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  // OpenGL is looked at only where it could be used: a window that shows, no renderer named.
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  const char* named = std::getenv("SDL_RENDER_DRIVER");
+  const bool shown = driver == nullptr || (std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0);
+  const std::string gl = shown && (named == nullptr || named[0] == 0) ? probe_gl_renderer() : "";
+  const bool processor_gl = gl_renderer_is_software(gl.c_str());
+  if (processor_gl) kit_log("OpenGL here is %s, on the processor: frames go through the window surface", gl.c_str());
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     kit_log("cannot start video: %s", SDL_GetError());
     return -1;
@@ -134,26 +321,16 @@ int startup() {
   claim_single_instance();
   if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) kit_log("no joystick support: %s", SDL_GetError());
   std::string caption = sjis_to_utf8(settings.caption.c_str());
-  Uint32 flags = settings.window_mode == 0 ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+  // Made as a window, then taken to full screen by the same steps as a switch later on.
+  sdl.covering = false;
   sdl.window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                SCREEN_WIDTH, SCREEN_HEIGHT, flags);
+                                SCREEN_WIDTH, SCREEN_HEIGHT, 0);
   if (sdl.window == nullptr) {
     kit_log("cannot open the window: %s", SDL_GetError());
     return -1;
   }
-  sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (sdl.renderer == nullptr) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
-  if (sdl.renderer == nullptr) {
-    kit_log("cannot create a renderer: %s", SDL_GetError());
-    return -1;
-  }
-  SDL_RenderSetLogicalSize(sdl.renderer, SCREEN_WIDTH, SCREEN_HEIGHT);
-  sdl.texture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                  SCREEN_WIDTH, SCREEN_HEIGHT);
-  if (sdl.texture == nullptr) {
-    kit_log("cannot create the screen texture: %s", SDL_GetError());
-    return -1;
-  }
+  if (!open_presenter(processor_gl)) return -1;
+  if (settings.window_mode == 0) apply_window_mode();
   set_window_icon();
   SDL_ShowCursor(settings.cursor_shown ? SDL_ENABLE : SDL_DISABLE);
   SDL_StopTextInput();
@@ -167,10 +344,13 @@ int startup() {
 
 void shutdown() {
   if (sdl.joystick != nullptr) SDL_JoystickClose(sdl.joystick);
+  if (sdl.picture != nullptr) SDL_FreeSurface(sdl.picture);
   if (sdl.texture != nullptr) SDL_DestroyTexture(sdl.texture);
   if (sdl.renderer != nullptr) SDL_DestroyRenderer(sdl.renderer);
   if (sdl.window != nullptr) SDL_DestroyWindow(sdl.window);
   sdl.joystick = nullptr;
+  sdl.covering = false;
+  sdl.picture = nullptr;
   sdl.texture = nullptr;
   sdl.renderer = nullptr;
   sdl.window = nullptr;
@@ -218,22 +398,46 @@ int process_message() {
   return sdl.closed ? -1 : 0;
 }
 
-// Full screen scales the 640 x 480 picture to fit, keeping its shape: whole multiples stay
-// sharp, other scales are smoothed so the pixels do not come out uneven.
-void choose_scale_mode() {
-  int w = 0, h = 0;
-  if (SDL_GetRendererOutputSize(sdl.renderer, &w, &h) != 0) return;
-  bool whole = (w * SCREEN_HEIGHT <= h * SCREEN_WIDTH) ? w % SCREEN_WIDTH == 0 : h % SCREEN_HEIGHT == 0;
-  SDL_SetTextureScaleMode(sdl.texture, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+// The frame onto the window surface: a plain copy at 640 x 480; in full screen scaled into the
+// fitted rectangle (sharp at whole scales, smoothed at others) with black around it.
+void show_frame_on_surface() {
+  SDL_Surface* out = SDL_GetWindowSurface(sdl.window);
+  if (out == nullptr || sdl.picture == nullptr) return;
+  const PictureFit fit = picture_fit(out->w, out->h);
+  SDL_Rect to = {fit.x, fit.y, fit.w, fit.h};
+  const Uint32 black = SDL_MapRGB(out->format, 0, 0, 0);
+  const SDL_Rect borders[4] = {{0, 0, out->w, fit.y},
+                               {0, fit.y + fit.h, out->w, out->h - fit.y - fit.h},
+                               {0, fit.y, fit.x, fit.h},
+                               {fit.x + fit.w, fit.y, out->w - fit.x - fit.w, fit.h}};
+  for (const SDL_Rect& r : borders)
+    if (r.w > 0 && r.h > 0) SDL_FillRect(out, &r, black);
+  if (fit.w == SCREEN_WIDTH && fit.h == SCREEN_HEIGHT) {
+    SDL_BlitSurface(sdl.picture, nullptr, out, &to);
+  } else if (fit.whole || out->format->format != sdl.picture->format->format) {
+    SDL_BlitScaled(sdl.picture, nullptr, out, &to);
+  } else {
+    SDL_SoftStretchLinear(sdl.picture, nullptr, out, &to);
+  }
+  SDL_UpdateWindowSurface(sdl.window);
 }
 
 void show_frame() {
+  if (sdl.window == nullptr) return;
+  if (sdl.renderer == nullptr) {
+    show_frame_on_surface();
+    return;
+  }
   if (sdl.texture == nullptr) return;
-  choose_scale_mode();
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(sdl.renderer, &w, &h) != 0) return;
+  const PictureFit fit = picture_fit(w, h);
+  SDL_SetTextureScaleMode(sdl.texture, fit.whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   SDL_UpdateTexture(sdl.texture, nullptr, comp_frame(), SCREEN_WIDTH * 4);
   SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
   SDL_RenderClear(sdl.renderer);
-  SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, nullptr);
+  const SDL_Rect to = {fit.x, fit.y, fit.w, fit.h};
+  SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, &to);
   SDL_RenderPresent(sdl.renderer);
 }
 
@@ -359,3 +563,30 @@ const KitBackendOps backend_sdl_ops = {
     startup, shutdown, process_message, present, wait_vblank, ticks, sleep_ms, calendar_time,
     keyboard, pad, message_box, input_text, window_mode_changed, caption_changed,
 };
+
+PictureFit picture_fit(int out_w, int out_h) {
+  if (out_w <= 0 || out_h <= 0) return {0, 0, 0, 0, false};
+  PictureFit fit{};
+  if (int64_t{out_w} * SCREEN_HEIGHT <= int64_t{out_h} * SCREEN_WIDTH) {
+    // Narrower than 4:3: the width is filled, bands above and below.
+    fit.w = out_w;
+    fit.h = static_cast<int>(int64_t{out_w} * SCREEN_HEIGHT / SCREEN_WIDTH);
+    fit.whole = out_w % SCREEN_WIDTH == 0;
+  } else {
+    fit.h = out_h;
+    fit.w = static_cast<int>(int64_t{out_h} * SCREEN_WIDTH / SCREEN_HEIGHT);
+    fit.whole = out_h % SCREEN_HEIGHT == 0;
+  }
+  fit.x = (out_w - fit.w) / 2;
+  fit.y = (out_h - fit.h) / 2;
+  return fit;
+}
+
+bool gl_renderer_is_software(const char* gl_renderer) {
+  if (gl_renderer == nullptr) return false;
+  static const char* const processor_rasterisers[] = {"llvmpipe", "softpipe", "Software Rasterizer",
+                                                      "SWR", "swrast", "lavapipe"};
+  for (const char* name : processor_rasterisers)
+    if (std::strstr(gl_renderer, name) != nullptr) return true;
+  return false;
+}

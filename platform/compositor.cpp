@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -32,9 +33,20 @@ constexpr uint32_t RGB_MASK = 0x00FFFFFFu;
 // rasterisers in range and bounded in time).
 constexpr int FAR_COORDINATE = 1 << 20;
 
+// An image's pixels, each 0x??RRGGBB with KEY_BIT, kept as small as the picture allows without
+// changing one of them: a palette of its colours and one byte per pixel when it has at most 256,
+// two bytes when it has at most 65536, the pixels themselves otherwise.
+struct Pixels {
+  std::vector<uint8_t> narrow;
+  std::vector<uint16_t> wide;
+  std::vector<uint32_t> direct;
+  std::vector<uint32_t> palette;
+  size_t pitch = 0;
+};
+
 struct Image {
-  std::shared_ptr<std::vector<uint32_t>> pixels;
-  int pitch = 0, x0 = 0, y0 = 0, w = 0, h = 0;
+  std::shared_ptr<const Pixels> pixels;
+  int x0 = 0, y0 = 0, w = 0, h = 0;
   bool live = false;
 };
 std::vector<Image> images;   // handle h lives at images[h - 1]
@@ -52,9 +64,34 @@ const Image* image_drawable(int handle) {
   return im != nullptr && im->pixels ? im : nullptr;
 }
 
-const uint32_t* image_row(const Image& im, int v) {
-  return im.pixels->data() + static_cast<size_t>(im.y0 + v) * static_cast<size_t>(im.pitch) +
-         static_cast<size_t>(im.x0);
+// One row of an image in whichever of the three forms it is kept: row[u] is the pixel.
+template <class T>
+struct TexelRow {
+  const T* p;
+  const uint32_t* palette;
+  uint32_t operator[](size_t u) const {
+    if constexpr (std::is_same_v<T, uint32_t>) return p[u];
+    else return palette[p[u]];
+  }
+};
+
+template <class T>
+struct Texels {
+  const T* origin;  // the view's top left pixel
+  size_t pitch;
+  const uint32_t* palette;
+  TexelRow<T> row(int v) const { return {origin + static_cast<size_t>(v) * pitch, palette}; }
+};
+
+// Calls f with the image's texels, typed by the form its pixels are kept in, so the pixel loops
+// specialise for each.
+template <class F>
+void with_texels(const Image& im, F&& f) {
+  const Pixels& px = *im.pixels;
+  const size_t origin = static_cast<size_t>(im.y0) * px.pitch + static_cast<size_t>(im.x0);
+  if (!px.narrow.empty()) f(Texels<uint8_t>{px.narrow.data() + origin, px.pitch, px.palette.data()});
+  else if (!px.wide.empty()) f(Texels<uint16_t>{px.wide.data() + origin, px.pitch, px.palette.data()});
+  else f(Texels<uint32_t>{px.direct.data() + origin, px.pitch, nullptr});
 }
 
 int image_store(Image im) {
@@ -247,8 +284,8 @@ struct Stepper {
 
 // Walks, on each row, only the span of pixels whose centres lie inside the triangle (the same
 // test as each edge value at least 0, ties by owns_ties) and steps the texture coordinates.
-template <int MODE>
-void draw_triangle(Vertex p0, Vertex p1, Vertex p2, const Image& im, const Painter pt) {
+template <int MODE, class TX>
+void draw_triangle(Vertex p0, Vertex p1, Vertex p2, const Image& im, const TX& tx, const Painter pt) {
   int64_t area = edge(p0, p1, p2.x, p2.y);
   if (area == 0) return;
   if (area < 0) {
@@ -268,8 +305,8 @@ void draw_triangle(Vertex p0, Vertex p1, Vertex p2, const Image& im, const Paint
   const int64_t s0 = -2 * (p2.y - p1.y), s1 = -2 * (p0.y - p2.y), s2 = -2 * (p1.y - p0.y);
   const int64_t step_u = s0 * p0.u + s1 * p1.u + s2 * p2.u, step_v = s0 * p0.v + s1 * p1.v + s2 * p2.v;
   const int last_u = im.w - 1, last_v = im.h - 1;
-  const uint32_t* texels = image_row(im, 0);
-  const size_t pitch = static_cast<size_t>(im.pitch);
+  const auto texels = tx.row(0);
+  const size_t pitch = tx.pitch;
   for (int y = y_begin; y < y_end; ++y) {
     int64_t py = 2 * y + 1, px = 2 * x_begin + 1;
     int64_t e0 = edge(p1, p2, px, py), e1 = edge(p2, p0, px, py), e2 = edge(p0, p1, px, py);
@@ -297,8 +334,8 @@ void draw_triangle(Vertex p0, Vertex p1, Vertex p2, const Image& im, const Paint
 // inside (no centre lies on its sides, and the diagonal's pixels go to one triangle), and the
 // affine texture coordinates depend on x and y alone, so it is drawn as a scaled copy that gives
 // the same pixels: column x shows u = floor(w * (2x + 1 - 2 x0) / (2 (x1 - x0))), likewise v.
-template <int MODE>
-void draw_upright_quad(int x0, int y0, int x1, int y1, const Image& im, const Painter pt) {
+template <int MODE, class TX>
+void draw_upright_quad(int x0, int y0, int x1, int y1, const Image& im, const TX& tx, const Painter pt) {
   if (x0 == x1 || y0 == y1) return;
   const int x_begin = std::max(std::min(x0, x1), state.clip_x1), x_end = std::min(std::max(x0, x1), state.clip_x2);
   const int y_begin = std::max(std::min(y0, y1), state.clip_y1), y_end = std::min(std::max(y0, y1), state.clip_y2);
@@ -312,7 +349,7 @@ void draw_upright_quad(int x0, int y0, int x1, int y1, const Image& im, const Pa
   size_t columns[SCREEN_WIDTH];
   for (int x = x_begin; x < x_end; ++x) columns[x - x_begin] = texel(x, x0, x1, im.w);
   for (int y = y_begin; y < y_end; ++y) {
-    const uint32_t* row = image_row(im, static_cast<int>(texel(y, y0, y1, im.h)));
+    const auto row = tx.row(static_cast<int>(texel(y, y0, y1, im.h)));
     uint32_t* d = &frame[y * SCREEN_WIDTH + x_begin];
     for (int k = 0, n = x_end - x_begin; k < n; ++k) put_image_px<MODE>(pt, &d[k], row[columns[k]]);
   }
@@ -377,27 +414,106 @@ void comp_set_state(const CompState& s) {
 
 // ---- image store ----
 
-int comp_image_create(int w, int h, const uint32_t* pixels, int pitch_pixels, uint32_t key_rgb) {
-  if (w <= 0 || h <= 0) return -1;
-  Image im;
-  im.pixels = std::make_shared<std::vector<uint32_t>>(static_cast<size_t>(w) * static_cast<size_t>(h));
-  im.pitch = w;
-  im.w = w;
-  im.h = h;
-  key_rgb &= RGB_MASK;
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      uint32_t c = pixels[static_cast<size_t>(y) * static_cast<size_t>(pitch_pixels) + static_cast<size_t>(x)] & RGB_MASK;
-      (*im.pixels)[static_cast<size_t>(y * w + x)] = c == key_rgb ? c | KEY_BIT : c;
+namespace {
+
+// The colours of a picture met so far, each with its number in the palette: open addressing over
+// a power-of-two table, at most half full.
+class ColourTable {
+ public:
+  explicit ColourTable(size_t pixels) {
+    size_t size = 16;
+    while (size < 2 * std::min<size_t>(pixels, MAX_COLOURS)) size *= 2;
+    keys_.assign(size, EMPTY);
+    numbers_.assign(size, 0);
+  }
+  // The colour's number, a new one when it is new; -1 once a new one would pass MAX_COLOURS.
+  int number(uint32_t colour, std::vector<uint32_t>& palette) {
+    size_t mask = keys_.size() - 1;
+    for (size_t i = (colour * 0x9E3779B1u) >> 7 & mask;; i = (i + 1) & mask) {
+      if (keys_[i] == colour) return numbers_[i];
+      if (keys_[i] == EMPTY) {
+        if (palette.size() == MAX_COLOURS) return -1;
+        keys_[i] = colour;
+        numbers_[i] = static_cast<uint16_t>(palette.size());
+        palette.push_back(colour);
+        return numbers_[i];
+      }
     }
   }
+  static constexpr size_t MAX_COLOURS = 65536;
+
+ private:
+  static constexpr uint32_t EMPTY = 0xFFFFFFFFu;  // never a pixel: those stay below 1 << 25
+  std::vector<uint32_t> keys_;
+  std::vector<uint16_t> numbers_;
+};
+
+}  // namespace
+
+int comp_image_create_rows(int w, int h, uint32_t key_rgb, const std::function<void(int, uint32_t*)>& read_row) {
+  if (w <= 0 || h <= 0) return -1;
+  auto px = std::make_shared<Pixels>();
+  const size_t width = static_cast<size_t>(w), count = width * static_cast<size_t>(h);
+  px->pitch = width;
+  key_rgb &= RGB_MASK;
+  std::vector<uint32_t> row(width);
+  ColourTable table(count);
+  px->wide.resize(count);
+  int y = 0;
+  for (; y < h; ++y) {
+    read_row(y, row.data());
+    uint16_t* out = px->wide.data() + static_cast<size_t>(y) * width;
+    uint32_t last = 0xFFFFFFFFu;
+    int last_number = 0;
+    size_t x = 0;
+    for (; x < width; ++x) {
+      uint32_t c = row[x] & RGB_MASK;
+      if (c == key_rgb) c |= KEY_BIT;
+      if (c != last) {
+        last_number = table.number(c, px->palette);
+        if (last_number < 0) break;
+        last = c;
+      }
+      out[x] = static_cast<uint16_t>(last_number);
+    }
+    if (x < width) break;  // more colours than two bytes can number
+  }
+  if (y < h) {
+    // The pixels themselves: the rows numbered so far looked up, the rest read again.
+    px->direct.resize(count);
+    for (size_t i = 0; i < static_cast<size_t>(y) * width; ++i) px->direct[i] = px->palette[px->wide[i]];
+    std::vector<uint16_t>().swap(px->wide);
+    std::vector<uint32_t>().swap(px->palette);
+    for (; y < h; ++y) {
+      read_row(y, row.data());
+      uint32_t* out = px->direct.data() + static_cast<size_t>(y) * width;
+      for (size_t x = 0; x < width; ++x) {
+        const uint32_t c = row[x] & RGB_MASK;
+        out[x] = c == key_rgb ? c | KEY_BIT : c;
+      }
+    }
+  } else if (px->palette.size() <= 256) {
+    px->narrow.assign(px->wide.begin(), px->wide.end());
+    std::vector<uint16_t>().swap(px->wide);
+  }
+  Image im;
+  im.pixels = std::move(px);
+  im.w = w;
+  im.h = h;
   return image_store(std::move(im));
+}
+
+int comp_image_create(int w, int h, const uint32_t* pixels, int pitch_pixels, uint32_t key_rgb) {
+  if (w <= 0 || h <= 0) return -1;
+  return comp_image_create_rows(w, h, key_rgb, [&](int y, uint32_t* row) {
+    const uint32_t* from = pixels + static_cast<size_t>(y) * static_cast<size_t>(pitch_pixels);
+    std::copy(from, from + w, row);
+  });
 }
 
 int comp_image_create_size_only(int w, int h) {
   if (w <= 0 || h <= 0) return -1;
   Image im;
-  im.pitch = w;
   im.w = w;
   im.h = h;
   return image_store(std::move(im));
@@ -453,11 +569,14 @@ void comp_draw_image(int x, int y, int handle, int transparent) {
   const Painter pt = painter(transparent);
   with_mode([&](auto m) {
     constexpr int MODE = decltype(m)::value;
-    for (int ty = y1; ty < y2; ++ty) {
-      const uint32_t* s = image_row(*im, ty - y) + (x1 - x);
-      uint32_t* d = &frame[ty * SCREEN_WIDTH + x1];
-      for (int n = 0; n < x2 - x1; ++n) put_image_px<MODE>(pt, d + n, s[n]);
-    }
+    with_texels(*im, [&](const auto& tx) {
+      for (int ty = y1; ty < y2; ++ty) {
+        const auto s = tx.row(ty - y);
+        const size_t u0 = static_cast<size_t>(x1 - x);
+        uint32_t* d = &frame[ty * SCREEN_WIDTH + x1];
+        for (int n = 0; n < x2 - x1; ++n) put_image_px<MODE>(pt, d + n, s[u0 + static_cast<size_t>(n)]);
+      }
+    });
   });
 }
 
@@ -483,14 +602,17 @@ void comp_draw_stretched(int x1, int y1, int x2, int y2, int handle, int transpa
   const Painter pt = painter(transparent);
   with_mode([&](auto m) {
     constexpr int MODE = decltype(m)::value;
-    for (int y = cy1; y < cy2; ++y) {
-      int64_t j = y - top;
-      int v = static_cast<int>((2 * j + 1) * im->h / (2 * th));
-      if (mirror_y) v = im->h - 1 - v;
-      const uint32_t* s = image_row(*im, v);
-      uint32_t* d = &frame[y * SCREEN_WIDTH];
-      for (int x = cx1; x < cx2; ++x) put_image_px<MODE>(pt, d + x, s[columns[static_cast<size_t>(x - cx1)]]);
-    }
+    with_texels(*im, [&](const auto& tx) {
+      for (int y = cy1; y < cy2; ++y) {
+        int64_t j = y - top;
+        int v = static_cast<int>((2 * j + 1) * im->h / (2 * th));
+        if (mirror_y) v = im->h - 1 - v;
+        const auto s = tx.row(v);
+        uint32_t* d = &frame[y * SCREEN_WIDTH];
+        for (int x = cx1; x < cx2; ++x)
+          put_image_px<MODE>(pt, d + x, s[static_cast<size_t>(columns[static_cast<size_t>(x - cx1)])]);
+      }
+    });
   });
 }
 
@@ -526,18 +648,20 @@ void comp_draw_rotated(int x, int y, double px, double py, double scale, double 
   const Painter pt = painter(transparent);
   with_mode([&](auto m) {
     constexpr int MODE = decltype(m)::value;
-    for (int ty = y1; ty < y2; ++ty) {
-      int64_t dx2 = 2 * int64_t{x1} + 1 - 2 * int64_t{x}, dy2 = 2 * int64_t{ty} + 1 - 2 * int64_t{y};
-      int64_t u = ((A * dx2 + B * dy2) >> 1) + PX;
-      int64_t v = ((-B * dx2 + A * dy2) >> 1) + PY;
-      uint32_t* d = &frame[ty * SCREEN_WIDTH];
-      for (int tx = x1; tx < x2; ++tx, u += A, v -= B) {
-        int64_t iu = u >> 16, iv = v >> 16;
-        if (iu < 0 || iu >= w || iv < 0 || iv >= h) continue;
-        if (flip) iu = w - 1 - iu;
-        put_image_px<MODE>(pt, d + tx, image_row(*im, static_cast<int>(iv))[iu]);
+    with_texels(*im, [&](const auto& texels) {
+      for (int ty = y1; ty < y2; ++ty) {
+        int64_t dx2 = 2 * int64_t{x1} + 1 - 2 * int64_t{x}, dy2 = 2 * int64_t{ty} + 1 - 2 * int64_t{y};
+        int64_t u = ((A * dx2 + B * dy2) >> 1) + PX;
+        int64_t v = ((-B * dx2 + A * dy2) >> 1) + PY;
+        uint32_t* d = &frame[ty * SCREEN_WIDTH];
+        for (int tx = x1; tx < x2; ++tx, u += A, v -= B) {
+          int64_t iu = u >> 16, iv = v >> 16;
+          if (iu < 0 || iu >= w || iv < 0 || iv >= h) continue;
+          if (flip) iu = w - 1 - iu;
+          put_image_px<MODE>(pt, d + tx, texels.row(static_cast<int>(iv))[static_cast<size_t>(iu)]);
+        }
       }
-    }
+    });
   });
 }
 
@@ -554,12 +678,14 @@ void comp_draw_quad(const int xs[4], const int ys[4], int handle, int transparen
   const bool upright = ys[0] == ys[1] && xs[1] == xs[2] && ys[2] == ys[3] && xs[3] == xs[0];
   with_mode([&](auto m) {
     constexpr int MODE = decltype(m)::value;
-    if (upright) {
-      draw_upright_quad<MODE>(xs[0], ys[0], xs[2], ys[2], *im, pt);
-      return;
-    }
-    draw_triangle<MODE>(v[0], v[1], v[2], *im, pt);
-    draw_triangle<MODE>(v[0], v[2], v[3], *im, pt);
+    with_texels(*im, [&](const auto& tx) {
+      if (upright) {
+        draw_upright_quad<MODE>(xs[0], ys[0], xs[2], ys[2], *im, tx, pt);
+        return;
+      }
+      draw_triangle<MODE>(v[0], v[1], v[2], *im, tx, pt);
+      draw_triangle<MODE>(v[0], v[2], v[3], *im, tx, pt);
+    });
   });
 }
 

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 constexpr int SCREEN_WIDTH = 640;
 constexpr int SCREEN_HEIGHT = 480;
@@ -41,6 +42,10 @@ void comp_set_state(const CompState& s);
 // Creates an image from 0x??RRGGBB pixels (the top byte is ignored); pixels equal to
 // key_rgb are remembered as key pixels, which transparent draws skip. Returns a handle >= 1.
 int comp_image_create(int w, int h, const uint32_t* pixels, int pitch_pixels, uint32_t key_rgb);
+// The same from a reader that fills row y (w pixels) when called, rows in order; a loader need
+// not hold the whole picture in 32 bits. Images are kept in as few bytes as their colours allow
+// (a palette and one or two bytes a pixel), which changes no pixel drawn.
+int comp_image_create_rows(int w, int h, uint32_t key_rgb, const std::function<void(int y, uint32_t* row)>& read_row);
 // An image of that size without pixels: it has a size and views, and draws skip it. For runs
 // that never draw (headless without drawing), so start-up decodes no picture.
 int comp_image_create_size_only(int w, int h);

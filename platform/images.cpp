@@ -78,6 +78,27 @@ int load_sheet(const char* path, int width, int height) {
     SDL_FreeSurface(loaded);
     return -1;
   }
+  // Row by row into the image store, never the whole picture at 32 bits; a picture with a palette
+  // of its own is converted whole, which the row converter does not do.
+  int handle = -1;
+  if (!SDL_ISPIXELFORMAT_INDEXED(loaded->format->format)) {
+    SDL_LockSurface(loaded);
+    const auto* bytes = static_cast<const uint8_t*>(loaded->pixels);
+    bool converted = true;
+    handle = comp_image_create_rows(loaded->w, loaded->h, key_colour, [&](int y, uint32_t* row) {
+      if (SDL_ConvertPixels(loaded->w, 1, loaded->format->format, bytes + static_cast<size_t>(y) * loaded->pitch,
+                            loaded->pitch, SDL_PIXELFORMAT_ARGB8888, row, loaded->w * 4) != 0)
+        converted = false;
+    });
+    SDL_UnlockSurface(loaded);
+    SDL_FreeSurface(loaded);
+    if (!converted) {
+      kit_log("cannot convert image %s: %s", path, SDL_GetError());
+      comp_image_delete(handle);
+      return -1;
+    }
+    return handle;
+  }
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(loaded);
   if (argb == nullptr) {
@@ -85,8 +106,8 @@ int load_sheet(const char* path, int width, int height) {
     return -1;
   }
   SDL_LockSurface(argb);
-  int handle = comp_image_create(argb->w, argb->h, static_cast<const uint32_t*>(argb->pixels),
-                                 argb->pitch / 4, key_colour);
+  handle = comp_image_create(argb->w, argb->h, static_cast<const uint32_t*>(argb->pixels), argb->pitch / 4,
+                             key_colour);
   SDL_UnlockSurface(argb);
   SDL_FreeSurface(argb);
   return handle;

@@ -436,6 +436,43 @@ TEST_F(CompositorTest, DerivedImagesAreViewsOfTheirSource) {
   EXPECT_EQ(comp_image_count(), before);
 }
 
+// Images are kept with a palette of one or two bytes a pixel when their colours allow, or as
+// they are: pictures of 256, 257 and 70,000 different colours (one past each limit), each with
+// its key colour in a corner, draw back every pixel as given, by plain copies, stretches,
+// rotations and quads, views of them included.
+TEST_F(CompositorTest, PicturesOfAnyNumberOfColoursDrawBackTheirOwnPixels) {
+  for (int colours : {256, 257, 70000}) {
+    const int w = 560, h = std::max(2, (colours + w - 1) / w);  // two copies fit one above the other
+    std::vector<uint32_t> px(static_cast<size_t>(w * h));
+    for (size_t i = 0; i < px.size(); ++i)
+      px[i] = static_cast<uint32_t>(i % static_cast<size_t>(colours)) * 0x9E3779u & 0xFFFFFFu;
+    px[0] = KEY;
+    const int im = make_image(w, h, px, KEY);
+    fill_screen(DST);
+    DrawImage(0, 0, im, 1);
+    DrawImage(0, h, im, 0);
+    int wrong = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const uint32_t want = px[static_cast<size_t>(y * w + x)];
+        if (pixel_at(x, y) != (x == 0 && y == 0 ? DST : want)) ++wrong;
+        if (pixel_at(x, h + y) != want) ++wrong;
+      }
+    EXPECT_EQ(wrong, 0) << colours << " colours";
+    // The same picture as one image per pixel, against the other ways of drawing.
+    const int part = DeriveImage(3, 1, 2, 1, im);
+    fill_screen(DST);
+    DrawImageStretched(300, 0, 304, 2, part, 0);  // two source pixels, each 2 x 2
+    EXPECT_EQ(pixel_at(300, 0), px[static_cast<size_t>(w + 3)]) << colours;
+    EXPECT_EQ(pixel_at(303, 1), px[static_cast<size_t>(w + 4)]) << colours;
+    DrawImageRotatedAround(400, 10, 0, 0, 1.0, 0.0, part, 0, 0);
+    EXPECT_EQ(pixel_at(400, 10), px[static_cast<size_t>(w + 3)]) << colours;
+    const int xs[4] = {500, 502, 502, 500}, ys[4] = {0, 0, 1, 1};
+    DrawImageQuad(xs[0], ys[0], xs[1], ys[1], xs[2], ys[2], xs[3], ys[3], part, 0);
+    EXPECT_EQ(pixel_at(501, 0), px[static_cast<size_t>(w + 4)]) << colours;
+  }
+}
+
 TEST_F(CompositorTest, ExtremeArgumentsNeitherHangNorCrash) {
   int im = make_image(2, 2, {1, 2, 3, 4});
   const int big = 2000000000;

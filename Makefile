@@ -1,10 +1,10 @@
 # ZORVA: make run (play), make padwright (settings editor), make test (every test),
-# make bench (benchmarks).
+# make bench (benchmarks), make fuzz (fuzz targets for campaigns).
 BUILD    ?= build
 JOBS     ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run padwright test bench clean
+.PHONY: all deps configure build run padwright test bench fuzz clean
 
 all: build
 
@@ -35,5 +35,10 @@ bench: deps
 	cmake --build $(BUILD)-bench -j $(JOBS)
 	cd $(BUILD)-bench/game && ../bench/zorva_bench
 
+# The fuzz targets for libFuzzer campaigns, with ASan and UBSan (build-fuzz/; README, "Fuzzing").
+fuzz: deps
+	cmake -S . -B $(BUILD)-fuzz -G Ninja -DZORVA_FUZZ=ON
+	cmake --build $(BUILD)-fuzz -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-bench
+	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-fuzz

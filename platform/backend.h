@@ -50,6 +50,11 @@ bool kit_is_headless();
 // Sound subsystem start and stop (sound.cpp); open_device false: handles without playback.
 void sound_startup(bool open_device);
 void sound_shutdown();
+// Mixes the playing music tracks into out (len bytes, the device's format), decoding them as
+// far as needed: the mixer's music hook, which its own thread calls; fuzz targets call it too,
+// to decode a track in step with the input.
+void sound_mix_music(uint8_t* out, int len);
+
 // Where the 640 x 480 picture goes in an output of out_w x out_h pixels: as large as fits with
 // its shape kept, centred, the rest left black. whole: the scale is a whole number, so every
 // pixel stays sharp without smoothing.

@@ -113,8 +113,23 @@ bool feed_music(Sound& s) {
   return true;
 }
 
-// SDL2_mixer's music hook: mixes every playing music track into the (silent) buffer.
-void music_hook(void*, Uint8* out, int len) {
+// SDL2_mixer's music hook.
+void music_hook(void*, Uint8* out, int len) { sound_mix_music(out, len); }
+
+void release(Sound& s) {
+  if (s.chunk != nullptr) Mix_FreeChunk(s.chunk);
+  if (s.ogg != nullptr) {
+    ov_clear(s.ogg);
+    delete s.ogg;
+  }
+  if (s.stream != nullptr) SDL_FreeAudioStream(s.stream);
+  s = Sound{};
+}
+
+}  // namespace
+
+// Every playing music track, mixed into the (silent) buffer.
+void sound_mix_music(uint8_t* out, int len) {
   std::memset(out, 0, static_cast<size_t>(len));
   if (SDL_LockMutex(music_lock) != 0) return;
   int samples = len / 2;
@@ -141,18 +156,6 @@ void music_hook(void*, Uint8* out, int len) {
   for (int i = 0; i < samples; ++i)
     o[i] = static_cast<int16_t>(std::clamp<int32_t>(mix[static_cast<size_t>(i)], -32768, 32767));
 }
-
-void release(Sound& s) {
-  if (s.chunk != nullptr) Mix_FreeChunk(s.chunk);
-  if (s.ogg != nullptr) {
-    ov_clear(s.ogg);
-    delete s.ogg;
-  }
-  if (s.stream != nullptr) SDL_FreeAudioStream(s.stream);
-  s = Sound{};
-}
-
-}  // namespace
 
 void sound_startup(bool open_device) {
   device_open = false;

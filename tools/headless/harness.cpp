@@ -227,8 +227,17 @@ bool at_command() {
 
 // Saves the run in progress as save-and-quit does, ends the program, starts it again and
 // continues the run from the title with the same bot; false when the run does not come back.
-bool suspend_and_continue(PlayerBot& bot, int frame_step_value) {
+bool suspend_and_continue(PlayerBot& bot, int frame_step_value, const char* keep_save) {
   if (suspend_save() != 0) return false;
+  if (keep_save) {
+    std::FILE* from = std::fopen(SUSPEND_FILE, "rb");
+    std::FILE* to = std::fopen(keep_save, "wb");
+    char buffer[65536];
+    size_t n;
+    while (from && to && (n = std::fread(buffer, 1, sizeof buffer, from)) > 0) std::fwrite(buffer, 1, n, to);
+    if (from) std::fclose(from);
+    if (to) std::fclose(to);
+  }
   resumed_turn = player_unit->player->turn;
   resumed_records = replay_count;
   headless_set_input(nullptr);
@@ -287,7 +296,7 @@ int harness_play(const PlayOptions& o, const char* record_path, SessionResult* r
     if (o.suspend_turn > 0) {
       run_frames(r, [&] { return over() || (r->turns >= o.suspend_turn && at_command()); });
       if (!over() && !r->stalled) {
-        r->resumed = suspend_and_continue(bot, o.frame_step);
+        r->resumed = suspend_and_continue(bot, o.frame_step, o.keep_save);
         if (!r->resumed) r->fault = "the saved run did not continue";
       }
     }
@@ -392,6 +401,40 @@ int harness_replay(const char* path, const ReplayOptions& o, SessionResult* r) {
     auto log_used_up = [] { return replay_peek() == REPLAY_END && running_reader(root_task()); };
     run_frames(r, [&] { return !dungeon_task || replay_ended || log_used_up() || !r->fault.empty(); });
   }
+  shut_down();
+  hashing = true;
+  hash_unit_targets = true;
+  r->seconds = seconds_since(start);
+  return status;
+}
+
+int harness_continue(const PlayOptions& o, SessionResult* r) {
+  double start = harness_clock();
+  boot(o.frame_step);
+  PlayerBot bot(o.bot_seed, o.guided);
+  queue_typed_names(bot);
+  headless_set_input([&bot](uint64_t, HeadlessInput& in) { bot.frame(in); });
+  hash_unit_targets = false;  // the save does not keep them
+  current = r;
+  run_trace_hook = on_trace;
+  // A refused save ends the program; the session ends here instead.
+  struct Ended {};
+  kit_set_exit_hook([](int) { throw Ended{}; });
+  int status = -1;
+  try {
+    Task* title = task_find_child(root_task(), &tas_ctr_title);
+    if (title) {
+      task_send(title, root_task(), SCENE_CONTINUE, nullptr, 0);
+      status = dungeon_task != nullptr ? 0 : -1;
+    }
+    r->resumed = status == 0;
+    if (status == 0)
+      run_frames(r, [&] { return (r->turns >= o.turns && at_command()) || !dungeon_task || !r->fault.empty(); });
+    r->run_over = dungeon_task == nullptr;
+  } catch (const Ended&) {
+    status = 1;
+  }
+  kit_set_exit_hook(nullptr);
   shut_down();
   hashing = true;
   hash_unit_targets = true;

@@ -37,6 +37,8 @@ struct PlayOptions {
   // saves it, the program ends and starts again, and the run is continued from the title. The
   // units' targets then stay out of the trace (the save does not keep them).
   int32_t suspend_turn = 0;
+  // With suspend_turn: a copy of the save is kept in this file (not null).
+  const char* keep_save = nullptr;
   // The driver's aids for a guided run (see GUIDED below): off for the unaided runs.
   bool guided = false;
   // Not null: what the run reaches is counted into it (coverage.h).
@@ -79,3 +81,9 @@ struct ReplayOptions {
 
 // Plays a replay file back. Returns 0, or -1 when the file cannot be loaded.
 int harness_replay(const char* path, const ReplayOptions& options, SessionResult* result);
+
+// Continues the mid-game save in the working folder from the title, as after the program was
+// started again, and plays on with the bot (options' bot seed, frame step and turns; the rest is
+// the save's). Returns 0 when the run came back, 1 when the game refused the save and ended the
+// program (caught here), -1 when the title did not start.
+int harness_continue(const PlayOptions& options, SessionResult* result);

@@ -95,6 +95,13 @@ TEST_F(EndOfRun, FinalScoreAddsTheFactorsParts) {
       {6000, 3000, 1000, 0, 0, 3, 7000},
       {333, 0, 0, 1, 0, 19, 339},             // 339.66 truncated
       {0, 0, 0, 50, 400, 19, 0},
+      // The total has nine digits: whatever the terms, it stops at 999,999,999. Three terms of
+      // nine digits sum to 2,999,999,997, beyond what a 32-bit sum holds; 500,000,000 times
+      // 1 + 0.02 * 99 = 2.98 is 1,490,000,000; times 1 + 0.005 * 400,000 = 2,001 it is about a
+      // million million, beyond any integer of 32 bits.
+      {999999999, 999999999, 999999999, 0, 0, 19, 999999999},
+      {500000000, 0, 0, 99, 0, 19, 999999999},
+      {500000000, 0, 0, 0, 400000, 3, 999999999},
   };
   for (const auto& c : cases) {
     score_exp = c.exp;

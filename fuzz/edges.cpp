@@ -18,3 +18,19 @@ extern "C" __attribute__((no_sanitize_address, no_sanitize("undefined"), no_sani
   zorva_fuzz_edges[block ^ previous] += 1;
   previous = block >> 1;
 }
+
+// The comparison hooks, for programs without libFuzzer (the asset generator, the game): nothing.
+// In a fuzz target libFuzzer's own strong definitions take their place; g++'s floating-point
+// comparisons, which libFuzzer has no use for, stay here.
+#define ZORVA_NO_COVERAGE extern "C" __attribute__((weak, no_sanitize_coverage))
+ZORVA_NO_COVERAGE void __sanitizer_cov_trace_cmp1(uint8_t, uint8_t) {}
+ZORVA_NO_COVERAGE void __sanitizer_cov_trace_cmp2(uint16_t, uint16_t) {}
+ZORVA_NO_COVERAGE void __sanitizer_cov_trace_cmp4(uint32_t, uint32_t) {}
+ZORVA_NO_COVERAGE void __sanitizer_cov_trace_cmp8(uint64_t, uint64_t) {}
+ZORVA_NO_COVERAGE void __sanitizer_cov_trace_const_cmp1(uint8_t, uint8_t) {}
+ZORVA_NO_COVERAGE void __sanitizer_cov_trace_const_cmp2(uint16_t, uint16_t) {}
+ZORVA_NO_COVERAGE void __sanitizer_cov_trace_const_cmp4(uint32_t, uint32_t) {}
+ZORVA_NO_COVERAGE void __sanitizer_cov_trace_const_cmp8(uint64_t, uint64_t) {}
+ZORVA_NO_COVERAGE void __sanitizer_cov_trace_cmpf(float, float) {}
+ZORVA_NO_COVERAGE void __sanitizer_cov_trace_cmpd(double, double) {}
+ZORVA_NO_COVERAGE void __sanitizer_cov_trace_switch(uint64_t, uint64_t*) {}

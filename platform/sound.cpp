@@ -133,9 +133,11 @@ void sound_mix_music(uint8_t* out, int len) {
   std::memset(out, 0, static_cast<size_t>(len));
   if (SDL_LockMutex(music_lock) != 0) return;
   int samples = len / 2;
-  // Buffers kept between calls: the audio thread should not allocate once playing.
-  static std::vector<int32_t> mix;
-  static std::vector<int16_t> part;
+  // Buffers kept between calls: the audio thread should not allocate once playing. They are
+  // never destroyed, as a program ending with the device still open (a tool, a test) would
+  // otherwise free them under the mixer's thread.
+  static std::vector<int32_t>& mix = *new std::vector<int32_t>;
+  static std::vector<int16_t>& part = *new std::vector<int16_t>;
   mix.assign(static_cast<size_t>(samples), 0);
   part.resize(static_cast<size_t>(samples));
   bool any = false;

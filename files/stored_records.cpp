@@ -56,6 +56,22 @@ bool stored_unit_sound(const uint8_t* at) {
          stored_anim_row_sound(stored_get32(at, offsetof(Unit, anim_row)));
 }
 
+// The stats' cap: no stat of an acting unit, nor its HP with the shield, goes beyond it.
+constexpr int32_t STAT_MAX = 999;
+
+bool stored_unit_numbers_sound(const uint8_t* at) {
+  for (size_t stat : {offsetof(Unit, max_hp), offsetof(Unit, max_mp), offsetof(Unit, attack),
+                      offsetof(Unit, magic_attack), offsetof(Unit, ranged_attack), offsetof(Unit, hit),
+                      offsetof(Unit, evasion), offsetof(Unit, defence), offsetof(Unit, magic_defence),
+                      offsetof(Unit, ranged_defence)})
+    if (!stored_in_range(stored_get32(at, stat), 0, STAT_MAX)) return false;
+  const int32_t hp = stored_get32(at, offsetof(Unit, hp));
+  const int32_t shield = stored_get32(at, offsetof(Unit, shield));
+  return hp <= stored_get32(at, offsetof(Unit, max_hp)) &&
+         stored_in_range(stored_get32(at, offsetof(Unit, mp)), 0, stored_get32(at, offsetof(Unit, max_mp))) &&
+         int64_t{hp} + shield <= STAT_MAX;
+}
+
 void stored_item_write(uint8_t* at, const FloorObject* item) {
   std::memcpy(at, item, FLOOR_OBJECT_STORED_SIZE);
   std::memcpy(at + FLOOR_OBJECT_STORED_SIZE, item->item, ITEM_DATA_STORED_SIZE);
@@ -101,7 +117,7 @@ void stored_player_write(uint8_t* at, const Unit* player) {
 bool stored_player_sound(const uint8_t* at) {
   const uint8_t* p = at + OFF_PLAYER_DATA;
   auto word = [p](size_t offset) { return stored_get32(p, offset); };
-  if (stored_get32(at, offsetof(Unit, kind)) != UNIT_PLAYER || !stored_unit_sound(at) ||
+  if (stored_get32(at, offsetof(Unit, kind)) != UNIT_PLAYER || !stored_unit_sound(at) || !stored_unit_numbers_sound(at) ||
       !stored_in_range(word(offsetof(PlayerData, job)), 0, JOB_COUNT - 1) ||
       !stored_in_range(word(offsetof(PlayerData, second_job)), 0, JOB_COUNT))
     return false;

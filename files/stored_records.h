@@ -29,6 +29,10 @@ bool stored_anim_row_sound(int32_t row);
 // A unit image (player or monster) stands on the map, names a drawable picture, and its grid cell
 // is none (-1) or on the map.
 bool stored_unit_sound(const uint8_t* at);
+// The numbers of an acting unit's image (the player, a monster of the floor's list) as the rules
+// keep them between turns: every stat within 0..999, HP and MP at most their maximums, MP not
+// below 0, HP with the shield at most 999.
+bool stored_unit_numbers_sound(const uint8_t* at);
 
 void stored_item_write(uint8_t* at, const FloorObject* item);
 // An item image: class item, a kind of item_table, a picture of the animation table, ability

@@ -226,7 +226,7 @@ bool unit_walk(Reader& r, PtrList* list, bool apply, const uint8_t** player) {
 }
 
 // A unit list: its count and records. Units of the acting list are entered into the grid, so
-// no two of them may stand on one cell.
+// no two of them may stand on one cell, and their numbers must be as the rules keep them.
 bool unit_list_walk(Reader& r, PtrList* list, bool grid, bool apply, const uint8_t** player, int* players) {
   int32_t n = 0;
   if (!r.get32(&n) || !stored_in_range(n, 0, MAX_UNITS)) return false;
@@ -236,6 +236,7 @@ bool unit_list_walk(Reader& r, PtrList* list, bool grid, bool apply, const uint8
     const size_t at = r.at;
     if (!unit_walk(r, list, apply, &found)) return false;
     if (grid) {
+      if (!stored_unit_numbers_sound(r.bytes + at)) return false;
       const size_t cell = static_cast<size_t>(stored_get32(r.bytes, at + offsetof(Unit, x)) * MAP_H +
                                               stored_get32(r.bytes, at + offsetof(Unit, y)));
       if (taken[cell]) return false;

@@ -45,6 +45,7 @@ class ReplaySnapshot : public ::testing::Test {
     player->x = 20;
     player->y = 15;
     player->hp = 77;
+    player->max_hp = 90;
     player->anim_frame_index = 3;
     player->player->level = 9;
     player->player->gold = 1234;
@@ -206,6 +207,12 @@ TEST_F(ReplaySnapshot, DamagedSnapshotLeavesTheRunAlone) {
       {"item kind out of range", {47516 + 308, 216}},
       {"not a player", {8, UNIT_MONSTER}},
       {"player off the map", {8 + 36, 5000}},
+      // The unit's numbers (its record starts at byte 8) beyond what the rules keep them to: the
+      // player built above has 77 HP, so a maximum of 50 is below it; attack 1,000 is past the
+      // stats' cap of 999; HP 77 with a shield of 923 is 1,000.
+      {"HP above its maximum", {8 + static_cast<int>(offsetof(Unit, max_hp)), 50}},
+      {"attack beyond 999", {8 + static_cast<int>(offsetof(Unit, attack)), 1000}},
+      {"HP and shield beyond 999", {8 + static_cast<int>(offsetof(Unit, shield)), 923}},
       {"job out of range", {PLAYER + 1427 * 4, 77}},
       {"player in a room the floor has not", {PLAYER + static_cast<int>(offsetof(PlayerData, room)), ROOM_COUNT}},
       {"learnt skill beyond the skill table", {PLAYER + static_cast<int>(offsetof(PlayerData, skills)), SKILL_NONE + 1}},

@@ -223,6 +223,10 @@ TEST_F(SuspendFile, RefusedSavesEndTheProgramAndAreGone) {
       {"huge unit count", [&](std::vector<uint8_t>& b) { put32(b, units, 1 << 30); }},
       {"unit of no kind", [&](std::vector<uint8_t>& b) { put32(b, units + 4, 7); }},
       {"player off the map", [&](std::vector<uint8_t>& b) { put32(b, units + 4 + offsetof(Unit, x), 500); }},
+      // A unit's numbers beyond what the rules keep them to: the stats' cap of 999, MP within
+      // 0 and its maximum.
+      {"monster's MP maximum beyond 999", [&](std::vector<uint8_t>& b) { put32(b, monster_record + offsetof(Unit, max_mp), 1000); }},
+      {"monster's MP below 0", [&](std::vector<uint8_t>& b) { put32(b, monster_record + offsetof(Unit, mp), -1); }},
       {"monster row out of the table",
        [&](std::vector<uint8_t>& b) { put32(b, units + 4 + 47504 + 1352 + 36, MONSTER_ROWS); }},
       // Values read from the file that later turns would trust: hunger truncated to an integer

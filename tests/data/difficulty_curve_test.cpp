@@ -99,6 +99,29 @@ TEST(DifficultyCurve, BandsRunFromOneFixedFloorToTheNext) {
   EXPECT_EQ(band.hi, 57);
 }
 
+TEST(DifficultyCurve, PastTheLastFixedOrdinaryRowManaAndRewardLieBelowTheBoss) {
+  // バーサーカＬＶ３２ (row 26) turns up first on Easy floor 30. The last fixed ordinary rows,
+  // スライムパワー, アーチャー and ピクシー, are first drawn on floor 11: MP 157 and 120 (the slime
+  // casts nothing), experience 570, 380 and 760. Above them only the ice dragon, MP 999 and
+  // experience 100000. So MP lies in 120 - 24 .. 999 + 199 = 96..1198 and experience in
+  // 380 - 76 .. 100000 + 20000 = 304..120000; its drop chance has no band there.
+  ASSERT_EQ(curve_first_floor(0, 26), 30);
+  ASSERT_EQ(curve_first_floor(0, 86), 11);
+  const CurveBand mp = curve_band(26, CURVE_MP);
+  ASSERT_TRUE(mp.checked);
+  EXPECT_EQ(mp.lo, 96);
+  EXPECT_EQ(mp.hi, 1198);
+  const CurveBand exp = curve_band(26, CURVE_EXP);
+  ASSERT_TRUE(exp.checked);
+  EXPECT_EQ(exp.lo, 304);
+  EXPECT_EQ(exp.hi, 120000);
+  EXPECT_FALSE(curve_band(26, CURVE_DROP_CHANCE).checked);
+  // Before floor 11 the fixed rows on both sides still set the band: ハンター's MP on floor 1
+  // is ひとくち's 58 ± 11.
+  EXPECT_EQ(curve_band(37, CURVE_MP).lo, 47);
+  EXPECT_EQ(curve_band(37, CURVE_MP).hi, 69);
+}
+
 TEST(DifficultyCurve, NamedEquipmentBands) {
   // Ordinary weapons run from セプター's attack 3 to プージ's 13 with the best weapon-attack
   // bonus, 5: 3..18, widened by 3 each way (20 % of 18 is less): 0..21. Shields from 円盾's 4

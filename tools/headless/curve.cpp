@@ -192,6 +192,33 @@ CurveBand band_of_kind(int stat, bool unique_kind, int course, int floor) {
   return widened(band, stat);
 }
 
+// Past the last fixed ordinary row that carries it, an ordinary monster's mana and reward have
+// no curve to follow, as the final boss holds its own on a scale of its own; they still lie
+// between that row's and the final boss's, which no monster of the course outdoes.
+CurveBand beyond_the_fixed(int stat, int course, int floor) {
+  CurveBand band;
+  band.course = course;
+  band.floor = floor;
+  if (stat != CURVE_MP && stat != CURVE_EXP) return band;
+  int last_floor = 0, boss = -1;
+  for (int fixed : FIXED_ROWS) {
+    const int f = anchor_floor(course, fixed, false, stat);
+    if (f > 0 && f <= floor && f > last_floor) last_floor = f;
+    if (final_boss(course, fixed) && curve_carries(monster_table[fixed], stat) &&
+        (boss < 0 || curve_value(monster_table[fixed], stat) > curve_value(monster_table[boss], stat)))
+      boss = fixed;
+  }
+  if (!last_floor || boss < 0) return band;
+  Span last;
+  for (int fixed : FIXED_ROWS)
+    if (anchor_floor(course, fixed, false, stat) == last_floor) last.take(curve_value(monster_table[fixed], stat), fixed);
+  band.lo = last.lo;
+  band.below = last.lo_row;
+  band.hi = curve_value(monster_table[boss], stat);
+  band.above = boss;
+  return widened(band, stat);
+}
+
 // The fixed ordinary monsters fight with their attack alone, and magic and ranged attack are
 // bases of the same damage formula as attack (a spell or a shot starts from them as a blow
 // starts from attack); so a monster's blows of every kind keep to the ordinary curve of attack.
@@ -208,7 +235,7 @@ CurveBand curve_band(int row, int stat) {
   if (course < 0) return CurveBand{};
   const int floor = curve_first_floor(course, row);
   CurveBand band = band_of_kind(ordinary_curve_stat(stat), false, course, floor);
-  if (!curve_row_unique(row)) return band;
+  if (!curve_row_unique(row)) return band.checked ? band : beyond_the_fixed(stat, course, floor);
   // A unique may be as strong as the fixed uniques or as the ordinary monsters of its floors,
   // whichever reaches further.
   const CurveBand own = band_of_kind(stat, true, course, floor);

@@ -2,9 +2,11 @@
 // each placed on the first floor where it appears, draw for every stat a curve over the
 // floors; a row we authored belongs inside the band that the fixed rows nearest to its own
 // first floor span (their values 20 % wider, and never narrower than a small slack); its magic
-// and ranged attack keep to the curve of attack, the only blow the fixed ordinary rows deal. Named
-// equipment is held against what the fixed equipment kinds reach. `zorva-headless curve`
-// prints it all; the table tests check that our rows keep to it.
+// and ranged attack keep to the curve of attack, the only blow the fixed ordinary rows deal.
+// Past the last fixed ordinary row an ordinary row's MP and experience lie between that row's
+// and the final boss's; its drop chance is left unchecked there. Named equipment is held
+// against what the fixed equipment kinds reach. `zorva-headless curve` prints it all; the
+// table tests check that our rows keep to it.
 #pragma once
 
 #include <cstdint>

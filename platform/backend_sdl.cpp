@@ -55,8 +55,9 @@ double now_seconds() {
 void pace_vblank() {
   double now = now_seconds();
   if (now < sdl.next_vblank - 0.001) {
-    // Sleep to just before the moment, then wait out the last fraction of a millisecond.
-    double rest = sdl.next_vblank - now - 0.0005;
+    // Sleep to just before the moment, then wait out the last fifth of a millisecond (a sleep
+    // comes back some tens of microseconds late; the wait spins, so it is kept short).
+    double rest = sdl.next_vblank - now - 0.0002;
     if (rest > 0) {
       timespec ts = {static_cast<time_t>(rest), static_cast<long>((rest - std::floor(rest)) * 1e9)};
       nanosleep(&ts, nullptr);

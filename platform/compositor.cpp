@@ -570,11 +570,24 @@ void comp_draw_image(int x, int y, int handle, int transparent) {
   with_mode([&](auto m) {
     constexpr int MODE = decltype(m)::value;
     with_texels(*im, [&](const auto& tx) {
+      const size_t u0 = static_cast<size_t>(x1 - x);
+      const int n_end = x2 - x1;
       for (int ty = y1; ty < y2; ++ty) {
         const auto s = tx.row(ty - y);
-        const size_t u0 = static_cast<size_t>(x1 - x);
         uint32_t* d = &frame[ty * SCREEN_WIDTH + x1];
-        for (int n = 0; n < x2 - x1; ++n) put_image_px<MODE>(pt, d + n, s[u0 + static_cast<size_t>(n)]);
+        if (MODE == BLEND_NONE && pt.bright_identity) {
+          // A plain copy (backgrounds, windows): the same pixels without the general steps.
+          if (pt.transparent) {
+            for (int n = 0; n < n_end; ++n) {
+              const uint32_t c = s[u0 + static_cast<size_t>(n)];
+              if (!(c & KEY_BIT)) d[n] = c;
+            }
+          } else {
+            for (int n = 0; n < n_end; ++n) d[n] = s[u0 + static_cast<size_t>(n)] & RGB_MASK;
+          }
+          continue;
+        }
+        for (int n = 0; n < n_end; ++n) put_image_px<MODE>(pt, d + n, s[u0 + static_cast<size_t>(n)]);
       }
     });
   });

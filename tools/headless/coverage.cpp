@@ -9,9 +9,11 @@
 //   shop entered / shop bought     floors whose shop the player stood in / payments
 //   house floors / house entered / lair floors / den floors
 //   course runs C / course last C / course cleared C / course score C
+//   job runs J / second job runs J
 //   runs guided / runs unaided / suspend resumed / jump played / runs frame step F
 #include "coverage.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -25,11 +27,14 @@
 #include "data/ai_records.h"
 #include "data/appearance_table.h"
 #include "data/course_table.h"
+#include "data/equip_ability_table.h"
 #include "data/item_table.h"
 #include "data/job_table.h"
 #include "data/monster_table.h"
 #include "data/skill_table.h"
+#include "data/ability_table.h"
 #include "data/trap_table.h"
+#include "data/unique_item_table.h"
 #include "dungeon/floor_map.h"
 #include "dungeon/floor_objects.h"
 #include "dungeon/item_actions.h"
@@ -168,7 +173,8 @@ std::set<int> spawnable_rows() {
       if (row >= 0 && row < MONSTER_ROWS) rows.insert(row);
   for (int c = 0; c < COURSE_COUNT; c++)
     for (int i = 0; i < MONSTER_UNIQUE_COUNT; i++)
-      if (unique_floor_ranges[c][i].first > 0) rows.insert(MONSTER_FIRST_UNIQUE + i);
+      if (unique_floor_ranges[c][i].first > 0 && unique_floor_ranges[c][i].first <= course_table[c].floors)
+        rows.insert(MONSTER_FIRST_UNIQUE + i);
   rows.erase(MONSTER_NONE);
   return rows;
 }
@@ -184,6 +190,120 @@ std::set<int> tree_skills() {
   return skills;
 }
 
+// Whatever can give a unit the ability `id`: equipment of some kind, a pair merged into
+// equipment, a named item, a job tree node or a monster row's own list. Empty when nothing can.
+std::string ability_source(int id) {
+  for (int k = 0; k < EQUIP_KIND_COUNT; k++)
+    if (equip_ability_table[k][id].weight > 0) return "equipment of kind " + std::to_string(EQUIP_KIND_FIRST + k);
+  for (int k = 0; k < ITEM_KIND_COUNT; k++)
+    for (const AbilityPair& pair : item_table[k].pairs)
+      if (pair.id == id) return "merging item kind " + std::to_string(k);
+  for (int u = 0; u < UNIQUE_ITEM_COUNT; u++)
+    for (const AbilityPair& pair : unique_item_table[u].pairs)
+      if (pair.id == id) return "named item " + std::to_string(u);
+  for (int j = 0; j < JOB_COUNT; j++)
+    for (const SkillNode& node : job_table[j].nodes) {
+      if (node.type == NODE_END) break;
+      if (node.type == NODE_ABILITY && node.id == id) return "job " + std::to_string(j) + "'s tree";
+    }
+  for (int row = 0; row < MONSTER_ROWS; row++)
+    for (int32_t a : monster_table[row].abilities)
+      if (a == id) return "monster row " + std::to_string(row);
+  return "";
+}
+
+constexpr int ABIL_DARK_STALKER_MAKING = 144;  // a monster that falls leaves dark stalkers
+const char* const NO_SOURCE = "which no equipment, merge, named item, job tree or monster row gives";
+
+// Why a monster row can never stand on a floor, or empty when it can: the dark stalker is made
+// only by the fall of a monster with the dark-stalker-making ability.
+std::string row_never_exists(int row) {
+  if (row == MONSTER_DARK_STALKER && ability_source(ABIL_DARK_STALKER_MAKING).empty())
+    return std::string("the dark stalker is made only by ability 144, ") + NO_SOURCE;
+  return "";
+}
+
+// Who uses skill `s`: the job trees and the monster rows that can exist. Empty when nobody can,
+// with the reason in `why`.
+std::string skill_users(int s, std::string* why) {
+  static const std::set<int> trees = tree_skills();
+  std::string users;
+  if (trees.count(s)) users = "the job trees";
+  std::string rows_that_never_exist;
+  for (int row = 0; row < MONSTER_ROWS; row++) {
+    const MonsterRow& m = monster_table[row];
+    if (m.normal_skill != s && m.special_skill != s) continue;
+    const std::string never = row_never_exists(row);
+    if (!never.empty()) {
+      rows_that_never_exist += "only monster row " + std::to_string(row) + " uses it, and " + never;
+      continue;
+    }
+    if (users.empty()) users = "monster row " + std::to_string(row);
+  }
+  if (users.empty())
+    *why = !rows_that_never_exist.empty() ? rows_that_never_exist
+                                          : "no job tree and no monster row uses skill " + std::to_string(s);
+  return users;
+}
+
+// Where a task type comes from in the tables (skills, items, traps), or why it can never start
+// (every table that names it is out of reach). A type no table names is started by the rules.
+struct TypeSource {
+  std::string from;   // a reachable source, or "the rules"
+  std::string never;  // non-empty: it can never start, and why
+};
+TypeSource type_source(const TaskType* t) {
+  TypeSource out;
+  std::string unreachable;
+  for (int s = 0; s < SKILL_COUNT; s++) {
+    const SkillRow& row = skill_table[s];
+    if (row.action != t && row.effect != t && row.enchant_effect != t) continue;
+    std::string why;
+    const std::string users = skill_users(s, &why);
+    if (!users.empty()) {
+      out.from = "skill " + std::to_string(s) + " (" + users + ")";
+      return out;
+    }
+    unreachable = "only skill " + std::to_string(s) + " starts it, and " + why;
+  }
+  for (int k = 0; k < ITEM_KIND_COUNT; k++) {
+    const ItemRow& row = item_table[k];
+    if (row.use_effect == t || row.staff_action == t || row.read_effect == t || row.read_action == t) {
+      out.from = "item kind " + std::to_string(k);
+      return out;
+    }
+  }
+  for (int k = 0; k < TRAP_COUNT; k++)
+    if (trap_table[k].effect == t) {
+      out.from = "trap " + std::to_string(k);
+      return out;
+    }
+  if (!unreachable.empty()) out.never = unreachable;
+  else out.from = "the rules (no table names it)";
+  return out;
+}
+
+// A spawnable row's first place: a unique's lair floors, else the first course and floor that
+// draws it (a den member when no floor does).
+std::string row_place(int row) {
+  if (row >= MONSTER_FIRST_UNIQUE && row < MONSTER_FIRST_UNIQUE + MONSTER_UNIQUE_COUNT) {
+    std::string lairs;
+    for (int c = 0; c < COURSE_COUNT; c++) {
+      const UniqueFloorRange& r = unique_floor_ranges[c][row - MONSTER_FIRST_UNIQUE];
+      if (r.first <= 0 || r.first > course_table[c].floors) continue;
+      lairs += (lairs.empty() ? "" : ", ") + std::string("course ") + std::to_string(c) + " floors " +
+               std::to_string(r.first) + ".." + std::to_string(std::min(r.last, course_table[c].floors));
+    }
+    return "a unique, lairs on " + lairs;
+  }
+  for (int c = 0; c < COURSE_COUNT; c++)
+    for (int f = 1; f <= course_table[c].floors && f < APPEARANCE_FLOORS; f++)
+      for (int r = 0; r < APPEARANCE_DRAWS; r++)
+        if (appearance_table[c][f][r] == row)
+          return "first drawn on course " + std::to_string(c) + " floor " + std::to_string(f);
+  return "a den member or course 5's draw";
+}
+
 struct Line {
   std::string out;
   void add(const char* format, ...) __attribute__((format(printf, 2, 3))) {
@@ -196,9 +316,9 @@ struct Line {
   }
 };
 
-std::string monster_label(int row) { return std::to_string(row); }
-
 double percent(long part, long whole) { return whole > 0 ? 100.0 * static_cast<double>(part) / whole : 100.0; }
+
+const char* const NOT_REACHED = "can be reached; not in these runs";
 
 }  // namespace
 
@@ -215,10 +335,23 @@ bool coverage_report(const Coverage& c, std::string* out) {
     o.add("  %6d %5ld %19ld %8ld %14ld\n", k, c.get(key("course runs", k)), c.get(key("course last", k)), cleared,
           scored);
   }
+  o.add("  courses cleared with the score entered: %d of %d\n", courses_cleared, COURSE_COUNT);
+  int jobs = 0, second_jobs = 0;
+  for (int j = 0; j < JOB_COUNT; j++) {
+    jobs += c.get(key("job runs", j)) > 0;
+    second_jobs += c.get(key("second job runs", j)) > 0;
+  }
+  o.add("  jobs played: %d of %d, as a second job: %d of %d\n", jobs, JOB_COUNT, second_jobs, JOB_COUNT);
   if (c.get("runs guided") > 0 && courses_cleared < COURSE_COUNT) met = false;
 
   std::string missed;
-  auto miss = [&missed](const std::string& what) { missed += "  never " + what + "\n"; };
+  auto miss = [&missed](const std::string& what, const std::string& why) {
+    missed += "  never " + what + " (" + why + ")\n";
+  };
+  for (int k = 0; k < COURSE_COUNT; k++)
+    if (c.get("runs guided") > 0 && c.get(key("course score", k)) == 0)
+      miss("cleared: course " + std::to_string(k),
+           c.get(key("course runs", k)) == 0 ? "no run played it" : "its runs ended before its last floor");
 
   const std::set<int> rows = spawnable_rows();
   long spawned = 0, acted = 0;
@@ -226,58 +359,76 @@ bool coverage_report(const Coverage& c, std::string* out) {
     const bool s = c.get(key("spawned", row)) > 0, a = c.get(key("acted", row)) > 0;
     spawned += s;
     acted += s && a;
-    if (!s) miss("spawned: monster row " + monster_label(row));
-    else if (!a) miss("acted: monster row " + monster_label(row) + " (spawned, never planned a turn awake)");
+    if (!s) miss("spawned: monster row " + std::to_string(row), std::string(NOT_REACHED) + ": " + row_place(row));
+    else if (!a) miss("acted: monster row " + std::to_string(row), "spawned, never planned a turn awake");
   }
   o.add("  monster species (spawnable %zu): spawned %ld (%.1f%%), spawned and acted %ld (%.1f%%)\n", rows.size(),
         spawned, percent(spawned, static_cast<long>(rows.size())), acted,
         percent(acted, static_cast<long>(rows.size())));
   if (percent(acted, static_cast<long>(rows.size())) < 95.0) met = false;
 
-  // A record can run when a monster row plans by it (as itself or as an ally) or a rule picks it
-  // by number (the charmed player, the ally killer, berserk and confused units, the smell).
-  bool selectable[AI_RECORD_COUNT] = {};
-  for (int k : {AI_RECORD_CHARMED_PLAYER, AI_RECORD_ALLY_KILLER, AI_RECORD_BERSERK, AI_RECORD_CONFUSED,
-                AI_RECORD_SMELL})
-    selectable[k] = true;
-  for (const MonsterRow& row : monster_table)
-    for (const AiRecord* r : {row.ai_normal, row.ai_ally})
-      if (r) selectable[r - ai_records] = true;
+  // A record can run when a monster row that can exist plans by it (as itself or as an ally) or a
+  // rule picks it by number (the charmed player, berserk and confused units, the smell, and the
+  // player striking allies, which takes an ability someone must give).
+  std::string never_runs[AI_RECORD_COUNT];
+  for (int k = 0; k < AI_RECORD_COUNT; k++) never_runs[k] = "no monster row and no rule plans by it";
+  for (int k : {AI_RECORD_CHARMED_PLAYER, AI_RECORD_BERSERK, AI_RECORD_CONFUSED, AI_RECORD_SMELL}) never_runs[k] = "";
+  if (ability_source(ABIL_ATTACKS_ALLIES).empty())
+    never_runs[AI_RECORD_ALLY_KILLER] = std::string("the player striking allies: it takes ability 192, ") + NO_SOURCE;
+  else
+    never_runs[AI_RECORD_ALLY_KILLER] = "";
+  for (int row = 0; row < MONSTER_ROWS; row++)
+    for (const AiRecord* r : {monster_table[row].ai_normal, monster_table[row].ai_ally}) {
+      if (!r) continue;
+      std::string& never = never_runs[r - ai_records];
+      if (never.empty()) continue;
+      const std::string row_never = row_never_exists(row);
+      if (row_never.empty()) never = "";
+      else never = "only monster row " + std::to_string(row) + " plans by it, and " + row_never;
+    }
   long records = 0, records_selectable = 0;
   for (int k = 0; k < AI_RECORD_COUNT; k++) {
-    records_selectable += selectable[k];
+    records_selectable += never_runs[k].empty();
     if (c.get(key("behaviour", k)) > 0) records++;
-    else if (selectable[k]) miss("ran: behaviour record " + std::to_string(k));
-    else miss("ran: behaviour record " + std::to_string(k) + " (no monster row and no rule plans by it)");
+    else miss("ran: behaviour record " + std::to_string(k), never_runs[k].empty() ? NOT_REACHED : never_runs[k]);
   }
   o.add("  behaviour records: %ld of %d ran (%ld of them can run)\n", records, AI_RECORD_COUNT, records_selectable);
-  if (records < records_selectable) met = false;
+  for (int k = 0; k < AI_RECORD_COUNT; k++)
+    if (never_runs[k].empty() && c.get(key("behaviour", k)) == 0) met = false;
 
   const std::set<int> skills = tree_skills();
   long used_skills = 0;
   for (int s : skills) {
     if (c.get(key("skill", s)) > 0) used_skills++;
-    else miss("used by the player: skill " + std::to_string(s));
+    else miss("used by the player: skill " + std::to_string(s), NOT_REACHED);
   }
   o.add("  player skills (in the job trees %zu): used %ld (%.1f%%)\n", skills.size(), used_skills,
         percent(used_skills, static_cast<long>(skills.size())));
   if (percent(used_skills, static_cast<long>(skills.size())) < 90.0) met = false;
 
-  long started = 0;
+  long started = 0, can_start = 0;
   const std::vector<const TaskType*> all_types = action_types();
   const long types = static_cast<long>(all_types.size());
   for (const TaskType* t : all_types) {
-    if (c.get(std::string("task ") + t->name) > 0) started++;
-    else miss(std::string("started: ") + t->name);
+    const TypeSource source = type_source(t);
+    const bool ran = c.get(std::string("task ") + t->name) > 0;
+    can_start += ran || source.never.empty();  // some rule may start a type a table names too
+    if (ran) started++;
+    else if (!source.never.empty()) miss(std::string("started: ") + t->name, source.never);
+    else miss(std::string("started: ") + t->name, std::string(NOT_REACHED) + ": from " + source.from);
   }
-  o.add("  action and effect task types (%ld): started %ld (%.1f%%)\n", types, started, percent(started, types));
+  o.add("  action and effect task types (%ld, %ld of them can start): started %ld (%.1f%%)\n", types, can_start,
+        started, percent(started, types));
   if (percent(started, types) < 90.0) met = false;
 
-  // Item categories: a kind of each picked up, used and thrown.
+  // Item categories: a kind of each picked up, used and thrown. Coins are used by picking them
+  // up; orbs have no use of their own (they work while carried) and count as used when carried
+  // or thrown.
   static const char* const CATEGORY_NAMES[] = {"staff", "ring",  "weapon", "shield", "magic stone",
                                                "grass", "scroll", "arrow", "meat",  "mana",
                                                "bread", "coin",  "orb",    "special"};
   long kinds_seen[3] = {0, 0, 0};
+  int categories_used = 0;
   o.add("  item category    picked    used  thrown   (kinds)\n");
   for (int cat = 0; cat <= CAT_SPECIAL; cat++) {
     long n[3] = {0, 0, 0}, kinds = 0, kinds_used = 0;
@@ -295,26 +446,33 @@ bool coverage_report(const Coverage& c, std::string* out) {
       kinds_seen[2] += t > 0;
       kinds_used += u > 0 || (cat == CAT_COIN && p > 0);
     }
-    o.add("  %-13s %9ld %7ld %7ld   (%ld of %ld kinds used)\n", CATEGORY_NAMES[cat], n[0], n[1], n[2], kinds_used,
-          kinds);
-    // Coins are used by picking them up; a category with no use of its own (the orbs work
-    // while carried) by carrying or throwing one.
     const bool used = cat == CAT_COIN ? n[0] > 0 : usable ? n[1] > 0 : n[0] + n[2] > 0;
+    categories_used += used;
+    if (usable)
+      o.add("  %-13s %9ld %7ld %7ld   (%ld of %ld kinds used)\n", CATEGORY_NAMES[cat], n[0], n[1], n[2], kinds_used,
+            kinds);
+    else
+      o.add("  %-13s %9ld %7s %7ld   (no use of its own: carried or thrown)\n", CATEGORY_NAMES[cat], n[0],
+            cat == CAT_COIN ? "picked" : "-", n[2]);
     if (!used) {
-      miss(std::string("used: an item of category ") + CATEGORY_NAMES[cat]);
+      miss(std::string("used: an item of category ") + CATEGORY_NAMES[cat], NOT_REACHED);
       met = false;
     }
   }
-  o.add("  item kinds: picked %ld, used %ld, thrown %ld of %d\n", kinds_seen[0], kinds_seen[1], kinds_seen[2],
-        ITEM_KIND_COUNT);
+  o.add("  item categories used: %d of %d; item kinds: picked %ld, used %ld, thrown %ld of %d\n", categories_used,
+        CAT_SPECIAL + 1, kinds_seen[0], kinds_seen[1], kinds_seen[2], ITEM_KIND_COUNT);
 
   long traps = 0;
   for (int t = 0; t < TRAP_COUNT; t++) {
     if (c.get(key("trap", t)) > 0) traps++;
-    else miss("triggered: trap " + std::to_string(t));
+    else miss("triggered: trap " + std::to_string(t), NOT_REACHED);
   }
   o.add("  traps triggered: %ld of %d\n", traps, TRAP_COUNT);
   o.add("  floor shops: entered %ld, bought from %ld\n", c.get("shop entered"), c.get("shop bought"));
+  if (c.get("runs guided") > 0 && (c.get("shop entered") == 0 || c.get("shop bought") == 0)) {
+    miss("entered and bought from: a floor shop", NOT_REACHED);
+    met = false;
+  }
   o.add("  monster houses: floors %ld, entered %ld, filled by a scroll or trap %ld; dens %ld; unique lairs %ld\n",
         c.get("house floors"), c.get("house entered"), c.get("task tas_exe_eff_monsterhouse_sc"),
         c.get("den floors"), c.get("lair floors"));

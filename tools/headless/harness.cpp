@@ -14,6 +14,7 @@
 #include "core/task.h"
 #include "core/task_types.h"
 #include "data/ability_table.h"
+#include "data/job_table.h"
 #include "dungeon/conditions.h"
 #include "dungeon/dungeon_run.h"
 #include "dungeon/input.h"
@@ -315,6 +316,8 @@ int harness_play(const PlayOptions& o, const char* record_path, SessionResult* r
     }
     if (o.coverage) {
       o.coverage->add("course runs " + std::to_string(o.course));
+      o.coverage->add("job runs " + std::to_string(o.job));
+      if (o.second_job != JOB_NONE) o.coverage->add("second job runs " + std::to_string(o.second_job));
       if (r->cleared) o.coverage->add("course cleared " + std::to_string(o.course));
       if (r->scored) o.coverage->add("course score " + std::to_string(o.course));
     }

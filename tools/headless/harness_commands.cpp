@@ -11,8 +11,8 @@
 // With --suspend every run is saved at a random turn as save-and-quit saves it and continued
 // from the title (in a folder of its own, where the save and its binding picture live), and the
 // whole recorded run, before and after the save, must play back to the same trace.
-// With --guided the runs are guided (harness.h) and go through the nine courses in turn; a
-// guided soak, or one given --coverage, ends with the coverage table (coverage.h).
+// With --guided the runs are guided (harness.h) and go through the nine courses and the nineteen
+// jobs in turn; a guided soak, or one given --coverage, ends with the coverage table (coverage.h).
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -332,6 +332,12 @@ int soak(const SoakOptions& s) {
     if (s.course >= 0) o.course = s.course;
     o.job = static_cast<int32_t>(pick() % JOB_COUNT);
     o.second_job = pick() % 3 == 0 ? static_cast<int32_t>(pick() % JOB_COUNT) : JOB_NONE;
+    // Guided runs also go through the nineteen jobs in turn (every course with every job in 171
+    // runs), a second job in every third run.
+    if (s.guided) {
+      o.job = static_cast<int32_t>(i % JOB_COUNT);
+      o.second_job = i % 3 == 2 ? static_cast<int32_t>(i / 3 % JOB_COUNT) : JOB_NONE;
+    }
     if (o.second_job == o.job) o.second_job = JOB_NONE;
     o.turns = static_cast<int32_t>(s.turns);
     o.bot_seed = pick();

@@ -261,6 +261,14 @@ struct PlayerBot::Play {
     }
   }
 
+  // A foe, and a part of one of the two dragons, on the cell.
+  static bool foe_at(int x, int y) { return is_foe(unit_at_cell(x, y, player_unit)); }
+  static bool dragon_part_at(int x, int y) {
+    const Unit* u = unit_at_cell(x, y, player_unit);
+    const int row = is_foe(u) ? unit_row_index(u) : -1;
+    return row >= MONSTER_ICE_DRAGON && row < MONSTER_FIRST_COPY;
+  }
+
   // A unit the player fights: not on its side and not a shopkeeper at peace.
   static bool is_foe(const Unit* u) {
     return u && u != player_unit && !u->defeated && !on_player_side(u) && !peaceful_keeper(u);
@@ -585,6 +593,23 @@ struct PlayerBot::Play {
       menu_target = MENU_UNDERFOOT;
       open_menu(by_key);
       return true;
+    }
+    // The last floor has no stairs: its way out is through its bosses, so with no foe in reach
+    // the bot walks to the nearest dragon part (any foe when none is left), through whoever
+    // stands in the way.
+    if (!stairs_object() && !foe_within(1) && !(blocked && below(2) == 0) &&
+        (step_toward(dragon_part_at, MAP_W * MAP_H, false, &dx, &dy) ||
+         step_toward(foe_at, MAP_W * MAP_H, false, &dx, &dy))) {
+      hold_left = 1;
+      Unit* u = unit_at_cell(player_unit->x + dx, player_unit->y + dy, player_unit);
+      if (u && is_foe(u)) {
+        face_or_attack(dx, dy, by_key);
+        return true;
+      }
+      if (!u) {
+        direction(&current, dx, dy, by_key);
+        return true;
+      }
     }
     if (turn - floor_start_turn > GUIDED_FLOOR_PATIENCE && !(blocked && below(2) == 0)) {
       hold_left = 1;

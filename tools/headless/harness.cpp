@@ -55,23 +55,23 @@ long boundaries_at_turn = 0;
 // does so in the run and in each of its playbacks alike, so their traces still compare.
 bool guided_aids = false;
 constexpr int32_t GUIDED_MAX_HP = 999;  // the stats' cap
-// Turns the invincibility and the revival last from a command read: enough for the turns that
-// pass without one (a sleeping or paralysed player's).
-constexpr int32_t GUIDED_SHIELD_TURNS = 30;
 
-// The guided aid, at the start of a command read and of a floor: HP raised to the stats' cap and, with MP, given
-// back in full, and the player invincible for the next turns, as the invincibility effect makes it,
-// and revived, as the revival condition does, should a blow kill outright all the same (a blow
-// that kills at once deals the stats' cap, whatever the defence). It lives in the run's own
-// state, which saves and floor snapshots keep, and it is the same at every command read, so a
-// playback, from the start, from a floor or from a save, sees the same run.
+// The guided aid, at the start of a command read and of a floor: HP raised to the stats' cap and,
+// with MP, given back in full, and the player invincible and revived, as those conditions make it,
+// should a blow kill outright all the same (a vital strike or the dark deals the stats' cap,
+// whatever the defence). The two are kept as lasting charges rather than as timed conditions: they
+// never run out between two command reads however many turns pass, and the monsters that answer
+// the player's timed conditions (the dragons) fight it as they would fight a player without them.
+// The aid lives in the run's own state, which saves and floor snapshots keep, and it is the same
+// at every command read, so a playback, from the start, from a floor or from a save, sees the
+// same run.
 void guided_aid() {
   Unit* u = player_unit;
   bool changed = false;
   for (int id : {ABIL_INVINCIBLE, ABIL_REVIVE}) {
-    int32_t& turns = u->player->timed_abilities[id];
-    if (turns < GUIDED_SHIELD_TURNS) {
-      turns = GUIDED_SHIELD_TURNS;
+    int32_t& charges = u->player->charge_abilities[id];
+    if (charges == 0) {
+      charges = 1;
       changed = true;
     }
   }

@@ -13,6 +13,7 @@
 // whole recorded run, before and after the save, must play back to the same trace.
 // With --guided the runs are guided (harness.h) and go through the nine courses and the nineteen
 // jobs in turn; a guided soak, or one given --coverage, ends with the coverage table (coverage.h).
+#include <dirent.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -192,12 +194,49 @@ int soak_one(const PlayOptions& o, const std::string& file, ChildReport* report)
   return CHILD_OK;
 }
 
+// Copies a file; false when it cannot be read or written.
+bool copy_file(const std::string& from, const std::string& to) {
+  std::FILE* in = std::fopen(from.c_str(), "rb");
+  if (!in) return false;
+  std::FILE* out = std::fopen(to.c_str(), "wb");
+  bool ok = out != nullptr;
+  char buffer[65536];
+  size_t n;
+  while (ok && (n = std::fread(buffer, 1, sizeof buffer, in)) > 0) ok = std::fwrite(buffer, 1, n, out) == n;
+  std::fclose(in);
+  return out && std::fclose(out) == 0 && ok;
+}
+
 // A folder of its own for a run that is saved and continued: the save file and the picture the
-// save is bound to live there, away from the installation's own save.
+// save is bound to (a copy, which the save writes to) live there, away from the installation's own
+// save; the other pictures, the sounds and the music are the installation's, linked, and its
+// settings and key map are copied.
 bool enter_run_folder(const std::string& path) {
+  char* game = realpath(".", nullptr);
+  if (!game) return false;
+  const std::string from = game;
+  std::free(game);
   if (mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) return false;
+  if (mkdir((path + "/cg").c_str(), 0755) != 0 && errno != EEXIST) return false;
+  for (const char* folder : {"", "/cg"}) {
+    DIR* d = opendir((from + folder).c_str());
+    if (!d) continue;
+    while (const dirent* e = readdir(d)) {
+      const std::string name = e->d_name;
+      const std::string source = from + folder + "/" + name, target = path + folder + "/" + name;
+      struct stat st;
+      if (name[0] == '.' || stat(source.c_str(), &st) != 0 || (*folder == '\0' && name == "cg")) continue;
+      if (name == "thunder.bmp" || (S_ISREG(st.st_mode) && name.size() > 4 && name.substr(name.size() - 4) == ".dat"))
+        copy_file(source, target);
+      else if (S_ISDIR(st.st_mode) || *folder != '\0')
+        symlink(source.c_str(), target.c_str());
+    }
+    closedir(d);
+  }
   if (chdir(path.c_str()) != 0) return false;
-  if (mkdir("cg", 0755) != 0 && errno != EEXIST) return false;
+  struct stat st;
+  if (stat("cg/thunder.bmp", &st) == 0) return true;
+  // No picture installed: a stand-in with a last byte to renew.
   std::FILE* f = std::fopen("cg/thunder.bmp", "wb");
   if (!f) return false;
   const unsigned char picture[] = {'B', 'M', 0, 0, 0, 0, 0, 0};
@@ -314,7 +353,12 @@ int soak(const SoakOptions& s) {
                      "turns, not cleared\n",
                      child.index, o.seed, o.course, o.job, o.second_job, static_cast<unsigned long long>(o.bot_seed),
                      report.run_over ? "ended" : "stopped at the turn limit", report.floors, report.turns);
-      if (!s.keep) std::remove(child.file.c_str());
+      if (!s.keep) {
+        std::remove(child.file.c_str());
+        // The run's own folder, its links not followed.
+        std::error_code ignored;
+        if (s.suspend) std::filesystem::remove_all(dir + "/run" + std::to_string(child.index), ignored);
+      }
     }
     total_turns += report.turns;
     total_frames += report.frames;
@@ -336,7 +380,7 @@ int soak(const SoakOptions& s) {
     // runs), a second job in every third run.
     if (s.guided) {
       o.job = static_cast<int32_t>(i % JOB_COUNT);
-      o.second_job = i % 3 == 2 ? static_cast<int32_t>(i / 3 % JOB_COUNT) : JOB_NONE;
+      o.second_job = i % 3 == 2 ? static_cast<int32_t>((o.job + 1 + i / 3 % (JOB_COUNT - 1)) % JOB_COUNT) : JOB_NONE;
     }
     if (o.second_job == o.job) o.second_job = JOB_NONE;
     o.turns = static_cast<int32_t>(s.turns);

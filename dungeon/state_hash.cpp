@@ -1,7 +1,6 @@
 #include "dungeon/state_hash.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -93,9 +92,12 @@ struct UnitRefs {
     add(unit_list, 0);
     add(fire_pillars, 10000);
     add(blast_bombs, 20000);
-    // A unit listed twice keeps its first place in the first list that holds it.
-    std::stable_sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) {
-      return std::less<const Unit*>()(a.unit, b.unit);
+    // A unit listed twice keeps its first place in the first list that holds it: its lowest
+    // number sorts first. (A plain sort on both keys takes no temporary buffer from the heap, as
+    // a stable sort does on every call.)
+    std::sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) {
+      if (a.unit != b.unit) return std::less<const Unit*>()(a.unit, b.unit);
+      return a.ref < b.ref;
     });
   }
   // A unit anywhere on the floor as one number: its place in unit_list, fire_pillars (+10000) or
@@ -115,31 +117,31 @@ struct UnitRefs {
 
 UnitRefs refs;
 
-// The terrain of every cell as plain numbers, in cell order. Two cells go out in one 64-bit store:
-// the compiler's own vectors for this gather of every third word stall on store forwarding and
-// take several times as long.
-const int32_t* terrain_numbers() {
+// What a trace point reads for both the hash and the checks, gathered in one pass each: the
+// terrain of every cell as plain numbers in cell order and the cells of unit_grid that hold a
+// unit, in cell order.
+alignas(8) int32_t terrain[MAP_W * MAP_H];
+std::vector<int> entered_cells;
+
+void gather_state() {
+  refs.build();
+  // Two cells go out in one 64-bit store: the compiler's own vectors for this gather of every
+  // third word stall on store forwarding and take several times as long.
   static_assert(MAP_W * MAP_H % 2 == 0);
-  alignas(8) static int32_t terrain[MAP_W * MAP_H];
   for (int c = 0; c < MAP_W * MAP_H; c += 2) {
     const uint64_t pair = static_cast<uint32_t>(floor_map[c].terrain) |
                           static_cast<uint64_t>(static_cast<uint32_t>(floor_map[c + 1].terrain)) << 32;
     std::memcpy(terrain + c, &pair, 8);
   }
-  return terrain;
-}
-
-// Calls `visit` with every cell of unit_grid that holds a unit, in cell order; eight empty cells
-// at a time are passed over with one test, as most of the floor is empty.
-template <typename Visit>
-void for_each_entered_cell(Visit visit) {
+  // Eight empty cells at a time are passed over with one test, as most of the floor is empty.
+  entered_cells.clear();
   static_assert(MAP_W * MAP_H % 8 == 0);
   for (int c = 0; c < MAP_W * MAP_H; c += 8) {
     uintptr_t any = 0;
     for (int k = 0; k < 8; k++) any |= reinterpret_cast<uintptr_t>(unit_grid[c + k]);
     if (any == 0) continue;
     for (int k = 0; k < 8; k++)
-      if (unit_grid[c + k]) visit(c + k);
+      if (unit_grid[c + k]) entered_cells.push_back(c + k);
   }
 }
 
@@ -250,7 +252,7 @@ void hash_run(Hasher& h) {
 }
 
 void hash_map(Hasher& h) {
-  h.bytes(terrain_numbers(), MAP_W * MAP_H * sizeof(int32_t));
+  h.bytes(terrain, sizeof terrain);
   // A room that is not on this floor keeps whatever an earlier floor left in it; only its kind
   // counts.
   for (const Room& room : rooms) {
@@ -261,10 +263,10 @@ void hash_map(Hasher& h) {
   }
   h.bytes(map_seen, sizeof map_seen);
   // The grid as references: a change of who stands where shows even when the lists agree.
-  for_each_entered_cell([&](int c) {
+  for (int c : entered_cells) {
     h.i32(c);
     h.i32(refs.ref(unit_grid[c]));
-  });
+  }
 }
 
 void hash_knowledge(Hasher& h) {
@@ -299,10 +301,7 @@ const char* unit_fault(const Unit* unit) {
   return nullptr;
 }
 
-}  // namespace
-
-uint64_t run_state_hash() {
-  refs.build();
+uint64_t hash_gathered() {
   Hasher h;
   hash_run(h);
   hash_map(h);
@@ -315,24 +314,24 @@ uint64_t run_state_hash() {
   return h.finish();
 }
 
-std::string run_invariant_fault() {
-  // Whole-array scans without early exits (the least and greatest value), cheap enough for every
-  // turn.
-  int32_t low = INT32_MAX, high = INT32_MIN;
-  const int32_t* terrain = terrain_numbers();
-  for (int c = 0; c < MAP_W * MAP_H; c++) {
-    low = std::min(low, terrain[c]);
-    high = std::max(high, terrain[c]);
+std::string check_gathered() {
+  // Whole-array scans without early exits or comparisons, cheap enough for every turn: a valid
+  // number t keeps t | (t + 2) (terrain 0..5) or (t + 1) | (t + 2) (map memory -1..1) within the
+  // lowest three or two bits, which any number out of range, negative or too large, leaves.
+  static_assert(TERRAIN_WALL == 0 && TERRAIN_CORRIDOR == 5);
+  uint32_t terrain_bits = 0;
+  for (int32_t t : terrain) {
+    const uint32_t u = static_cast<uint32_t>(t);
+    terrain_bits |= u | (u + 2);
   }
-  if (low < TERRAIN_WALL || high > TERRAIN_CORRIDOR) return "terrain out of range";
-  low = INT32_MAX, high = INT32_MIN;
+  if (terrain_bits & ~7u) return "terrain out of range";
+  uint32_t seen_bits = 0;
   for (int32_t seen : map_seen) {
-    low = std::min(low, seen);
-    high = std::max(high, seen);
+    const uint32_t u = static_cast<uint32_t>(seen);
+    seen_bits |= (u + 1) | (u + 2);
   }
-  if (low < -1 || high > 1) return "map memory out of range";
+  if (seen_bits & ~3u) return "map memory out of range";
   if (!unit_list) return "";
-  int entered = 0;
   for (int i = 0; i < unit_list->count; i++) {
     const Unit* unit = static_cast<const Unit*>(unit_list->items[i]);
     const char* fault = unit_fault(unit);
@@ -340,20 +339,15 @@ std::string run_invariant_fault() {
     if (unit->defeated) continue;
     if (unit_grid[unit->x * MAP_H + unit->y] != unit) return "unit " + std::to_string(i) + " missing from its cell";
   }
-  refs.build();
-  const char* grid_fault = nullptr;
-  for_each_entered_cell([&](int c) {
+  for (int c : entered_cells) {
     const Unit* unit = unit_grid[c];
-    entered++;
-    if (grid_fault) return;
-    if (!refs.in_unit_list(unit)) grid_fault = "the grid holds a unit that is not listed";
-    else if (unit->x * MAP_H + unit->y != c) grid_fault = "the grid holds a unit away from its cell";
-  });
-  if (grid_fault) return grid_fault;
+    if (!refs.in_unit_list(unit)) return "the grid holds a unit that is not listed";
+    if (unit->x * MAP_H + unit->y != c) return "the grid holds a unit away from its cell";
+  }
   int standing = 0;
   for (int i = 0; i < unit_list->count; i++)
     if (!static_cast<const Unit*>(unit_list->items[i])->defeated) standing++;
-  if (entered < standing) return "two units share a cell";
+  if (static_cast<int>(entered_cells.size()) < standing) return "two units share a cell";
   if (player_unit && inventory && inventory->count > player_unit->player->pages * 11)
     return "the inventory holds more than its pages";
   if (floor_objects) {
@@ -363,4 +357,22 @@ std::string run_invariant_fault() {
     }
   }
   return "";
+}
+
+}  // namespace
+
+uint64_t run_state_hash() {
+  gather_state();
+  return hash_gathered();
+}
+
+std::string run_invariant_fault() {
+  gather_state();
+  return check_gathered();
+}
+
+uint64_t run_trace_state(std::string* fault) {
+  gather_state();
+  *fault = check_gathered();
+  return hash_gathered();
 }

@@ -18,6 +18,9 @@ extern bool hash_unit_targets;
 // HP and MP within their maxima, stats in range, unit_grid and unit_list agreeing with one unit
 // per cell, terrain and map memory in range, objects on the map, the inventory within its pages.
 std::string run_invariant_fault();
+// Both at once, for a trace point: the state hash, and the first fault (empty for none) in
+// `fault`, the state read once for the two.
+uint64_t run_trace_state(std::string* fault);
 
 // Trace points of a run: a turn boundary (the dispatcher starts a new input task) and the end of
 // every floor change. The hook is called, when set, at each of them (tools and tests).

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -88,6 +89,45 @@ TEST_F(StateHash, EachBrokenInvariantIsNamed) {
     SetUp();
     const std::string expected = breaks(*this);
     EXPECT_EQ(run_invariant_fault(), expected);
+    // A trace point's single pass finds the same fault and the same hash.
+    std::string fault = "?";
+    EXPECT_EQ(run_trace_state(&fault), run_state_hash()) << expected;
+    EXPECT_EQ(fault, expected);
+  }
+}
+
+// Terrain holds 0 (wall) to 5 (corridor) and map memory -1 (unseen) to 1 (seen water): every
+// number on either side of those ranges, up to the ends of a 32-bit integer, is a fault, wherever
+// it stands in the map.
+TEST_F(StateHash, TerrainAndMapMemoryOutOfRangeAtEitherEnd) {
+  const int32_t bad_terrain[] = {INT32_MIN, -2, -1, 6, 7, 8, 13, 0x10005, INT32_MAX};
+  const int32_t bad_seen[] = {INT32_MIN, -3, -2, 2, 3, 4, 0x10000, INT32_MAX};
+  const int cells[] = {0, 1, 2, 3, 1234, MAP_W * MAP_H - 1};
+  for (int cell : cells) {
+    for (int32_t t = TERRAIN_WALL; t <= TERRAIN_CORRIDOR; t++) {
+      const int32_t kept = floor_map[cell].terrain;
+      floor_map[cell].terrain = t;
+      EXPECT_EQ(run_invariant_fault(), "") << "terrain " << t << " at cell " << cell;
+      floor_map[cell].terrain = kept;
+    }
+    for (int32_t t : bad_terrain) {
+      const int32_t kept = floor_map[cell].terrain;
+      floor_map[cell].terrain = t;
+      EXPECT_EQ(run_invariant_fault(), "terrain out of range") << t << " at cell " << cell;
+      floor_map[cell].terrain = kept;
+    }
+    for (int32_t v = -1; v <= 1; v++) {
+      const int32_t kept = map_seen[cell];
+      map_seen[cell] = v;
+      EXPECT_EQ(run_invariant_fault(), "") << "map memory " << v << " at cell " << cell;
+      map_seen[cell] = kept;
+    }
+    for (int32_t v : bad_seen) {
+      const int32_t kept = map_seen[cell];
+      map_seen[cell] = v;
+      EXPECT_EQ(run_invariant_fault(), "map memory out of range") << v << " at cell " << cell;
+      map_seen[cell] = kept;
+    }
   }
 }
 

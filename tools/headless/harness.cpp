@@ -97,10 +97,10 @@ void on_trace(int event) {
   if (floor_number > current->floors) current->floors = floor_number;
   coverage_observe(event);
   if (!hashing) return;
-  TraceLine line = {event == TRACE_TURN ? 'T' : 'F', turn, floor_number, replay_count, run_state_hash()};
+  std::string fault;
+  TraceLine line = {event == TRACE_TURN ? 'T' : 'F', turn, floor_number, replay_count, run_trace_state(&fault)};
   current->trace.push_back(line);
   if (current->fault.empty()) {
-    std::string fault = run_invariant_fault();
     if (!fault.empty()) {
       char where[64];
       std::snprintf(where, sizeof where, " (turn %d, floor %d)", line.turn, line.floor);

@@ -31,11 +31,13 @@ bool hash_unit_targets = true;
 
 namespace {
 
-// XXH3 over one byte stream; small values are gathered in a buffer first, so hashing every turn
-// of a soak stays cheap. The result depends only on the stream, not on how it was cut into calls.
+// XXH3 over one byte stream; everything but the largest blocks is gathered in a buffer first,
+// records copied straight into it, so that a hash takes a few dozen calls into XXH3 and hashing
+// every turn of a soak stays cheap. The result depends only on the stream, not on how it was cut
+// into calls.
 struct Hasher {
-  static constexpr size_t CAPACITY = 4096;
-  static constexpr size_t DIRECT = 256;  // blocks this large go straight to XXH3
+  static constexpr size_t CAPACITY = 16384;
+  static constexpr size_t DIRECT = 4096;  // blocks this large go straight to XXH3
   XXH3_state_t* state = XXH3_createState();
   size_t used = 0;
   uint8_t buffer[CAPACITY];
@@ -50,23 +52,42 @@ struct Hasher {
     used = 0;
   }
 
+  // The next `size` bytes of the stream (at most DIRECT), to be written in place.
+  uint8_t* reserve(size_t size) {
+    if (CAPACITY - used < size) flush();
+    uint8_t* at = buffer + used;
+    used += size;
+    return at;
+  }
+
   void bytes(const void* data, size_t size) {
     if (size >= DIRECT) {
       flush();
       XXH3_64bits_update(state, data, size);
       return;
     }
-    if (CAPACITY - used < size) flush();
-    std::memcpy(buffer + used, data, size);
-    used += size;
+    std::memcpy(reserve(size), data, size);
   }
 
   void i32(int32_t v) { bytes(&v, 4); }
 
-  void text(const char* s, size_t capacity) {
-    size_t n = strnlen(s, capacity);
-    i32(static_cast<int32_t>(n));
-    bytes(s, n);
+  // Names are short: counted here rather than by a library call for each.
+  static size_t length(const char* s, size_t capacity) {
+    size_t n = 0;
+    while (n < capacity && s[n] != 0) n++;
+    return n;
+  }
+
+  // A name kept in an array: its length, then its bytes up to the terminator. The whole array
+  // is copied (one copy of a fixed size) and only the name's bytes are kept in the stream.
+  template <size_t N>
+  void text(const char (&s)[N]) {
+    static_assert(4 + N <= DIRECT);
+    const int32_t n = static_cast<int32_t>(length(s, N));
+    uint8_t* at = reserve(4 + N);
+    std::memcpy(at, &n, 4);
+    std::memcpy(at + 4, s, N);
+    used -= N - static_cast<size_t>(n);
   }
 
   uint64_t finish() {
@@ -74,6 +95,9 @@ struct Hasher {
     return XXH3_64bits_digest(state);
   }
 };
+
+// Counts a field of a record copied into the stream as zeros.
+void clear(uint8_t* copy, size_t offset, size_t size) { std::memset(copy + offset, 0, size); }
 
 // Where every unit of the floor's lists stands, sorted by address, so that each reference is a
 // binary search instead of a scan of the lists. Built once per hash or check.
@@ -122,17 +146,25 @@ UnitRefs refs;
 // unit, in cell order.
 alignas(8) int32_t terrain[MAP_W * MAP_H];
 std::vector<int> entered_cells;
+// Terrain numbers t as t | (t + 2), or-ed together: within the lowest three bits when every
+// number is a terrain, 0..5 (6 and 7 carry into the fourth bit, negative and larger numbers have
+// higher bits of their own). Gathered two at a time, a carry from the lower number into the upper
+// only comes from a lower number that is out of range anyway.
+uint64_t terrain_bits;
 
 void gather_state() {
   refs.build();
   // Two cells go out in one 64-bit store: the compiler's own vectors for this gather of every
   // third word stall on store forwarding and take several times as long.
   static_assert(MAP_W * MAP_H % 2 == 0);
+  uint64_t bits = 0;
   for (int c = 0; c < MAP_W * MAP_H; c += 2) {
     const uint64_t pair = static_cast<uint32_t>(floor_map[c].terrain) |
                           static_cast<uint64_t>(static_cast<uint32_t>(floor_map[c + 1].terrain)) << 32;
     std::memcpy(terrain + c, &pair, 8);
+    bits |= pair | (pair + 0x0000000200000002u);
   }
+  terrain_bits = bits;
   // Eight empty cells at a time are passed over with one test, as most of the floor is empty.
   entered_cells.clear();
   static_assert(MAP_W * MAP_H % 8 == 0);
@@ -150,12 +182,11 @@ void hash_object(Hasher& h, const FloorObject* object) {
     h.i32(-1);
     return;
   }
-  FloorObject copy;
-  std::memcpy(&copy, object, FLOOR_OBJECT_STORED_SIZE);
-  copy.data_slot = 0;
-  copy.anim_frame = 0;
-  copy.anim_time = 0;
-  h.bytes(&copy, FLOOR_OBJECT_STORED_SIZE);
+  uint8_t* copy = h.reserve(FLOOR_OBJECT_STORED_SIZE);
+  std::memcpy(copy, object, FLOOR_OBJECT_STORED_SIZE);
+  clear(copy, offsetof(FloorObject, data_slot), sizeof(FloorObject::data_slot));
+  clear(copy, offsetof(FloorObject, anim_frame), sizeof(FloorObject::anim_frame));
+  clear(copy, offsetof(FloorObject, anim_time), sizeof(FloorObject::anim_time));
   if (object->class_ == OBJECT_TRAP) {
     h.i32(object->trap ? object->trap->id : -1);
     return;
@@ -164,12 +195,12 @@ void hash_object(Hasher& h, const FloorObject* object) {
     h.i32(-1);
     return;
   }
-  ItemData item;
-  std::memcpy(&item, object->item, ITEM_DATA_STORED_SIZE);
-  item.kind_slot = 0;
-  size_t n = strnlen(item.name, sizeof item.name);
-  std::memset(item.name + n, 0, sizeof item.name - n);
-  h.bytes(&item, ITEM_DATA_STORED_SIZE);
+  uint8_t* item = h.reserve(ITEM_DATA_STORED_SIZE);
+  std::memcpy(item, object->item, ITEM_DATA_STORED_SIZE);
+  clear(item, offsetof(ItemData, kind_slot), sizeof(ItemData::kind_slot));
+  static_assert(offsetof(ItemData, name) + sizeof(ItemData::name) <= ITEM_DATA_STORED_SIZE);
+  const size_t n = Hasher::length(object->item->name, sizeof object->item->name);
+  std::memset(item + offsetof(ItemData, name) + n, 0, sizeof object->item->name - n);
   h.i32(object->item->kind_row ? object->item->kind_row->id : -1);
 }
 
@@ -180,20 +211,18 @@ void hash_objects(Hasher& h, const PtrList* list) {
 }
 
 void hash_unit(Hasher& h, const Unit* unit) {
-  Unit copy;
-  std::memcpy(&copy, unit, UNIT_STORED_SIZE);
-  copy.data_slot = 0;
-  copy.anim_frame_index = 0;
-  copy.anim_time = 0;
-  copy.target_slot = 0;
-  h.bytes(&copy, UNIT_STORED_SIZE);
+  uint8_t* copy = h.reserve(UNIT_STORED_SIZE);
+  std::memcpy(copy, unit, UNIT_STORED_SIZE);
+  clear(copy, offsetof(Unit, data_slot), sizeof(Unit::data_slot));
+  clear(copy, offsetof(Unit, anim_frame_index), sizeof(Unit::anim_frame_index));
+  clear(copy, offsetof(Unit, anim_time), sizeof(Unit::anim_time));
+  clear(copy, offsetof(Unit, target_slot), sizeof(Unit::target_slot));
   h.i32(hash_unit_targets ? refs.ref(unit->target) : -1);
   if (unit->kind == UNIT_MONSTER && unit->monster) {
-    MonsterData m;
-    std::memcpy(&m, unit->monster, MONSTER_DATA_STORED_SIZE);
-    m.row_slot = 0;
-    m.bag_slot = 0;
-    h.bytes(&m, MONSTER_DATA_STORED_SIZE);
+    uint8_t* m = h.reserve(MONSTER_DATA_STORED_SIZE);
+    std::memcpy(m, unit->monster, MONSTER_DATA_STORED_SIZE);
+    clear(m, offsetof(MonsterData, row_slot), sizeof(MonsterData::row_slot));
+    clear(m, offsetof(MonsterData, bag_slot), sizeof(MonsterData::bag_slot));
     h.i32(unit->monster->row ? unit->monster->row->id : -1);
     hash_objects(h, unit->monster->bag);
   }
@@ -259,7 +288,7 @@ void hash_map(Hasher& h) {
     h.i32(room.kind);
     if (room.kind == ROOM_NONE) continue;
     for (int32_t v : {room.kind, room.x1, room.y1, room.x2, room.y2, room.den, room.colour}) h.i32(v);
-    h.text(room.name, sizeof room.name);
+    h.text(room.name);
   }
   h.bytes(map_seen, sizeof map_seen);
   // The grid as references: a change of who stands where shows even when the lists agree.
@@ -273,8 +302,8 @@ void hash_knowledge(Hasher& h) {
   for (const ItemRow& row : item_table) {
     h.i32(row.kind_identified);
     h.i32(row.kind_named);
-    h.text(row.unidentified_name, sizeof row.unidentified_name);
-    h.text(row.player_name, sizeof row.player_name);
+    h.text(row.unidentified_name);
+    h.text(row.player_name);
   }
   for (const MonsterRow& row : monster_table) {
     h.i32(row.defeated);
@@ -315,16 +344,11 @@ uint64_t hash_gathered() {
 }
 
 std::string check_gathered() {
-  // Whole-array scans without early exits or comparisons, cheap enough for every turn: a valid
-  // number t keeps t | (t + 2) (terrain 0..5) or (t + 1) | (t + 2) (map memory -1..1) within the
-  // lowest three or two bits, which any number out of range, negative or too large, leaves.
   static_assert(TERRAIN_WALL == 0 && TERRAIN_CORRIDOR == 5);
-  uint32_t terrain_bits = 0;
-  for (int32_t t : terrain) {
-    const uint32_t u = static_cast<uint32_t>(t);
-    terrain_bits |= u | (u + 2);
-  }
-  if (terrain_bits & ~7u) return "terrain out of range";
+  if (terrain_bits & ~0x0000000700000007u) return "terrain out of range";
+  // A whole-array scan without early exits or comparisons, cheap enough for every turn: map
+  // memory -1..1 keeps (t + 1) | (t + 2) within the lowest two bits, which any number out of
+  // range, negative or too large, leaves.
   uint32_t seen_bits = 0;
   for (int32_t seen : map_seen) {
     const uint32_t u = static_cast<uint32_t>(seen);

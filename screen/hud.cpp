@@ -142,7 +142,8 @@ int object_dot(const FloorObject* object, const Unit* player) {
 
 int bigmap_point_frame(Task*) {
   const Unit* player = player_unit;
-  if (player == nullptr) return 0;
+  // Only draws.
+  if (player == nullptr || !kit_drawing_enabled()) return 0;
   if (floor_objects) {
     for (int i = 0; i < floor_objects->count; ++i) {
       const FloorObject* object = static_cast<const FloorObject*>(floor_objects->items[i]);
@@ -264,32 +265,40 @@ int status_frame(Task* task) {
   const Unit* player = player_unit;
   if (player == nullptr || player->player == nullptr) return 0;
   const PlayerData* data = player->player;
-  draw_level(data->level);
-  draw_three_digits(135, 6, player->hp + player->shield);
-  draw_three_digits(135, 25, player->mp);
-  draw_three_digits(202, 6, player->max_hp);
-  draw_three_digits(202, 25, player->max_mp);
-
+  // With drawing off only the clocks go on: the gain's display time, the LED's blinking and the
+  // playback indicator's pulse.
+  const bool drawing = kit_drawing_enabled();
   const int colour = player->colour >= 0 && player->colour <= 3 ? player->colour : 0;
-  draw_eight_digits(25, static_cast<uint32_t>(data->exp), IMAGE_DIGITS + 12 * colour);
-  draw_image(LABEL_X, 25, IMAGE_EXP_LABEL + 2 * colour);
-  draw_image(LABEL_X + DIGIT_W, 25, IMAGE_EXP_LABEL + 2 * colour + 1);
+  if (drawing) {
+    draw_level(data->level);
+    draw_three_digits(135, 6, player->hp + player->shield);
+    draw_three_digits(135, 25, player->mp);
+    draw_three_digits(202, 6, player->max_hp);
+    draw_three_digits(202, 25, player->max_mp);
+
+    draw_eight_digits(25, static_cast<uint32_t>(data->exp), IMAGE_DIGITS + 12 * colour);
+    draw_image(LABEL_X, 25, IMAGE_EXP_LABEL + 2 * colour);
+    draw_image(LABEL_X + DIGIT_W, 25, IMAGE_EXP_LABEL + 2 * colour + 1);
+  }
 
   if (w->gain_timer > 0) {
     w->gain_timer -= frame_step;
-    const int32_t gain = w->gain_value;
-    const uint32_t magnitude = gain < 0 ? 0u - static_cast<uint32_t>(gain) : static_cast<uint32_t>(gain);
-    const int first_x = draw_eight_digits(44, magnitude, IMAGE_DIGITS);
-    draw_image(first_x - DIGIT_W, 44, gain >= 0 ? IMAGE_PLUS : IMAGE_MINUS);
-    draw_image(LABEL_X, 44, IMAGE_EXP_LABEL);
-    draw_image(LABEL_X + DIGIT_W, 44, IMAGE_EXP_LABEL + 1);
+    if (drawing) {
+      const int32_t gain = w->gain_value;
+      const uint32_t magnitude = gain < 0 ? 0u - static_cast<uint32_t>(gain) : static_cast<uint32_t>(gain);
+      const int first_x = draw_eight_digits(44, magnitude, IMAGE_DIGITS);
+      draw_image(first_x - DIGIT_W, 44, gain >= 0 ? IMAGE_PLUS : IMAGE_MINUS);
+      draw_image(LABEL_X, 44, IMAGE_EXP_LABEL);
+      draw_image(LABEL_X + DIGIT_W, 44, IMAGE_EXP_LABEL + 1);
+    }
   }
 
-  draw_eight_digits(6, static_cast<uint32_t>(data->gold), IMAGE_DIGITS);
-  draw_image(LABEL_X, 6, IMAGE_GOLD_LABEL);
-  draw_image(LABEL_X + DIGIT_W, 6, IMAGE_GOLD_LABEL + 1);
-
-  draw_bars(player, data->fullness);
+  if (drawing) {
+    draw_eight_digits(6, static_cast<uint32_t>(data->gold), IMAGE_DIGITS);
+    draw_image(LABEL_X, 6, IMAGE_GOLD_LABEL);
+    draw_image(LABEL_X + DIGIT_W, 6, IMAGE_GOLD_LABEL + 1);
+    draw_bars(player, data->fullness);
+  }
   draw_led(player);
   draw_replay_indicator(w);
   return 0;

@@ -129,14 +129,18 @@ int textput_end(Task* task) {
 
 int textput_frame(Task* task) {
   MesWindow* w = window_of(task);
+  // With drawing off the scroll and the timers still run: the scroll ends the wait for a key.
+  const bool drawing = kit_drawing_enabled();
   if (w->scrolling) {
-    draw_window();
+    if (drawing) draw_window();
     w->scroll_offset -= SCROLL_SPEED * frame_step;
-    SetClipArea(20, 388, 620, 460);
-    // Four lines: the one coming in from below shows through the clip.
-    text_put(START_COLUMN, FIRST_LINE, COLUMN_LIMIT, END_LINE + 1, w->shown_text,
-             w->scroll_offset - 32, TEXT_X0);
-    SetClipArea(0, 0, 640, 480);
+    if (drawing) {
+      SetClipArea(20, 388, 620, 460);
+      // Four lines: the one coming in from below shows through the clip.
+      text_put(START_COLUMN, FIRST_LINE, COLUMN_LIMIT, END_LINE + 1, w->shown_text,
+               w->scroll_offset - 32, TEXT_X0);
+      SetClipArea(0, 0, 640, 480);
+    }
     if (w->scroll_offset <= 0) {
       w->scroll_lines -= 1;
       w->scroll_offset = SCROLL_STEP;
@@ -149,15 +153,19 @@ int textput_frame(Task* task) {
       }
     }
   } else if (w->waiting) {
-    draw_window();
-    draw_text(w->shown_text);
+    if (drawing) {
+      draw_window();
+      draw_text(w->shown_text);
+    }
     int image = anim_frame(w->key_anim_row, &w->key_anim_state);
     if (image >= 0 && image < IMAGE_COUNT)
       DrawImage(KEY_PROMPT_X, KEY_PROMPT_Y, image_handles[image], 1);
   } else if (w->timer > 0) {
     w->timer -= frame_step;
-    draw_window();
-    draw_text(w->shown_text);
+    if (drawing) {
+      draw_window();
+      draw_text(w->shown_text);
+    }
   }
   return 0;
 }

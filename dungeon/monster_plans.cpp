@@ -276,8 +276,10 @@ bool unit_sees(const Unit* unit, const Unit* other) {
   return other->abilities[ABIL_INVISIBLE] == 0 || unit->abilities[ABIL_SEE_INVISIBLE] != 0;
 }
 
-void monster_pick_target(Unit* unit) {
-  const AiRecord* r = unit_ai_record(unit);
+namespace {
+
+// The target search with the unit's record already looked up.
+void pick_target(Unit* unit, const AiRecord* r) {
   int rule = r ? r->targeting_rule : 0;
   const CellRect area = unit_area(unit);
   Unit* player = player_unit;
@@ -316,6 +318,10 @@ void monster_pick_target(Unit* unit) {
   unit->target = target;
 }
 
+}  // namespace
+
+void monster_pick_target(Unit* unit) { pick_target(unit, unit_ai_record(unit)); }
+
 void monster_decide(Unit* unit) {
   const int s = unit->slot;
   Unit* player = player_unit;
@@ -335,8 +341,9 @@ void monster_decide(Unit* unit) {
     return;
   }
 
-  monster_pick_target(unit);
+  // The record does not depend on the target, so one look-up serves the search and the plan.
   const AiRecord* r = unit_ai_record(unit);
+  pick_target(unit, r);
   CellRect room{};
   bool in_room = grown_room(unit, &room);
   AiCallback callback = nullptr;

@@ -61,6 +61,39 @@ bool file_is_ogg(const char* path, bool* exists) {
   return n == 4 && std::memcmp(magic, "OggS", 4) == 0;
 }
 
+uint32_t le(const uint8_t* b, int bytes) {
+  uint32_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = v << 8 | b[i];
+  return v;
+}
+
+// Whether the file is a WAV of the kind the effects are: PCM, one or two channels of 8 or 16
+// bits, 8,000 to 48,000 samples a second. SDL_mixer converts an effect to the device's format
+// whole as it loads it, so a damaged header would be trusted there: a rate of 1 Hz, say, turns
+// every sample into 44,100 and a few kilobytes into hundreds of megabytes and many seconds. Such
+// a file, and anything else that is not such a WAV, is refused before it is decoded.
+bool wav_header_sound(const char* path) {
+  std::FILE* f = std::fopen(path, "rb");
+  if (f == nullptr) return false;
+  uint8_t b[512];
+  const size_t n = std::fread(b, 1, sizeof b, f);
+  std::fclose(f);
+  if (n < 12 || std::memcmp(b, "RIFF", 4) != 0 || std::memcmp(b + 8, "WAVE", 4) != 0) return false;
+  // The chunks in turn up to "fmt ", which must lie in the bytes read.
+  for (size_t at = 12; at + 8 <= n;) {
+    const uint32_t size = le(b + at + 4, 4);
+    if (std::memcmp(b + at, "fmt ", 4) == 0) {
+      if (size < 16 || at + 8 + 16 > n) return false;
+      const uint8_t* fmt = b + at + 8;
+      const uint32_t format = le(fmt, 2), channels = le(fmt + 2, 2), rate = le(fmt + 4, 4), bits = le(fmt + 14, 2);
+      return format == 1 && (channels == 1 || channels == 2) && (bits == 8 || bits == 16) && rate >= 8000 &&
+             rate <= 48000;
+    }
+    at += 8 + static_cast<size_t>(size) + (size & 1);
+  }
+  return false;
+}
+
 // Damaged pages in a row after which a track counts as ended.
 constexpr int MAX_HOLES = 64;
 
@@ -236,6 +269,10 @@ int LoadSoundFile(const char* path) {
       return -1;
     }
   } else if (device_open) {
+    if (!wav_header_sound(path)) {
+      kit_log("sound %s is damaged or not a WAV effect", path);
+      return -1;
+    }
     s.chunk = Mix_LoadWAV(path);
     if (s.chunk == nullptr) {
       kit_log("cannot load sound %s: %s", path, Mix_GetError());

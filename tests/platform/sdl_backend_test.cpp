@@ -132,3 +132,53 @@ TEST_F(SdlBackendTest, ALoopingTrackWithoutSamplesEndsInsteadOfHanging) {
   for (size_t at = log.find("no samples"); at != std::string::npos; at = log.find("no samples", at + 1)) ++lines;
   EXPECT_EQ(lines, 1u) << log;
 }
+
+// Effects are loaded whole and converted to the device's format: the header is checked first.
+// A WAV of 100 samples whose header claims 1 sample a second would become 4,410,000 frames at
+// the device's 44,100 Hz (and a longer one gigabytes); a rate beyond 48,000, no channel or three,
+// 24 bits, a compressed format or a file of another kind are none of the effects' WAVs either.
+// Each is refused like a missing file; the same WAV at 22,050 Hz loads.
+TEST_F(SdlBackendTest, AnEffectWithAFormatNoEffectHasIsRefusedBeforeDecoding) {
+  auto wav = [](uint16_t format, uint16_t channels, uint32_t rate, uint16_t bits) {
+    std::vector<uint8_t> out = {'R', 'I', 'F', 'F'};
+    put_u32(out, 36 + 100);
+    for (char c : std::string("WAVEfmt ")) out.push_back(static_cast<uint8_t>(c));
+    put_u32(out, 16);
+    put_u16(out, format);
+    put_u16(out, channels);
+    put_u32(out, rate);
+    put_u32(out, rate * channels * bits / 8);
+    put_u16(out, static_cast<uint16_t>(channels * bits / 8));
+    put_u16(out, bits);
+    for (char c : std::string("data")) out.push_back(static_cast<uint8_t>(c));
+    put_u32(out, 100);
+    out.insert(out.end(), 100, 128);
+    return out;
+  };
+  const std::string dir = make_temp_dir();
+  const struct {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    bool loads;
+  } cases[] = {
+      {"22,050 Hz, 16 bits, mono", wav(1, 1, 22050, 16), true},
+      {"8,000 Hz, 8 bits, stereo", wav(1, 2, 8000, 8), true},
+      {"1 Hz", wav(1, 1, 1, 16), false},
+      {"96,000 Hz", wav(1, 1, 96000, 16), false},
+      {"no channel", wav(1, 0, 22050, 16), false},
+      {"three channels", wav(1, 3, 22050, 16), false},
+      {"24 bits", wav(1, 1, 22050, 24), false},
+      {"ADPCM", wav(2, 1, 22050, 4), false},
+      {"not a WAV", {'F', 'O', 'R', 'M', 0, 0, 0, 4, 'A', 'I', 'F', 'F'}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir + "/effect.wav";
+    ASSERT_TRUE(write_file(path, c.bytes));
+    const int h = LoadSoundFile(path.c_str());
+    if (c.loads)
+      EXPECT_GT(h, 0);
+    else
+      EXPECT_EQ(h, -1);
+  }
+}

@@ -2,7 +2,8 @@
 // device: a WAV effect through SDL2_mixer's loader and played, an Ogg Vorbis track streamed
 // through the music mixer, once or looped, as far as a few seconds of play. A damaged file is
 // refused or ends as a damaged track (logged); it must never crash or keep the mixer decoding.
-// The input's first byte: bit 0 plays looped, bits 1..7 how many mixer buffers to ask for.
+// The input's first byte: bit 0 plays looped, bits 1..4 how many mixer buffers to ask for (up to
+// 15, about a third of a second: the short seeds go round their loop several times in that).
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
@@ -38,18 +39,18 @@ std::vector<FuzzInput> fuzz_target_seeds() {
     in.insert(in.end(), file.begin(), file.end());
     seeds.push_back(in);
   };
-  add(0x10, encode_wav(tone(2000), EFFECT_RATE));
-  add(0x41, encode_ogg(tone(3000), MUSIC_RATE, 1));   // looped: goes round several times
-  add(0x20, encode_ogg(tone(30000), MUSIC_RATE, 2));  // once, cut off by the end of play
-  add(0x21, encode_ogg({}, MUSIC_RATE, 3));            // a loop without a sample
-  add(0x10, fuzz_read_file("wav/pui.wav"));             // the game's own
+  add(0x08, encode_wav(tone(2000), EFFECT_RATE));
+  add(0x1F, encode_ogg(tone(800), MUSIC_RATE, 1));    // looped: goes round several times
+  add(0x1E, encode_ogg(tone(30000), MUSIC_RATE, 2));  // once, cut off by the end of play
+  add(0x1F, encode_ogg({}, MUSIC_RATE, 3));            // a loop without a sample
+  add(0x08, fuzz_read_file("wav/pui.wav"));             // the game's own
   return seeds;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   const bool loop = data[0] & 1;
-  const int buffers = data[0] >> 1;
+  const int buffers = (data[0] >> 1) & 15;
   fuzz_write_file("sound.dat", data + 1, size - 1);
   const int handle = LoadSoundFile("sound.dat");
   if (handle > 0) {

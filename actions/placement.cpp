@@ -68,10 +68,14 @@ bool tagged_unique_or_boss(const Unit* unit) {
 }
 
 
-// A new monster of the row placed near the cell and entered in the acting order, with its sparks.
+// A new monster of the row placed near the cell and entered in the acting order, with its sparks;
+// none when every cell of the floor is taken.
 Unit* place_new(int row, int x, int y) {
   Unit* unit = monster_create(row);
-  unit_place_near(unit, x, y);
+  if (!unit_place_near(unit, x, y)) {
+    unit_discard(unit);
+    return nullptr;
+  }
   unit_list_add(unit);
   fx_spark_burst(unit->x, unit->y, 0xFFFFFF);
   return unit;
@@ -97,7 +101,10 @@ void fuse_rules(Unit* bomb, const Unit* thrower, BombThrow how) {
 Unit* place_bomb(const Unit* thrower, int x, int y) {
   play_sound_effect(21);
   Unit* bomb = monster_create(MONSTER_BOMB);
-  unit_place_near(bomb, x, y);
+  if (!unit_place_near(bomb, x, y)) {
+    unit_discard(bomb);
+    return nullptr;
+  }
   unit_list_add(bomb);
   fuse_rules(bomb, thrower, BOMB_SET);
   fx_spark_burst(bomb->x, bomb->y, 0xFFFFFF);
@@ -211,7 +218,7 @@ int doll_st_init(Task* task) {
   }
   if (is_monster(t)) unit_defeat(t);
   Unit* doll = place_new(MONSTER_DOLL, t->x, t->y);
-  report_enemy_hit(task, p->user, doll);
+  if (doll) report_enemy_hit(task, p->user, doll);
   answer(task);
   return 0;
 }
@@ -531,7 +538,8 @@ int bomb_one_throw_message(TaskMsg* msg) {
   MoverWork* w = mover(task);
   if (w->bomb) {
     w->bomb->offset_dx = w->bomb->offset_dy = w->bomb->offset_dist = 0;
-    unit_place_near(w->bomb, w->dest_x, w->dest_y);
+    // A bomb that finds no cell on a full floor is lost.
+    if (!unit_place_near(w->bomb, w->dest_x, w->dest_y)) unit_discard(w->bomb);
     w->bomb = nullptr;
   }
   answer(task);
@@ -740,6 +748,13 @@ void scatter_frame(Task* task, const ScatterPlan& plan) {
         unit_place_near(thing, x, y);
         thing->offset_dist = 256 - 26 * i;
       }
+      // Those that found no cell on a full floor are lost.
+      for (int i = list->count - 1; i >= 0; i--) {
+        Unit* thing = unit_item(list, i);
+        if (thing->grid_x != -1) continue;
+        plist_remove_at(list, i);
+        unit_discard(thing);
+      }
     }
     for (int i = 0; i < list->count; i++) {
       Unit* thing = unit_item(list, i);
@@ -775,7 +790,10 @@ void summon_four(Task* task, bool allies) {
     const int row = random_floor_kind();
     if (row >= MONSTER_NONE) continue;  // 255 and MONSTER_NONE: no monster
     Unit* unit = monster_create(row);
-    unit_place_near(unit, t->x, t->y);
+    if (!unit_place_near(unit, t->x, t->y)) {
+      unit_discard(unit);
+      continue;
+    }
     unit_list_add(unit);
     unit->plan[0] = unit->plan[1] = PLAN_NONE;
     fx_spark_burst(unit->x, unit->y, 0xFFFFFF);

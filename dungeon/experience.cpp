@@ -188,7 +188,10 @@ void monster_defeated(Unit* unit) {
   while (bag && bag->count > 0) drop_at(static_cast<FloorObject*>(plist_pop(bag)), unit);
   for (int i = 0; i < unit->abilities[ABIL_DARK_STALKER_MAKING]; i++) {
     Unit* stalker = monster_create(MONSTER_DARK_STALKER);
-    unit_place_near(stalker, unit->x, unit->y);
+    if (!unit_place_near(stalker, unit->x, unit->y)) {
+      unit_discard(stalker);  // not one free cell on the floor
+      continue;
+    }
     unit_list_add(stalker);
     fx_spark_burst(stalker->x, stalker->y, 0xFFFFFF);
   }

@@ -144,14 +144,17 @@ bool line_feasible(const Unit* unit, const AiRecord* r) {
   return false;
 }
 
-// Places a new den or lair monster near random cells of the room until it stands in a room.
-void place_in_room(Unit* unit, const Room& room, int max_tries) {
+// Places a new den or lair monster near random cells of the room until it stands in a room;
+// false when not one try found a free cell.
+bool place_in_room(Unit* unit, const Room& room, int max_tries) {
+  bool placed = false;
   for (int tries = 0; tries < max_tries; tries++) {
     int y = random_between(room.y1, room.y2);
     int x = random_between(room.x1, room.x2);
-    unit_place_near(unit, x, y);
-    if (room_at(unit->x, unit->y) != -1) return;
+    placed = unit_place_near(unit, x, y) || placed;
+    if (placed && room_at(unit->x, unit->y) != -1) break;
   }
+  return placed;
 }
 
 // A themed room may become the lair of a unique not yet defeated whose floors include this one.
@@ -206,12 +209,16 @@ int lair_candidates(int rows[MONSTER_UNIQUE_COUNT]) {
   return count;
 }
 
-void monster_settle_in_room(Unit* unit, const Room& room, int max_tries) {
+bool monster_settle_in_room(Unit* unit, const Room& room, int max_tries) {
   if (room.colour != 0) monster_set_colour(unit, room.colour);
-  place_in_room(unit, room, max_tries);
+  if (!place_in_room(unit, room, max_tries)) {
+    unit_discard(unit);
+    return false;
+  }
   unit_list_add(unit);
   unit->abilities[ABIL_SLEEP] = 1;
   unit->plan[0] = unit->plan[1] = PLAN_NONE;
+  return true;
 }
 
 void themed_room_colour(Room& room) {
@@ -230,7 +237,7 @@ void settle_unique_in_room(Room& room, int max_tries) {
   if (count == 0) return;
   int pick = random_between(0, count - 1);
   Unit* unique = monster_create(candidates[pick]);
-  monster_settle_in_room(unique, room, max_tries);
+  if (!monster_settle_in_room(unique, room, max_tries)) return;
   std::snprintf(room.name, sizeof room.name, "%s", unit_name(unique));
 }
 
@@ -480,7 +487,7 @@ void monster_random_spawn() {
   Unit* monster = monster_create(kind);
   const int player_room = room_at(player->x, player->y);
   for (int tries = 0; tries < 102; tries++) {
-    unit_random_warp(monster);
+    if (!unit_random_warp(monster)) break;  // not one free cell on the floor
     bool other_room = room_at(monster->x, monster->y) != player_room;
     bool far = std::abs(monster->x - player->x) > 10 || std::abs(monster->y - player->y) > 10;
     if (other_room || far) {

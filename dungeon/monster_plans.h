@@ -44,11 +44,12 @@ int random_floor_kind();
 int lair_candidates(int rows[32]);
 // A new den, lair or monster-house monster joins the room: the room's colour, a cell inside
 // the room (at most max_tries, else where the last try put it), the unit list, asleep, no plans.
-void monster_settle_in_room(Unit* unit, const Room& room, int max_tries);
+// On a floor with no free cell at all it is freed instead, and false is returned.
+bool monster_settle_in_room(Unit* unit, const Room& room, int max_tries);
 // A room becoming a monster house: one in three gets a colour for its monsters, and den kind 6.
 void themed_room_colour(Room& room);
 // A unique drawn from the lair candidates joins the room, which takes its name; with no
-// candidate nothing is drawn and the room keeps its name.
+// candidate nothing is drawn and the room keeps its name, as it does when the floor is full.
 void settle_unique_in_room(Room& room, int max_tries);
 // A monster house's 10 to 18 monsters, drawn from this floor's appearance list, join the room.
 void settle_house_members(Room& room, int max_tries);

@@ -152,7 +152,10 @@ void shop_watch() {
     for (int row : {MONSTER_SHOPKEEPER, MONSTER_SHOP_SISTER}) {
       for (int i = 0; i < THEFT_KEEPERS; i++) {
         Unit* keeper = monster_create(row);
-        unit_random_warp(keeper);
+        if (!unit_random_warp(keeper)) {
+          unit_discard(keeper);  // not one free cell on the floor
+          continue;
+        }
         unit_list_add(keeper);
       }
     }

@@ -529,10 +529,10 @@ bool unit_place_near(Unit* unit, int cx, int cy) {
   return false;
 }
 
-void unit_random_warp(Unit* unit) {
+bool unit_random_warp(Unit* unit) {
   bool any = false;
   for (const Room& room : rooms) any = any || (room.kind != ROOM_NONE && room.kind != ROOM_JUNCTION);
-  if (!any) return;
+  if (!any) return false;
   int index;
   do {
     index = random_between(0, 11);
@@ -544,7 +544,19 @@ void unit_random_warp(Unit* unit) {
     y = random_between(room.y1, room.y2);
     if (unit_can_enter(unit, x, y)) break;
   }
-  unit_place_near(unit, x, y);
+  return unit_place_near(unit, x, y);
+}
+
+void unit_discard(Unit* unit) {
+  unit_grid_remove(unit);
+  if (unit_list) {
+    plist_remove(unit_list, unit);
+    for (int i = 0; i < unit_list->count; i++) {
+      Unit* other = static_cast<Unit*>(unit_list->items[i]);
+      if (other->target == unit) other->target = nullptr;
+    }
+  }
+  unit_free(unit);
 }
 
 void fire_pillar_add(int x, int y) {

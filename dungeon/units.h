@@ -278,7 +278,11 @@ Unit* unit_at_cell(int x, int y, const Unit* ignore);
 bool unit_can_enter(const Unit* unit, int x, int y);
 // Returns false when no cell of the whole map can take the unit (it is then not moved).
 bool unit_place_near(Unit* unit, int x, int y);
-void unit_random_warp(Unit* unit);
+// False, as above, when the whole map is full.
+bool unit_random_warp(Unit* unit);
+// A unit made for the floor that found no cell on it (every cell taken): out of the grid and the
+// acting order, nobody aims at it, freed. A unit never listed is only freed.
+void unit_discard(Unit* unit);
 void fire_pillar_add(int x, int y);
 bool fire_pillar_at(int x, int y);
 const char* unit_name(const Unit* unit);

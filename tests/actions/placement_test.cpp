@@ -17,6 +17,7 @@
 #include "dungeon/floor_map.h"
 #include "dungeon/player_actions.h"
 #include "dungeon/run_values.h"
+#include "dungeon/state_hash.h"
 #include "dungeon/turn.h"
 #include "files/settings.h"
 #include "../dungeon/dungeon_fixture.h"
@@ -433,6 +434,37 @@ TEST_F(Placement, ClairvoyanceShowsFloorAndWaterButNotWalls) {
   EXPECT_EQ(map_seen[26 * MAP_W + 36], 1);
   EXPECT_EQ(map_seen[5 * MAP_W + 5], -1);
   for (int id : {101, 102, 175}) EXPECT_NE(player_unit->abilities[id], 0) << id;
+}
+
+// Every cell of the floor taken: a doll, bomb, stone or summon that finds no cell anywhere is
+// never made, and the effect still ends as usual. (Once, a doll made on a full floor stayed in the
+// acting order at (0, 0) without a cell of its own.)
+TEST_F(Placement, NothingIsMadeOnAFullFloor) {
+  put_player(25, 25);
+  face(player_unit, 1, 0);
+  // Walls and water too, for summons that pass through them.
+  Unit* victim = nullptr;
+  for (int x = PLAYFIELD_X1; x <= PLAYFIELD_X2; x++)
+    for (int y = PLAYFIELD_Y1; y <= PLAYFIELD_Y2; y++)
+      if (!unit_at_cell(x, y, nullptr)) {
+        Unit* m = plain_monster(1, x, y);
+        if (x == 30 && y == 28) victim = m;
+      }
+  const TaskType* effects[] = {&tas_exe_eff_doll_sk,   &tas_exe_eff_doll_st,  &tas_exe_eff_bombset,
+                               &tas_exe_eff_syoukan_sc, &tas_exe_eff_monster_sc, &tas_exe_eff_bomb_one_throw,
+                               &tas_exe_eff_bomb_throw, &tas_exe_eff_egg_throw};
+  for (const TaskType* effect : effects) {
+    SCOPED_TRACE(effect->name);
+    const int listed = unit_list->count;
+    answers.clear();
+    Unit* target = effect == &tas_exe_eff_doll_st ? victim : player_unit;
+    effect_apply(probe, effect, player_unit, target, nullptr, ACT_EFFECT_DONE, 0, 0);
+    EXPECT_GT(frames_to_answer(), 0);
+    EXPECT_EQ(answers, std::vector<int>{ACT_EFFECT_DONE});
+    EXPECT_EQ(unit_list->count, listed);
+    EXPECT_EQ(run_invariant_fault(), "");
+  }
+  EXPECT_TRUE(victim->defeated) << "the doll spell still takes the monster";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "data/appearance_table.h"
 #include "data/monster_table.h"
 #include "dungeon/run_values.h"
+#include "dungeon/state_hash.h"
 #include "dungeon_fixture.h"
 
 namespace {
@@ -346,6 +347,33 @@ TEST_F(MonsterPlans, RandomSpawn) {
   }
   EXPECT_GT(spawned, 1);
   EXPECT_LT(spawned, 30);  // 1 in 51
+}
+
+// With every cell of the floor taken, a spawn, a monster house and a lair's unique bring nobody:
+// no unit joins the acting order without a cell of its own, and the room takes no name.
+TEST_F(MonsterPlans, NobodyJoinsAFullFloor) {
+  // Walls and water too, for those that pass through them.
+  for (int x = PLAYFIELD_X1; x <= PLAYFIELD_X2; x++)
+    for (int y = PLAYFIELD_Y1; y <= PLAYFIELD_Y2; y++)
+      if (!unit_at_cell(x, y, nullptr)) {
+        Unit* m = make_monster(1, x, y);
+        for (int k = 0; k < ABILITY_SLOTS; k++) m->abilities[k] = 0;
+      }
+  const int listed = unit_list->count;
+  player_unit->player->turn = player_unit->player->floor_turn = 100;
+  for (int seed = 1; seed <= 300; seed++) {
+    SeedRandom(seed);
+    monster_random_spawn();
+  }
+  EXPECT_EQ(unit_list->count, listed);
+  floor_number = 20;  // uniques of course 0 have lairs here
+  int candidates[32];
+  ASSERT_GT(lair_candidates(candidates), 0);
+  settle_unique_in_room(rooms[0], 40);
+  EXPECT_STREQ(rooms[0].name, "");
+  settle_house_members(rooms[0], 40);
+  EXPECT_EQ(unit_list->count, listed);
+  EXPECT_EQ(run_invariant_fault(), "");
 }
 
 class FloorPopulation : public MonsterPlans {

@@ -30,6 +30,9 @@ void fuzz_target_init() {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   if (SDL_Init(0) != 0) fuzz_fail("SDL did not start");
   sound_startup(true);
+  // libFuzzer ends the program with exit(): the device closes first, so that the mixer's thread
+  // is gone before the kit's sound list is destroyed.
+  std::atexit([] { sound_shutdown(); });
 }
 
 std::vector<FuzzInput> fuzz_target_seeds() {

@@ -138,7 +138,7 @@ void mouth(Figure& f, const Look& k) {
   double open = k.pose == 2 ? 9 : k.pose == 1 ? 3 : 6;
   fig_ball(f, 22, 87, 6, 3, scale(body, 0.7));
   fig_ball(f, 42, 87, 6, 3, scale(body, 0.7));
-  fig_ball(f, 32, 70, 24, 19, body);
+  fig_ball(f, 32, 70 - (open - 6) * 0.5, 24 - (open - 6) * 0.3, 19 + (open - 6) * 0.5, body);  // gapes
   fig_dot(f, 32, 74, 18, open, MOUTH);
   fig_dot(f, 32, 78, 10, open * 0.4, rgb(220, 90, 110));
   teeth(f, 16, 48, 74 - open + 1, 4, 6);
@@ -661,24 +661,29 @@ void stalker(Figure& f, const Look& k) {
 }
 
 void bomb(Figure& f, const Look& k) {
-  double spark = k.pose == 2 ? 7 : k.pose == 1 ? 4 : 5.5;
+  // The fuse sways and its spark flares.
+  double spark = k.pose == 2 ? 8 : k.pose == 1 ? 4.5 : 6, tip = k.pose == 2 ? 2 : k.pose == 1 ? -2 : 0;
   fig_ball(f, 32, 72, 17, 17, rgb(60, 60, 76));
   fig_poly(f, {27, 54, 37, 54, 36, 48, 28, 48}, rgb(130, 130, 146));
-  fig_line(f, 32, 48, 38, 40, 2, BONE);
-  fig_line(f, 38, 40, 40, 34, 2, BONE);
-  fig_glint(f, 40, 33, spark, rgb(255, 210, 80));
-  fig_dot(f, 40, 33, 1.5, 1.5, rgb(255, 240, 160));
+  fig_line(f, 32, 48, 37 + tip * 0.5, 40, 2, BONE);
+  fig_line(f, 37 + tip * 0.5, 40, 40 + tip, 34, 2, BONE);
+  double x = 40 + tip, y = 32;
+  fig_flat_poly(f, {x, y - spark, x + spark * 0.3, y - spark * 0.3, x + spark, y, x + spark * 0.3, y + spark * 0.3, x, y + spark,
+                    x - spark * 0.3, y + spark * 0.3, x - spark, y, x - spark * 0.3, y - spark * 0.3}, rgb(255, 200, 70));
+  fig_dot(f, x, y, 1.5, 1.5, rgb(255, 250, 200));
   fig_dot(f, 25, 64, 4, 3, rgb(150, 150, 170));
 }
 
 void seal_stone(Figure& f, const Look& k) {
+  // The stone lifts off the floor as its rune flares.
   Rgb stone = rgb(120, 124, 140), rune = k.pose == 2 ? rgb(160, 240, 255) : rgb(110, 200, 240);
-  fig_poly(f, {20, 88, 44, 88, 46, 50, 40, 40, 24, 40, 18, 50}, stone);
-  fig_line(f, 32, 50, 32, 78, 2, rune);
-  fig_line(f, 26, 58, 38, 58, 2, rune);
-  fig_line(f, 27, 70, 37, 64, 2, rune);
-  fig_dot(f, 32, 50, 2.5, 2.5, rune);
-  if (k.pose != 0) fig_glint(f, 32, 60, 10, scale(rune, 0.6));
+  double b = k.pose == 2 ? -3 : k.pose == 1 ? -1 : 0;
+  fig_poly(f, {20, 88 + b, 44, 88 + b, 46, 50 + b, 40, 40 + b, 24, 40 + b, 18, 50 + b}, stone);
+  fig_line(f, 32, 50 + b, 32, 78 + b, 2, rune);
+  fig_line(f, 26, 58 + b, 38, 58 + b, 2, rune);
+  fig_line(f, 27, 70 + b, 37, 64 + b, 2, rune);
+  fig_dot(f, 32, 50 + b, 2.5, 2.5, rune);
+  if (k.pose != 0) fig_glint(f, 32, 60 + b, 10, scale(rune, 0.6));
 }
 
 void machine(Figure& f, const Look& k) {

@@ -1,12 +1,9 @@
 // The dungeon: terrain chips, items and traps.
 #include <cmath>
-#include <cstring>
-#include <set>
 #include <string>
 
 #include "figure.h"
 #include "paint.h"
-#include "screen/anim_table.h"
 
 namespace {
 

@@ -116,6 +116,14 @@ void playback_frame(Task* task, int bits) {
   task_send(task, task->parent, code, &command, sizeof command);
 }
 
+}  // namespace
+
+void replay_menu_watch() {
+  if (replay_state == REPLAY_PLAYING && has(device_bits(), KEYMAP_MENU)) replay_menu_request = 1;
+}
+
+namespace {
+
 int keyinput_frame(Task* task) {
   if (input_lock > 0) {
     input_lock -= frame_step;

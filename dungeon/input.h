@@ -43,6 +43,11 @@ extern int32_t turn_lock;           // frame steps a diagonal facing has been ke
 extern int32_t input_lock;          // frame steps during which nothing is read
 void input_reset();                 // the state a fresh program starts with
 
+// During playback: a menu button down in this frame asks for the playback menu. Called every
+// frame by the turn dispatcher, so that a short press is not lost while no reader runs (the
+// animations of a turn, a floor change); the reader itself asks the same whenever it runs.
+void replay_menu_watch();
+
 // Confusion: a random direction (dx then dy drawn, until not both 0) into dir and the player's
 // facing; nothing without confusion.
 void confuse_direction(Direction* dir);

@@ -6,6 +6,7 @@
 #include "core/task_types.h"
 #include "dungeon/experience.h"
 #include "dungeon/floor_entry.h"
+#include "dungeon/input.h"
 #include "dungeon/player_actions.h"
 #include "dungeon/state_hash.h"
 #include "dungeon/turn_phases.h"
@@ -29,6 +30,13 @@ int dnormal_init(Task* self) {
   step_offset_y = 0;
   step_counter = 0;
   start_input(self);
+  return 0;
+}
+
+// The viewer of a replay asks for the playback menu with the menu button at any moment; the
+// menu opens when the turn under way has ended.
+int dnormal_frame(Task*) {
+  replay_menu_watch();
   return 0;
 }
 
@@ -216,5 +224,5 @@ bool turn_chain_step(TaskMsg* msg) {
   }
 }
 
-const TaskType tas_ctr_dnormal = {1, dnormal_init, nullptr, task_noop, dnormal_message,
+const TaskType tas_ctr_dnormal = {1, dnormal_init, dnormal_frame, task_noop, dnormal_message,
                                   "tas_ctr_dnormal"};

@@ -1,7 +1,8 @@
 // The replay list and the playback menu: the slot lines, cursor and page rules, the floor entry's
 // parsing, and through the real program the save screen after a recorded run (name, cancel, a run
-// that was not recorded), the load screen from the title, and floor jumps in a playback, also to a
-// floor that the run reached by falling through a pit.
+// that was not recorded), the load screen from the title, the menu button's short press during a
+// playback, and floor jumps in a playback, also to a floor that the run reached by falling
+// through a pit.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -146,20 +147,33 @@ class ReplayScreens : public ProgramRoad {
   static int cancel_bits() { return static_cast<int>(key_map.pad_masks[KEYMAP_DASH]); }
   static int menu_bits() { return static_cast<int>(key_map.pad_masks[KEYMAP_MENU]); }
 
-  // The recorded run saved in slot 1 and played back from the title; the viewer asks for the
-  // playback menu, which opens between two turns and stops the replay.
-  Task* play_back_to_the_menu() {
+  // The recorded run saved in slot 1 and played back from the title.
+  void start_playback() {
     replay_finish_header("");  // the header's last floor bounds the floor entry
     EXPECT_EQ(replay_save_file(1), 0);
     task_send(dungeon_task, root_task(), SCENE_TITLE_AFTER_RUN, nullptr, 0);
     EXPECT_EQ(replay_begin(REPLAY_PLAYING, "replay/zrv_rep01.dat"), 0);
     task_send(title(), root_task(), SCENE_NEW_RUN, nullptr, 0);
+  }
+  static Task* playback_menu() {
+    Task* d = dispatcher();
+    return d ? task_find_child(d, &tas_ctr_replay_menu) : nullptr;
+  }
+  // Whether an input reader runs anywhere: the dungeon's, a message window's key wait, a menu's.
+  static bool reader_running(Task* task) {
+    for (int i = 0; task && i < plist_count(task->children); i++) {
+      Task* child = static_cast<Task*>(plist_get(task->children, i));
+      if (child->type == &tas_exe_keyinput && child->state == TASK_RUNNING) return true;
+      if (child->state != TASK_DEAD && reader_running(child)) return true;
+    }
+    return false;
+  }
+  // The viewer asks for the playback menu, which opens between two turns and stops the replay.
+  Task* play_back_to_the_menu() {
+    start_playback();
     pad = menu_bits();
     Task* menu = nullptr;
-    const bool opened = run_until([&] {
-      Task* d = task_find_child(dungeon_task, &tas_ctr_dnormal);
-      return (menu = d ? task_find_child(d, &tas_ctr_replay_menu) : nullptr) != nullptr;
-    });
+    const bool opened = run_until([&] { return (menu = playback_menu()) != nullptr; });
     pad = 0;
     if (!opened) return nullptr;
     entry_loop(1);
@@ -241,6 +255,50 @@ TEST_F(ReplayScreens, SaveScreenNamesAndWritesTheRunOrLeavesWithoutSaving) {
   ASSERT_NE(dungeon_task, nullptr);
   EXPECT_EQ(replay_state, REPLAY_PLAYING);
   EXPECT_EQ(rules_version, 3);
+}
+
+TEST_F(ReplayScreens, AShortPressOfTheMenuButtonOpensThePlaybackMenuAtTheEndOfThatTurn) {
+  // Between two commands of a playback, a turn's phases take frames in which no reader runs: the
+  // floor's fade-in, the monsters' turn, the message window. The viewer's press of the menu
+  // button in any such frame, held for a single frame, still asks for the playback menu, which
+  // opens when that turn is over instead of the next command being read (or after the next
+  // turn, when the turn ended in the frame of the press); cancel goes on playing.
+  frame_step = 1;  // a whole frame for every step of the fade-in and the message window
+  record_run(10);
+  const int32_t end_turn = player_unit->player->turn;
+  const uint64_t end_hash = run_state_hash();
+  start_playback();
+  int presses = 0;
+  // Up to the last turns: the menu opens and closes before the log is used up.
+  auto before_the_end = [&] { return !player_unit || player_unit->player->turn < end_turn - 2; };
+  for (int frame = 0; frame < MAX_FRAMES && before_the_end(); frame++) {
+    if (!dispatcher() || replay_state != REPLAY_PLAYING || reader_running(root_task())) {
+      entry_loop(1);
+      continue;
+    }
+    SCOPED_TRACE(presses);
+    Task* input = task_find_child(dispatcher(), &tas_ctr_dninput);
+    int commands_asked = 0;
+    pad = menu_bits();
+    for (int f = 0; f < MAX_FRAMES && !playback_menu(); f++) {
+      entry_loop(1);
+      pad = 0;
+      Task* now = task_find_child(dispatcher(), &tas_ctr_dninput);
+      if (now && now != input) commands_asked++;
+      input = now;
+    }
+    presses++;
+    ASSERT_NE(playback_menu(), nullptr);
+    EXPECT_LE(commands_asked, 1);
+    entry_loop(1);  // the menu's reader starts
+    press(cancel_bits());
+    ASSERT_EQ(playback_menu(), nullptr);
+    EXPECT_EQ(replay_state, REPLAY_PLAYING);
+  }
+  EXPECT_GE(presses, 3);
+  ASSERT_TRUE(run_until([] { return replay_peek() == REPLAY_END && waiting(); }));
+  EXPECT_EQ(player_unit->player->turn, end_turn);
+  EXPECT_EQ(run_state_hash(), end_hash);
 }
 
 TEST_F(ReplayScreens, SaveScreenIsSkippedForARunThatWasNotRecordedAndCancelSavesNothing) {

@@ -344,6 +344,8 @@ int startup() {
 }
 
 void shutdown() {
+  // Hidden before anything is released: tearing the renderer down takes a moment.
+  if (sdl.window != nullptr) SDL_HideWindow(sdl.window);
   if (sdl.joystick != nullptr) SDL_JoystickClose(sdl.joystick);
   if (sdl.picture != nullptr) SDL_FreeSurface(sdl.picture);
   if (sdl.texture != nullptr) SDL_DestroyTexture(sdl.texture);

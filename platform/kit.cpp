@@ -150,10 +150,12 @@ int ClearDrawTarget() {
 int KitShutdown() {
   if (!running) return 0;
   running = false;
+  // The window goes first: a program that ends is seen to end at once, and what it held is
+  // released behind it.
+  ops().shutdown();
   sound_shutdown();
   fonts_discard_all();
   comp_image_delete_all();
-  ops().shutdown();
   return 0;
 }
 
@@ -183,7 +185,10 @@ void kit_set_exit_hook(std::function<void(int code)> hook) { exit_hook = std::mo
 
 void kit_exit(int code) {
   if (exit_hook) exit_hook(code);
-  std::exit(code);
+  // Every caller has saved what it keeps and shut the kit down; the libraries' own clean-up
+  // at exit (the renderer's threads among them) would only keep a closed program alive.
+  std::fflush(nullptr);
+  std::_Exit(code);
 }
 
 // ---- drawing ----

@@ -7,6 +7,7 @@
 #include <wx/evtloop.h>
 #include <wx/wx.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -249,8 +250,22 @@ SettingsDialog::SettingsDialog(SettingsEditor* editor)
     wxString text = from_sjis(c.text);
     switch (c.kind) {
       case GROUP: new wxStaticBox(this, c.id, text, at, size); break;
-      case RADIO_GROUP_START: new wxRadioButton(this, c.id, text, at, size, wxRB_GROUP); break;
-      case RADIO: new wxRadioButton(this, c.id, text, at, size); break;
+      case RADIO_GROUP_START:
+      case RADIO: {
+        // The toolkit draws a radio's mark and label no smaller than its own best size; a
+        // smaller box (ten dialog units is less than the mark's height) makes it complain on
+        // every layout. The box grows to that size about the same centre line.
+        auto* radio = new wxRadioButton(this, c.id, text, wxDefaultPosition, wxDefaultSize,
+                                        c.kind == RADIO_GROUP_START ? wxRB_GROUP : 0);
+        wxSize best = radio->GetBestSize();
+        if (best.y > size.y) {
+          at.y -= (best.y - size.y) / 2;
+          size.y = best.y;
+        }
+        size.x = std::max(size.x, best.x);
+        radio->SetSize(wxRect(at, size));
+        break;
+      }
       case BUTTON: new wxButton(this, c.id, text, at, size); break;
       case DEFAULT_BUTTON: (new wxButton(this, c.id, text, at, size))->SetDefault(); break;
       case FIELD: new wxTextCtrl(this, c.id, text, at, size, wxTE_READONLY | wxTE_CENTRE); break;

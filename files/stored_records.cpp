@@ -9,6 +9,7 @@
 #include "data/skill_table.h"
 #include "data/unique_item_table.h"
 #include "dungeon/floor_map.h"
+#include "dungeon/menu.h"
 #include "screen/anim_table.h"
 #include "screen/dungeon_view.h"
 
@@ -112,6 +113,10 @@ void stored_player_write(uint8_t* at, const Unit* player) {
     const FloorObject* stack = player->player->arrow_stacks[i];
     stored_put32(at, OFF_ARROWS + 4 * i, stack ? stack->item->count : 0);
   }
+}
+
+int64_t stored_player_bag_room(const uint8_t* at) {
+  return int64_t{stored_get32(at + OFF_PLAYER_DATA, offsetof(PlayerData, pages))} * MENU_PAGE_ROWS;
 }
 
 bool stored_player_sound(const uint8_t* at) {

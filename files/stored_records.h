@@ -33,6 +33,8 @@ bool stored_unit_sound(const uint8_t* at);
 // keep them between turns: every stat within 0..999, HP and MP at most their maximums, MP not
 // below 0, HP with the shield at most 999.
 bool stored_unit_numbers_sound(const uint8_t* at);
+// The items the stored player's bag holds at most: its pages of eleven rows.
+int64_t stored_player_bag_room(const uint8_t* at);
 
 void stored_item_write(uint8_t* at, const FloorObject* item);
 // An item image: class item, a kind of item_table, a picture of the animation table, ability

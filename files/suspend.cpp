@@ -337,8 +337,8 @@ bool save_walk(const std::vector<uint8_t>& bytes, bool apply, int32_t* track) {
 
   int32_t n = 0;
   const uint8_t* items;
-  if (!r.get32(&n) || !stored_in_range(n, 0, MAX_OBJECTS) || !(items = r.take(n * STORED_ITEM_BYTES)) ||
-      !items_sound(items, n))
+  if (!r.get32(&n) || !stored_in_range(n, 0, MAX_OBJECTS) || n > stored_player_bag_room(player) ||
+      !(items = r.take(n * STORED_ITEM_BYTES)) || !items_sound(items, n))
     return false;
   if (apply) items_read(inventory, items, n);
   if (!floor_objects_walk(r, apply)) return false;

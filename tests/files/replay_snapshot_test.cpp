@@ -48,6 +48,7 @@ class ReplaySnapshot : public ::testing::Test {
     player->max_hp = 90;
     player->anim_frame_index = 3;
     player->player->level = 9;
+    player->player->pages = 3;  // the bag of a new run
     player->player->gold = 1234;
     player->player->job = 4;
     player->player->second_job = 19;
@@ -213,6 +214,8 @@ TEST_F(ReplaySnapshot, DamagedSnapshotLeavesTheRunAlone) {
       {"HP above its maximum", {8 + static_cast<int>(offsetof(Unit, max_hp)), 50}},
       {"attack beyond 999", {8 + static_cast<int>(offsetof(Unit, attack)), 1000}},
       {"HP and shield beyond 999", {8 + static_cast<int>(offsetof(Unit, shield)), 923}},
+      // The bag holds its pages of eleven rows: no page holds none of the two items carried.
+      {"more items than the bag's pages hold", {at(offsetof(PlayerData, pages)), 0}},
       {"job out of range", {PLAYER + 1427 * 4, 77}},
       {"player in a room the floor has not", {PLAYER + static_cast<int>(offsetof(PlayerData, room)), ROOM_COUNT}},
       {"learnt skill beyond the skill table", {PLAYER + static_cast<int>(offsetof(PlayerData, skills)), SKILL_NONE + 1}},

@@ -3,6 +3,9 @@
 // music hook. Without an audio device (headless, or none found) handles are still given for
 // files that exist, so the game behaves the same, only silently; the headless backend keeps
 // a log of what would have been heard.
+// SDL2_mixer is loaded through SDL_LoadObject when an audio device is opened, not linked: its
+// decoders bring a dozen libraries of their own (MIDI synthesiser, JACK, tracker modules) that
+// a silent program, the headless driver or the tests, would otherwise map and start for nothing.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 #include <vorbis/vorbisfile.h>
@@ -11,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/backend.h"
@@ -18,6 +22,57 @@
 #include "platform/kit.h"
 
 namespace {
+
+// The SDL2_mixer functions used here, looked up once the library is loaded.
+struct Mixer {
+  void* library = nullptr;
+  decltype(&Mix_OpenAudio) open_audio = nullptr;
+  decltype(&Mix_QuerySpec) query_spec = nullptr;
+  decltype(&Mix_CloseAudio) close_audio = nullptr;
+  decltype(&Mix_HookMusic) hook_music = nullptr;
+  decltype(&Mix_HaltChannel) halt_channel = nullptr;
+  decltype(&Mix_FreeChunk) free_chunk = nullptr;
+  decltype(&Mix_LoadWAV_RW) load_wav_rw = nullptr;
+  decltype(&Mix_AllocateChannels) allocate_channels = nullptr;
+  decltype(&Mix_PlayChannelTimed) play_channel_timed = nullptr;
+  decltype(&Mix_Playing) playing = nullptr;
+};
+Mixer mixer;
+
+// Loads SDL2_mixer on first use and keeps it for the rest of the run; false (logged) when the
+// library or one of its functions is missing.
+bool mixer_load() {
+  if (mixer.library != nullptr) return true;
+  void* library = SDL_LoadObject("libSDL2_mixer-2.0.so.0");
+  if (library == nullptr) {
+    kit_log("no audio: %s", SDL_GetError());
+    return false;
+  }
+  Mixer m;
+  m.library = library;
+  bool found = true;
+  auto find = [&](auto& fn, const char* name) {
+    fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(SDL_LoadFunction(library, name));
+    if (fn == nullptr) found = false;
+  };
+  find(m.open_audio, "Mix_OpenAudio");
+  find(m.query_spec, "Mix_QuerySpec");
+  find(m.close_audio, "Mix_CloseAudio");
+  find(m.hook_music, "Mix_HookMusic");
+  find(m.halt_channel, "Mix_HaltChannel");
+  find(m.free_chunk, "Mix_FreeChunk");
+  find(m.load_wav_rw, "Mix_LoadWAV_RW");
+  find(m.allocate_channels, "Mix_AllocateChannels");
+  find(m.play_channel_timed, "Mix_PlayChannelTimed");
+  find(m.playing, "Mix_Playing");
+  if (!found) {
+    kit_log("no audio: %s", SDL_GetError());
+    SDL_UnloadObject(library);
+    return false;
+  }
+  mixer = m;
+  return true;
+}
 
 struct Sound {
   bool live = false;
@@ -150,7 +205,7 @@ bool feed_music(Sound& s) {
 void music_hook(void*, Uint8* out, int len) { sound_mix_music(out, len); }
 
 void release(Sound& s) {
-  if (s.chunk != nullptr) Mix_FreeChunk(s.chunk);
+  if (s.chunk != nullptr) mixer.free_chunk(s.chunk);
   if (s.ogg != nullptr) {
     ov_clear(s.ogg);
     delete s.ogg;
@@ -199,17 +254,21 @@ void sound_startup(bool open_device) {
     kit_log("no audio: %s", SDL_GetError());
     return;
   }
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-    kit_log("no audio device: %s", Mix_GetError());
+  if (!mixer_load()) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  if (mixer.open_audio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    kit_log("no audio device: %s", SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
   int frequency = 0, channels = 0;
   Uint16 format = 0;
-  Mix_QuerySpec(&frequency, &format, &channels);
+  mixer.query_spec(&frequency, &format, &channels);
   if (format != AUDIO_S16SYS) {
     kit_log("audio device format unsupported; sound off");
-    Mix_CloseAudio();
+    mixer.close_audio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
@@ -217,19 +276,19 @@ void sound_startup(bool open_device) {
   device_channels = channels;
   device_format = format;
   if (music_lock == nullptr) music_lock = SDL_CreateMutex();
-  Mix_HookMusic(music_hook, nullptr);
+  mixer.hook_music(music_hook, nullptr);
   device_open = true;
 }
 
 void sound_shutdown() {
   if (device_open) {
-    Mix_HookMusic(nullptr, nullptr);
-    Mix_HaltChannel(-1);
+    mixer.hook_music(nullptr, nullptr);
+    mixer.halt_channel(-1);
   }
   for (Sound& s : sounds) release(s);
   sounds.clear();
   if (device_open) {
-    Mix_CloseAudio();
+    mixer.close_audio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     device_open = false;
   }
@@ -273,9 +332,9 @@ int LoadSoundFile(const char* path) {
       kit_log("sound %s is damaged or not a WAV effect", path);
       return -1;
     }
-    s.chunk = Mix_LoadWAV(path);
+    s.chunk = mixer.load_wav_rw(SDL_RWFromFile(path, "rb"), 1);
     if (s.chunk == nullptr) {
-      kit_log("cannot load sound %s: %s", path, Mix_GetError());
+      kit_log("cannot load sound %s: %s", path, SDL_GetError());
       return -1;
     }
   }
@@ -294,7 +353,7 @@ int LoadSoundFile(const char* path) {
     sounds[static_cast<size_t>(handle - 1)] = s;
   }
   if (device_open) SDL_UnlockMutex(music_lock);
-  if (device_open && !ogg && Mix_AllocateChannels(-1) < handle) Mix_AllocateChannels(handle + 16);
+  if (device_open && !ogg && mixer.allocate_channels(-1) < handle) mixer.allocate_channels(handle + 16);
   log_op(std::string("load ") + path + " -> " + std::to_string(handle));
   return handle;
 }
@@ -324,8 +383,8 @@ int PlaySoundHandle(int handle, int play_type, int from_top) {
     return 0;
   }
   int channel = handle - 1;
-  if (!from_top && Mix_Playing(channel)) return 0;
-  return Mix_PlayChannel(channel, s->chunk, loop ? -1 : 0) < 0 ? -1 : 0;
+  if (!from_top && mixer.playing(channel)) return 0;
+  return mixer.play_channel_timed(channel, s->chunk, loop ? -1 : 0, -1) < 0 ? -1 : 0;
 }
 
 int StopSoundHandle(int handle) {
@@ -341,7 +400,7 @@ int StopSoundHandle(int handle) {
     s->playing = false;
     SDL_UnlockMutex(music_lock);
   } else {
-    Mix_HaltChannel(handle - 1);
+    mixer.halt_channel(handle - 1);
   }
   return 0;
 }
@@ -350,5 +409,5 @@ int IsSoundPlaying(int handle) {
   Sound* s = sound_get(handle);
   if (s == nullptr) return -1;
   if (!device_open || s->music) return s->playing ? 1 : 0;
-  return Mix_Playing(handle - 1) ? 1 : 0;
+  return mixer.playing(handle - 1) ? 1 : 0;
 }

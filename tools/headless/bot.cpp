@@ -578,6 +578,18 @@ struct PlayerBot::Play {
   void face_or_attack(int dx, int dy, bool by_key) {
     if (!turn_to(dx, dy, by_key)) slot(&current, KEYMAP_ATTACK, by_key);
   }
+  // One step in direction (dx, dy) through whoever stands there: a foe is struck, an empty cell
+  // walked into. False when a unit at peace (a shopkeeper) is in the way.
+  bool step_through(int dx, int dy, bool by_key) {
+    Unit* u = unit_at_cell(player_unit->x + dx, player_unit->y + dy, player_unit);
+    if (u && is_foe(u)) {
+      face_or_attack(dx, dy, by_key);
+      return true;
+    }
+    if (u) return false;
+    direction(&current, dx, dy, by_key);
+    return true;
+  }
 
   // The guided bot's own choices, before the careful player's: false leaves the command to
   // those. On the stairs it takes them; late on a floor it walks for them through foes; now and
@@ -601,29 +613,11 @@ struct PlayerBot::Play {
         (step_toward(dragon_part_at, MAP_W * MAP_H, false, &dx, &dy) ||
          step_toward(foe_at, MAP_W * MAP_H, false, &dx, &dy))) {
       hold_left = 1;
-      Unit* u = unit_at_cell(player_unit->x + dx, player_unit->y + dy, player_unit);
-      if (u && is_foe(u)) {
-        face_or_attack(dx, dy, by_key);
-        return true;
-      }
-      if (!u) {
-        direction(&current, dx, dy, by_key);
-        return true;
-      }
+      if (step_through(dx, dy, by_key)) return true;
     }
     if (turn - floor_start_turn > GUIDED_FLOOR_PATIENCE && !(blocked && below(2) == 0)) {
       hold_left = 1;
-      if (stairs_direction(&dx, &dy, false)) {
-        Unit* u = unit_at_cell(player_unit->x + dx, player_unit->y + dy, player_unit);
-        if (u && is_foe(u)) {
-          face_or_attack(dx, dy, by_key);
-          return true;
-        }
-        if (!u) {
-          direction(&current, dx, dy, by_key);
-          return true;
-        }
-      }
+      if (stairs_direction(&dx, &dy, false) && step_through(dx, dy, by_key)) return true;
       random_direction(&dx, &dy);
       direction(&current, dx, dy, by_key);
       return true;

@@ -615,7 +615,9 @@ struct PlayerBot::Play {
       hold_left = 1;
       if (step_through(dx, dy, by_key)) return true;
     }
-    if (turn - floor_start_turn > GUIDED_FLOOR_PATIENCE && !(blocked && below(2) == 0)) {
+    // (On the last floor, without stairs, the bot fights its way as below: a random step beside a
+    // dragon would never strike it.)
+    if (stairs_object() && turn - floor_start_turn > GUIDED_FLOOR_PATIENCE && !(blocked && below(2) == 0)) {
       hold_left = 1;
       if (stairs_direction(&dx, &dy, false) && step_through(dx, dy, by_key)) return true;
       random_direction(&dx, &dy);

@@ -16,6 +16,7 @@
 #include "dungeon/conditions.h"
 #include "dungeon/floor_map.h"
 #include "dungeon/floor_objects.h"
+#include "dungeon/input.h"
 #include "dungeon/item_actions.h"
 #include "dungeon/menu.h"
 #include "dungeon/monster_plans.h"
@@ -106,6 +107,12 @@ constexpr int GUIDED_FLOOR_PATIENCE = 250;
 // Item actions a guided bot tries on carried items: drink, eat, equip, use, wave, read, self,
 // throw.
 constexpr int GUIDED_ITEM_ACTIONS[] = {1, 2, 4, 5, 7, 8, 9, 11};
+// The skill that makes a doll in front of the player. A guided player gets its MP back at every
+// command, so it makes one only while fewer than this many stand on the floor: dolls never move
+// and, made from a player with the stats' cap of HP, take a long time to strike down, so hundreds
+// of them walled the corridors to the stairs.
+constexpr int SKILL_MAKE_DOLL = 32;
+constexpr int GUIDED_DOLLS_AT_MOST = 2;
 
 }  // namespace
 
@@ -537,9 +544,19 @@ struct PlayerBot::Play {
     for (int i = 0; i < PLAYER_SKILLS && p->skills[i] != SKILL_NONE; i++) {
       const int s = p->skills[i];
       if (s <= SKILL_NORMAL_ATTACK || s >= SKILL_COUNT || skill_mp_cost(s, player_unit) > player_unit->mp) continue;
+      if (guided && s == SKILL_MAKE_DOLL && dolls_on_floor() >= GUIDED_DOLLS_AT_MOST) continue;
       if ((skill_table[s].action != &tas_exe_act_me) == outward) usable[n++] = s;
     }
     return n ? usable[below(n)] : SKILL_NONE;
+  }
+
+  static int dolls_on_floor() {
+    int n = 0;
+    for (int i = 0; unit_list && i < unit_list->count; i++) {
+      const Unit* u = static_cast<const Unit*>(unit_list->items[i]);
+      if (!u->defeated && u->kind == UNIT_MONSTER && u->abilities[ABIL_DOLL] != 0) n++;
+    }
+    return n;
   }
 
   // A one-frame press (menus act on the first frame of a press).
@@ -579,11 +596,20 @@ struct PlayerBot::Play {
     if (!turn_to(dx, dy, by_key)) slot(&current, KEYMAP_ATTACK, by_key);
   }
   // One step in direction (dx, dy) through whoever stands there: a foe is struck, an empty cell
-  // walked into. False when a unit at peace (a shopkeeper) is in the way.
+  // walked into. Of the player's own side, a charmed or revived monster trades places with the
+  // player when the step is held long, as the player may do, and a doll, which never trades
+  // places, is struck down. False when a unit at peace (a shopkeeper) is in the way.
   bool step_through(int dx, int dy, bool by_key) {
     Unit* u = unit_at_cell(player_unit->x + dx, player_unit->y + dy, player_unit);
-    if (u && is_foe(u)) {
+    if (u && (is_foe(u) || (u->kind == UNIT_MONSTER && u->abilities[ABIL_DOLL] != 0))) {
       face_or_attack(dx, dy, by_key);
+      return true;
+    }
+    if (u && u->kind == UNIT_MONSTER && (u->abilities[ABIL_CHARM] != 0 || u->abilities[ABIL_REVIVED] != 0) &&
+        !dragon_part_at(u->x, u->y)) {
+      // Held past the long-hold time; the frame step is what the held time grows by each frame.
+      hold_left = HELD_LONG / std::max(frame_step, 1) + 3;
+      direction(&current, dx, dy, by_key);
       return true;
     }
     if (u) return false;
@@ -767,6 +793,8 @@ struct PlayerBot::Play {
           random_direction(&dx, &dy);
         } else if (Unit* u = unit_at_cell(player_unit->x + dx, player_unit->y + dy, player_unit)) {
           if (is_foe(u)) return face_or_attack(dx, dy, by_key);
+          // A guided bot also gets past the player's own side.
+          if (guided && step_through(dx, dy, by_key)) return;
           random_direction(&dx, &dy);  // a shopkeeper at peace: around, some other way
         }
       }

@@ -18,8 +18,9 @@ Task* running_reader(Task* task);
 class PlayerBot {
  public:
   // A guided bot (for the guided soak) heads for the stairs more firmly, pushing through foes
-  // once it has spent long on a floor, walks to the dragons of a last floor, keeps a hero's torch,
-  // and tries the carried items and its skills more often.
+  // once it has spent long on a floor (and past its own side: allies traded places with, dolls
+  // struck down), walks to the dragons of a last floor, keeps a hero's torch, and tries the
+  // carried items and its skills more often, making no more than a couple of dolls a floor.
   explicit PlayerBot(uint64_t seed, bool guided = false);
   ~PlayerBot();
   // This frame's buttons and keys.

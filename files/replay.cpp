@@ -53,11 +53,26 @@ int replay_magic_version(const char magic[16]) {
 
 // ---- the log in memory ----------------------------------------------------------------------
 
-// Resizes the log's storage to the given blocks; added blocks hold whatever the allocator gave.
+// Blocks allocated for the log, at least replay_blocks. The storage grows by doubling, so a
+// recording that grows a block at a time (a long run, floor snapshots of a few blocks each) copies
+// its log a few times in all rather than once per block.
+static int32_t capacity_blocks = 0;
+
+// Resizes the log to the given blocks; added blocks hold whatever the allocator gave.
 static void resize_blocks(int32_t blocks) {
-  replay_log = static_cast<ReplayRecord*>(
-      std::realloc(replay_log, static_cast<size_t>(blocks) * REPLAY_BLOCK_BYTES));
+  if (blocks > capacity_blocks) {
+    const int32_t capacity = blocks > 2 * capacity_blocks ? blocks : 2 * capacity_blocks;
+    replay_log = static_cast<ReplayRecord*>(
+        std::realloc(replay_log, static_cast<size_t>(capacity) * REPLAY_BLOCK_BYTES));
+    capacity_blocks = capacity;
+  }
   replay_blocks = blocks;
+}
+
+ReplayRecord* replay_allocate(int32_t blocks) {
+  replay_free();
+  resize_blocks(blocks);
+  return replay_log;
 }
 
 // Zeros the log's storage from byte `from` to the end of its last block. The records after the
@@ -85,6 +100,7 @@ void replay_free() {
   std::free(replay_log);
   replay_log = nullptr;
   replay_blocks = 0;
+  capacity_blocks = 0;
   replay_count = 0;
   replay_readable = 0;
 }

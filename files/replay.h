@@ -50,7 +50,7 @@ constexpr int REPLAY_RUN_COUNTERS = 20;
 constexpr int REPLAY_MAX_BLOCKS = 1024;
 
 extern ReplayRecord* replay_log;    // null when there is none
-extern int32_t replay_blocks;       // blocks of 4,096 records allocated
+extern int32_t replay_blocks;       // blocks of 4,096 records in the log (a file holds them all)
 extern int32_t replay_count;        // recording: records written; playback: next to read
 extern uint8_t replay_recording;    // replay_put appends only while 1
 extern uint8_t replay_menu_request; // playback: the menu key asked for the playback menu
@@ -68,6 +68,9 @@ int replay_begin(int state, const char* path);
 // Turns the log recorded so far around for playback from its start (tests and tools).
 int replay_play_recorded();
 void replay_put(int32_t code, int32_t a, int32_t b);
+// Drops the log and makes one of `blocks` blocks, uncleared, for the caller to fill (a resumed
+// save); replay_count and replay_readable are the caller's to set.
+ReplayRecord* replay_allocate(int32_t blocks);
 // The next record the log does not consume itself; REPLAY_END (with a = b = 0) once the
 // readable records are used up or a record is damaged, after which replay_ended is 1.
 int replay_next(int32_t* code, int32_t* a, int32_t* b);

@@ -370,10 +370,7 @@ bool save_walk(const std::vector<uint8_t>& bytes, bool apply, int32_t* track) {
   stored_monster_rows_read(monster_rows);
   *track = stored_track;
   std::memcpy(price_name_counters, prices, sizeof price_name_counters);
-  replay_free();
-  replay_log = static_cast<ReplayRecord*>(std::malloc(static_cast<size_t>(blocks) * REPLAY_BLOCK_BYTES));
-  std::memcpy(replay_log, log, static_cast<size_t>(blocks) * REPLAY_BLOCK_BYTES);
-  replay_blocks = blocks;
+  std::memcpy(replay_allocate(blocks), log, static_cast<size_t>(blocks) * REPLAY_BLOCK_BYTES);
   replay_readable = count;
   replay_count = count - 2;
   replay_state = REPLAY_RECORDING;

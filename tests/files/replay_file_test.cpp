@@ -327,6 +327,37 @@ TEST_F(ReplayFile, RecordingLeavesZerosAfterTheLastRecord) {
   }
 }
 
+// A long recording (a run of many floors, each snapshot a few blocks) keeps every record and
+// the zeros after the last, and its storage is not copied for every block it grows by: 40 blocks
+// and a few records are 41 blocks, reached through storage of 1, 2, 4, 8, 16, 32 and 64 blocks,
+// so the log moves at most 7 times. Under AddressSanitizer every growth moves it, so there a log
+// that grew one block at a time moves 41 times.
+TEST_F(ReplayFile, LongRecordingKeepsItsRecordsAndMovesSeldom) {
+  record_run(0);
+  const int32_t header = replay_count;
+  const int32_t commands = 40 * REPLAY_BLOCK_RECORDS;
+  std::vector<const ReplayRecord*> places = {replay_log};
+  for (int32_t i = 0; i < commands; ++i) {
+    replay_put(REPLAY_DATA, i, -i);
+    if (replay_log != places.back()) places.push_back(replay_log);
+  }
+  EXPECT_EQ(replay_blocks, 41);
+  EXPECT_LE(places.size(), 8u);
+  int32_t wrong = 0;
+  for (int32_t i = 0; i < commands; ++i) {
+    const ReplayRecord& r = replay_log[header + i];
+    wrong += r.code != REPLAY_DATA || r.a != i || r.b != -i;
+  }
+  EXPECT_EQ(wrong, 0);
+  const std::vector<uint8_t> bytes = log_bytes();
+  ASSERT_EQ(bytes.size(), 41u * REPLAY_BLOCK_BYTES);
+  EXPECT_TRUE(std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(replay_count) * 12, bytes.end(),
+                          [](uint8_t b) { return b == 0; }));
+  // Saved and loaded again, the file holds the 41 blocks.
+  ASSERT_EQ(replay_save_file(5), 0);
+  EXPECT_EQ(inflate_bytes(read_bytes("replay/zrv_rep05.dat")), bytes);
+}
+
 // Records that cannot stand where playback meets them end the playback at that record; the
 // read position never passes the log's end.
 TEST_F(ReplayFile, DamagedRecordsEndPlayback) {

@@ -1,6 +1,7 @@
 // The command menu in a whole run started from the root on the headless kit: the road down the
 // stairs (menu, up to the underfoot entry, decide, decide on the stairs' only action), recorded
-// and played back at fast and at normal speed; and the menu closed by cancel without a turn.
+// and played back at fast and at normal speed; the menu closed by cancel without a turn; and a
+// playback that meets a record no device sends while the item list reads.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -160,10 +161,12 @@ TEST_F(MenuRoad, CancelClosesTheMenuWithoutATurn) {
   EXPECT_EQ(player_unit->player->turn, turn);
 }
 
-// A recording with menu, decide, menu and then code 131, which lies among the command codes but
-// no device sends (the menus' own delayed decide has that number): the playback must end on it
-// as on any damaged record, back to the title with the reason, and not hand it to the open
-// item list, which would stop reading and leave the playback waiting for ever.
+// A recording with menu, decide (the menu opens on the item entry: the item list), up (from the
+// top row the cursor wraps to the last, empty while the bag holds fewer than 11 items) and then
+// code 131, which lies among the command codes but no device sends: the menus' own delayed decide
+// has that number. Handed to the item list's reader, it would stop that reader and decide on the
+// empty row, which opens nothing, and the playback would wait for ever with no reader. It must
+// end on the record as on any damaged one instead, back to the title with the reason.
 TEST_F(MenuRoad, ACodeNoDeviceSendsEndsThePlayback) {
   course = 0;
   job = 0;
@@ -172,7 +175,10 @@ TEST_F(MenuRoad, ACodeNoDeviceSendsEndsThePlayback) {
   replay_begin(REPLAY_RECORDING, nullptr);
   new_run();
   ASSERT_TRUE(run_until(waiting));
-  for (int32_t code : {int32_t{CMD_MENU}, int32_t{CMD_ATTACK}, int32_t{CMD_MENU}, int32_t{131}}) replay_put(code, 0, 0);
+  ASSERT_LT(inventory->count, MENU_PAGE_ROWS);
+  for (ReplayRecord r : {ReplayRecord{CMD_MENU, 0, 0}, ReplayRecord{CMD_ATTACK, 0, 0}, ReplayRecord{CMD_MOVE, 0, -1},
+                         ReplayRecord{131, 0, 0}})
+    replay_put(r.code, r.a, r.b);
   ASSERT_EQ(replay_save_file(7), 0);
   entry_finish();
   replay_free();

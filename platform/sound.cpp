@@ -122,31 +122,53 @@ uint32_t le(const uint8_t* b, int bytes) {
   return v;
 }
 
-// Whether the file is a WAV of the kind the effects are: PCM, one or two channels of 8 or 16
-// bits, 8,000 to 48,000 samples a second. SDL_mixer converts an effect to the device's format
-// whole as it loads it, so a damaged header would be trusted there: a rate of 1 Hz, say, turns
-// every sample into 44,100 and a few kilobytes into hundreds of megabytes and many seconds. Such
-// a file, and anything else that is not such a WAV, is refused before it is decoded.
-bool wav_header_sound(const char* path) {
+// The bytes of a WAV of the kind the effects are: PCM, one or two channels of 8 or 16 bits,
+// 8,000 to 48,000 samples a second; false for anything else. SDL_mixer converts an effect to the
+// device's format whole as it loads it, so a damaged header would be trusted there: a rate of
+// 1 Hz, say, turns every sample into 44,100 and a few kilobytes into hundreds of megabytes and
+// many seconds. Such a file, and anything else that is not such a WAV, is refused before it is
+// decoded. SDL also sets aside the whole length a data chunk declares before it reads what the
+// file holds (up to 4 GB for a few damaged bytes) and keeps only what it read; the length is cut
+// to what follows in the file, so the effect is the same and nothing more is set aside.
+// No effect comes near this (over twenty minutes of 48,000 Hz stereo).
+constexpr size_t MAX_EFFECT_BYTES = size_t{256} << 20;
+
+bool wav_effect_bytes(const char* path, std::vector<uint8_t>* bytes) {
   std::FILE* f = std::fopen(path, "rb");
   if (f == nullptr) return false;
-  uint8_t b[512];
-  const size_t n = std::fread(b, 1, sizeof b, f);
+  uint8_t buffer[65536];
+  size_t got;
+  while (bytes->size() <= MAX_EFFECT_BYTES && (got = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+    bytes->insert(bytes->end(), buffer, buffer + got);
   std::fclose(f);
-  if (n < 12 || std::memcmp(b, "RIFF", 4) != 0 || std::memcmp(b + 8, "WAVE", 4) != 0) return false;
-  // The chunks in turn up to "fmt ", which must lie in the bytes read.
-  for (size_t at = 12; at + 8 <= n;) {
-    const uint32_t size = le(b + at + 4, 4);
-    if (std::memcmp(b + at, "fmt ", 4) == 0) {
-      if (size < 16 || at + 8 + 16 > n) return false;
-      const uint8_t* fmt = b + at + 8;
-      const uint32_t format = le(fmt, 2), channels = le(fmt + 2, 2), rate = le(fmt + 4, 4), bits = le(fmt + 14, 2);
-      return format == 1 && (channels == 1 || channels == 2) && (bits == 8 || bits == 16) && rate >= 8000 &&
-             rate <= 48000;
-    }
-    at += 8 + static_cast<size_t>(size) + (size & 1);
+  if (bytes->size() > MAX_EFFECT_BYTES) return false;
+  uint8_t* b = bytes->data();
+  const size_t size = bytes->size();
+  if (size < 12 || std::memcmp(b, "RIFF", 4) != 0 || std::memcmp(b + 8, "WAVE", 4) != 0) return false;
+  // The chunks in turn up to "fmt ", which must lie in the first 512 bytes.
+  const size_t n = size < 512 ? size : 512;
+  bool sound = false;
+  size_t at = 12;
+  for (; at + 8 <= n; at += 8 + static_cast<size_t>(le(b + at + 4, 4)) + (le(b + at + 4, 4) & 1)) {
+    if (std::memcmp(b + at, "fmt ", 4) != 0) continue;
+    if (le(b + at + 4, 4) < 16 || at + 8 + 16 > n) return false;
+    const uint8_t* fmt = b + at + 8;
+    const uint32_t format = le(fmt, 2), channels = le(fmt + 2, 2), rate = le(fmt + 4, 4), bits = le(fmt + 14, 2);
+    sound = format == 1 && (channels == 1 || channels == 2) && (bits == 8 || bits == 16) && rate >= 8000 &&
+            rate <= 48000;
+    break;
   }
-  return false;
+  if (!sound) return false;
+  // The first data chunk, which is the one SDL reads.
+  for (; at + 8 <= size; at += 8 + static_cast<size_t>(le(b + at + 4, 4)) + (le(b + at + 4, 4) & 1)) {
+    if (std::memcmp(b + at, "data", 4) != 0) continue;
+    const size_t held = size - (at + 8);
+    if (le(b + at + 4, 4) > held) {
+      for (int i = 0; i < 4; ++i) b[at + 4 + i] = static_cast<uint8_t>(held >> (8 * i));
+    }
+    break;
+  }
+  return true;
 }
 
 // Damaged pages in a row after which a track counts as ended.
@@ -328,11 +350,12 @@ int LoadSoundFile(const char* path) {
       return -1;
     }
   } else if (device_open) {
-    if (!wav_header_sound(path)) {
+    std::vector<uint8_t> bytes;
+    if (!wav_effect_bytes(path, &bytes)) {
       kit_log("sound %s is damaged or not a WAV effect", path);
       return -1;
     }
-    s.chunk = mixer.load_wav_rw(SDL_RWFromFile(path, "rb"), 1);
+    s.chunk = mixer.load_wav_rw(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
     if (s.chunk == nullptr) {
       kit_log("cannot load sound %s: %s", path, SDL_GetError());
       return -1;

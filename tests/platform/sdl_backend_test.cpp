@@ -4,6 +4,10 @@
 // failing.
 #include <SDL2/SDL.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -11,6 +15,24 @@
 #include "tools/assetgen/audio.h"
 
 namespace {
+
+// A WAV of 100 bytes of samples with the given format fields.
+std::vector<uint8_t> effect_wav(uint16_t format, uint16_t channels, uint32_t rate, uint16_t bits) {
+  std::vector<uint8_t> out = {'R', 'I', 'F', 'F'};
+  put_u32(out, 36 + 100);
+  for (char c : std::string("WAVEfmt ")) out.push_back(static_cast<uint8_t>(c));
+  put_u32(out, 16);
+  put_u16(out, format);
+  put_u16(out, channels);
+  put_u32(out, rate);
+  put_u32(out, rate * channels * bits / 8);
+  put_u16(out, static_cast<uint16_t>(channels * bits / 8));
+  put_u16(out, bits);
+  for (char c : std::string("data")) out.push_back(static_cast<uint8_t>(c));
+  put_u32(out, 100);
+  out.insert(out.end(), 100, 128);
+  return out;
+}
 
 class SdlBackendTest : public ::testing::Test {
  protected:
@@ -139,36 +161,20 @@ TEST_F(SdlBackendTest, ALoopingTrackWithoutSamplesEndsInsteadOfHanging) {
 // 24 bits, a compressed format or a file of another kind are none of the effects' WAVs either.
 // Each is refused like a missing file; the same WAV at 22,050 Hz loads.
 TEST_F(SdlBackendTest, AnEffectWithAFormatNoEffectHasIsRefusedBeforeDecoding) {
-  auto wav = [](uint16_t format, uint16_t channels, uint32_t rate, uint16_t bits) {
-    std::vector<uint8_t> out = {'R', 'I', 'F', 'F'};
-    put_u32(out, 36 + 100);
-    for (char c : std::string("WAVEfmt ")) out.push_back(static_cast<uint8_t>(c));
-    put_u32(out, 16);
-    put_u16(out, format);
-    put_u16(out, channels);
-    put_u32(out, rate);
-    put_u32(out, rate * channels * bits / 8);
-    put_u16(out, static_cast<uint16_t>(channels * bits / 8));
-    put_u16(out, bits);
-    for (char c : std::string("data")) out.push_back(static_cast<uint8_t>(c));
-    put_u32(out, 100);
-    out.insert(out.end(), 100, 128);
-    return out;
-  };
   const std::string dir = make_temp_dir();
   const struct {
     const char* what;
     std::vector<uint8_t> bytes;
     bool loads;
   } cases[] = {
-      {"22,050 Hz, 16 bits, mono", wav(1, 1, 22050, 16), true},
-      {"8,000 Hz, 8 bits, stereo", wav(1, 2, 8000, 8), true},
-      {"1 Hz", wav(1, 1, 1, 16), false},
-      {"96,000 Hz", wav(1, 1, 96000, 16), false},
-      {"no channel", wav(1, 0, 22050, 16), false},
-      {"three channels", wav(1, 3, 22050, 16), false},
-      {"24 bits", wav(1, 1, 22050, 24), false},
-      {"ADPCM", wav(2, 1, 22050, 4), false},
+      {"22,050 Hz, 16 bits, mono", effect_wav(1, 1, 22050, 16), true},
+      {"8,000 Hz, 8 bits, stereo", effect_wav(1, 2, 8000, 8), true},
+      {"1 Hz", effect_wav(1, 1, 1, 16), false},
+      {"96,000 Hz", effect_wav(1, 1, 96000, 16), false},
+      {"no channel", effect_wav(1, 0, 22050, 16), false},
+      {"three channels", effect_wav(1, 3, 22050, 16), false},
+      {"24 bits", effect_wav(1, 1, 22050, 24), false},
+      {"ADPCM", effect_wav(2, 1, 22050, 4), false},
       {"not a WAV", {'F', 'O', 'R', 'M', 0, 0, 0, 4, 'A', 'I', 'F', 'F'}, false},
   };
   for (const auto& c : cases) {
@@ -181,4 +187,35 @@ TEST_F(SdlBackendTest, AnEffectWithAFormatNoEffectHasIsRefusedBeforeDecoding) {
     else
       EXPECT_EQ(h, -1);
   }
+}
+
+// SDL's WAV reader sets aside the whole length a data chunk declares before it reads the file,
+// and keeps what it could read. An effect of 100 bytes of samples whose data chunk claims about
+// 4 GB (a few damaged bytes) loads as the samples it holds without the 4 GB being asked for:
+// with the address space held to what the program has and 1 GB more, it still loads. (Not
+// under AddressSanitizer, whose own mappings need more room than that.)
+TEST_F(SdlBackendTest, AnEffectWhoseDataClaimsMoreThanItsFileLoadsWhatItHolds) {
+  std::vector<uint8_t> bytes = effect_wav(1, 1, 22050, 16);
+  for (int i = 0; i < 4; ++i) bytes[40 + i] = 0xFF;
+  const std::string path = make_temp_dir() + "/effect.wav";
+  ASSERT_TRUE(write_file(path, bytes));
+#if defined(__SANITIZE_ADDRESS__)
+  EXPECT_GT(LoadSoundFile(path.c_str()), 0);
+#else
+  long pages = 0;
+  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+    std::fclose(f);
+  }
+  ASSERT_GT(pages, 0);
+  rlimit before = {};
+  ASSERT_EQ(getrlimit(RLIMIT_AS, &before), 0);
+  rlimit held = before;
+  held.rlim_cur = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t{1} << 30);
+  if (before.rlim_max != RLIM_INFINITY && held.rlim_cur > before.rlim_max) held.rlim_cur = before.rlim_max;
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &held), 0);
+  const int handle = LoadSoundFile(path.c_str());
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &before), 0);
+  EXPECT_GT(handle, 0);
+#endif
 }

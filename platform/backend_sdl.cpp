@@ -2,7 +2,6 @@
 // the compositor's frame buffer through a streaming texture on a graphics card, or straight
 // through the window's own surface where the only renderer draws on the processor; the event pump, keyboard snapshot, joystick,
 // message boxes, the blocking text entry and the vertical-blank pacing.
-#include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <dlfcn.h>
@@ -17,12 +16,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/compositor.h"
 #include "platform/input_map.h"
+#include "platform/sdl_libraries.h"
 #include "platform/sjis.h"
+
+static_assert(std::is_same_v<decltype(sdl2.GetWindowWMInfo), decltype(&SDL_GetWindowWMInfo)>);
 
 namespace {
 
@@ -44,8 +47,8 @@ struct SdlState {
 SdlState sdl;
 
 double now_seconds() {
-  return static_cast<double>(SDL_GetPerformanceCounter()) /
-         static_cast<double>(SDL_GetPerformanceFrequency());
+  return static_cast<double>(sdl2.GetPerformanceCounter()) /
+         static_cast<double>(sdl2.GetPerformanceFrequency());
 }
 
 // The game's speed comes from presents and waits blocking on the vertical blank. Real vsync
@@ -73,7 +76,7 @@ void pace_vblank() {
 // A single copy of the game at a time: the second one ends at once with code 0. Drivers
 // that show nothing (dummy, offscreen: tests) do not count as a copy.
 void claim_single_instance() {
-  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* driver = sdl2.GetCurrentVideoDriver();
   if (driver != nullptr && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0))
     return;
   const char* dir = std::getenv("XDG_RUNTIME_DIR");
@@ -105,21 +108,21 @@ void set_window_icon() {
     for (int t = -2; t <= 1; ++t)
       if (x + t >= 0 && x + t < N) pixels[static_cast<size_t>(y * N + x + t)] = 0xFFE8C040u;
   }
-  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), N, N, 32, N * 4,
+  SDL_Surface* icon = sdl2.CreateRGBSurfaceWithFormatFrom(pixels.data(), N, N, 32, N * 4,
                                                          SDL_PIXELFORMAT_ARGB8888);
   if (icon != nullptr) {
-    SDL_SetWindowIcon(sdl.window, icon);
-    SDL_FreeSurface(icon);
+    sdl2.SetWindowIcon(sdl.window, icon);
+    sdl2.FreeSurface(icon);
   }
 }
 
 void open_joystick() {
-  if (sdl.joystick != nullptr && SDL_JoystickGetAttached(sdl.joystick)) return;
+  if (sdl.joystick != nullptr && sdl2.JoystickGetAttached(sdl.joystick)) return;
   if (sdl.joystick != nullptr) {
-    SDL_JoystickClose(sdl.joystick);
+    sdl2.JoystickClose(sdl.joystick);
     sdl.joystick = nullptr;
   }
-  if (SDL_NumJoysticks() > 0) sdl.joystick = SDL_JoystickOpen(0);
+  if (sdl2.NumJoysticks() > 0) sdl.joystick = sdl2.JoystickOpen(0);
 }
 
 // Whether the window's X server has a window manager that can take a window to full screen. SDL
@@ -130,7 +133,7 @@ void open_joystick() {
 bool x11_window_manager_present() {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(sdl.window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+  if (!sdl2.GetWindowWMInfo(sdl.window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
   void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
   if (x11 == nullptr) return true;
   using InternAtom = Atom (*)(Display*, const char*, Bool);
@@ -179,34 +182,34 @@ bool x11_window_manager_present() {
 void apply_window_mode() {
   if (sdl.window == nullptr) return;
   const bool full = kit_settings().window_mode == 0;
-  if (full && !sdl.covering && !(SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_FULLSCREEN) &&
+  if (full && !sdl.covering && !(sdl2.GetWindowFlags(sdl.window) & SDL_WINDOW_FULLSCREEN) &&
       !x11_window_manager_present()) {
     SDL_Rect bounds;
-    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(sdl.window), 0), &bounds) == 0) {
+    if (sdl2.GetDisplayBounds(std::max(sdl2.GetWindowDisplayIndex(sdl.window), 0), &bounds) == 0) {
       sdl.covering = true;
-      SDL_SetWindowPosition(sdl.window, bounds.x, bounds.y);
-      SDL_SetWindowSize(sdl.window, bounds.w, bounds.h);
-      SDL_RaiseWindow(sdl.window);
+      sdl2.SetWindowPosition(sdl.window, bounds.x, bounds.y);
+      sdl2.SetWindowSize(sdl.window, bounds.w, bounds.h);
+      sdl2.RaiseWindow(sdl.window);
       return;
     }
   }
   if (!full && sdl.covering) {
     sdl.covering = false;
-    SDL_SetWindowSize(sdl.window, SCREEN_WIDTH, SCREEN_HEIGHT);
-    SDL_SetWindowPosition(sdl.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    sdl2.SetWindowSize(sdl.window, SCREEN_WIDTH, SCREEN_HEIGHT);
+    sdl2.SetWindowPosition(sdl.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     return;
   }
   if (sdl.covering) return;
-  SDL_SetWindowFullscreen(sdl.window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  sdl2.SetWindowFullscreen(sdl.window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 // The OpenGL renderer string of the renderer's context, or "" for renderers of other kinds.
 std::string gl_renderer_string(SDL_Renderer* renderer) {
   SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return "";
-  if (SDL_GL_GetCurrentContext() == nullptr) return "";
+  if (sdl2.GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return "";
+  if (sdl2.GL_GetCurrentContext() == nullptr) return "";
   using GetString = const unsigned char* (*)(unsigned);
-  auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  auto get_string = reinterpret_cast<GetString>(sdl2.GL_GetProcAddress("glGetString"));
   if (get_string == nullptr) return "";
   constexpr unsigned GL_RENDERER_NAME = 0x1F01;
   const unsigned char* name = get_string(GL_RENDERER_NAME);
@@ -229,11 +232,11 @@ std::string probe_gl_renderer() {
   if (child == 0) {
     close(fds[0]);
     std::string name;
-    if (SDL_Init(SDL_INIT_VIDEO) == 0) {
-      SDL_Window* w = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-      SDL_GLContext context = w != nullptr ? SDL_GL_CreateContext(w) : nullptr;
+    if (sdl2.Init(SDL_INIT_VIDEO) == 0) {
+      SDL_Window* w = sdl2.CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+      SDL_GLContext context = w != nullptr ? sdl2.GL_CreateContext(w) : nullptr;
       using GetString = const unsigned char* (*)(unsigned);
-      auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+      auto get_string = reinterpret_cast<GetString>(sdl2.GL_GetProcAddress("glGetString"));
       constexpr unsigned GL_RENDERER_NAME = 0x1F01;
       const unsigned char* text = context != nullptr && get_string != nullptr ? get_string(GL_RENDERER_NAME) : nullptr;
       if (text != nullptr) name = reinterpret_cast<const char*>(text);
@@ -263,36 +266,36 @@ std::string probe_gl_renderer() {
 // copy of the frame, scaled only in full screen, at a fraction of the cost and memory. A renderer
 // the player names in SDL_RENDER_DRIVER is used as it is.
 bool open_presenter(bool processor_gl) {
-  const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  const char* asked = sdl2.GetHint(SDL_HINT_RENDER_DRIVER);
   const bool named = asked != nullptr && asked[0] != 0;
   if (named ? std::strcmp(asked, "software") != 0 : !processor_gl) {
-    sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    sdl.renderer = sdl2.CreateRenderer(sdl.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     SDL_RendererInfo info;
-    if (sdl.renderer != nullptr && !named && SDL_GetRendererInfo(sdl.renderer, &info) == 0) {
+    if (sdl.renderer != nullptr && !named && sdl2.GetRendererInfo(sdl.renderer, &info) == 0) {
       std::string gl = gl_renderer_string(sdl.renderer);
       if (!(info.flags & SDL_RENDERER_ACCELERATED) || gl_renderer_is_software(gl.c_str())) {
         kit_log("the renderer %s (%s) draws on the processor: frames go through the window surface",
                 info.name, gl.c_str());
-        SDL_DestroyRenderer(sdl.renderer);
+        sdl2.DestroyRenderer(sdl.renderer);
         sdl.renderer = nullptr;
       }
     }
   }
   if (sdl.renderer != nullptr) {
-    sdl.texture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+    sdl.texture = sdl2.CreateTexture(sdl.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                     SCREEN_WIDTH, SCREEN_HEIGHT);
     if (sdl.texture == nullptr) {
-      kit_log("cannot create the screen texture: %s", SDL_GetError());
+      kit_log("cannot create the screen texture: %s", sdl2.GetError());
       return false;
     }
     return true;
   }
   // The window's own frame buffer (shared memory on X), without SDL's own test of OpenGL.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  sdl.picture = SDL_CreateRGBSurfaceWithFormatFrom(comp_frame(), SCREEN_WIDTH, SCREEN_HEIGHT, 32,
+  sdl2.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  sdl.picture = sdl2.CreateRGBSurfaceWithFormatFrom(comp_frame(), SCREEN_WIDTH, SCREEN_HEIGHT, 32,
                                                    SCREEN_WIDTH * 4, SDL_PIXELFORMAT_RGB888);
-  if (sdl.picture == nullptr || SDL_GetWindowSurface(sdl.window) == nullptr) {
-    kit_log("cannot draw into the window: %s", SDL_GetError());
+  if (sdl.picture == nullptr || sdl2.GetWindowSurface(sdl.window) == nullptr) {
+    kit_log("cannot draw into the window: %s", sdl2.GetError());
     return false;
   }
   return true;
@@ -302,12 +305,16 @@ int startup() {
   const KitSettings& settings = kit_settings();
   sdl.closed = false;
   sdl.focused = true;
+  if (!sdl2_load()) return -1;  // said by the loader
   if (!settings.window_visible) {
     // Hosted use (the settings editor): no window, only the gamepad.
-    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) kit_log("no joystick support: %s", SDL_GetError());
+    if (sdl2.InitSubSystem(SDL_INIT_JOYSTICK) != 0) kit_log("no joystick support: %s", sdl2.GetError());
     return 0;
   }
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  // A window draws pictures and text from its first frame: their libraries are opened now, so
+  // that one that is missing stops the start here rather than leaving a blank game.
+  if (!sdl2_image_load() || !sdl2_ttf_load()) return -1;
+  sdl2.SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   // OpenGL is looked at only where it could be used: a window that shows, no renderer named.
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   const char* named = std::getenv("SDL_RENDER_DRIVER");
@@ -315,26 +322,26 @@ int startup() {
   const std::string gl = shown && (named == nullptr || named[0] == 0) ? probe_gl_renderer() : "";
   const bool processor_gl = gl_renderer_is_software(gl.c_str());
   if (processor_gl) kit_log("OpenGL here is %s, on the processor: frames go through the window surface", gl.c_str());
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    kit_log("cannot start video: %s", SDL_GetError());
+  if (sdl2.Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    kit_log("cannot start video: %s", sdl2.GetError());
     return -1;
   }
   claim_single_instance();
-  if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) kit_log("no joystick support: %s", SDL_GetError());
+  if (sdl2.InitSubSystem(SDL_INIT_JOYSTICK) != 0) kit_log("no joystick support: %s", sdl2.GetError());
   std::string caption = sjis_to_utf8(settings.caption.c_str());
   // Made as a window, then taken to full screen by the same steps as a switch later on.
   sdl.covering = false;
-  sdl.window = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  sdl.window = sdl2.CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 SCREEN_WIDTH, SCREEN_HEIGHT, 0);
   if (sdl.window == nullptr) {
-    kit_log("cannot open the window: %s", SDL_GetError());
+    kit_log("cannot open the window: %s", sdl2.GetError());
     return -1;
   }
   if (!open_presenter(processor_gl)) return -1;
   if (settings.window_mode == 0) apply_window_mode();
   set_window_icon();
-  SDL_ShowCursor(settings.cursor_shown ? SDL_ENABLE : SDL_DISABLE);
-  SDL_StopTextInput();
+  sdl2.ShowCursor(settings.cursor_shown ? SDL_ENABLE : SDL_DISABLE);
+  sdl2.StopTextInput();
   if (settings.hook != nullptr) settings.hook(sdl.window, 1, 0, 0);
   open_joystick();
   if (sdl.joystick == nullptr) kit_log("no gamepad found; keyboard only until one is plugged in");
@@ -345,19 +352,19 @@ int startup() {
 
 void shutdown() {
   // Hidden before anything is released: tearing the renderer down takes a moment.
-  if (sdl.window != nullptr) SDL_HideWindow(sdl.window);
-  if (sdl.joystick != nullptr) SDL_JoystickClose(sdl.joystick);
-  if (sdl.picture != nullptr) SDL_FreeSurface(sdl.picture);
-  if (sdl.texture != nullptr) SDL_DestroyTexture(sdl.texture);
-  if (sdl.renderer != nullptr) SDL_DestroyRenderer(sdl.renderer);
-  if (sdl.window != nullptr) SDL_DestroyWindow(sdl.window);
+  if (sdl.window != nullptr) sdl2.HideWindow(sdl.window);
+  if (sdl.joystick != nullptr) sdl2.JoystickClose(sdl.joystick);
+  if (sdl.picture != nullptr) sdl2.FreeSurface(sdl.picture);
+  if (sdl.texture != nullptr) sdl2.DestroyTexture(sdl.texture);
+  if (sdl.renderer != nullptr) sdl2.DestroyRenderer(sdl.renderer);
+  if (sdl.window != nullptr) sdl2.DestroyWindow(sdl.window);
   sdl.joystick = nullptr;
   sdl.covering = false;
   sdl.picture = nullptr;
   sdl.texture = nullptr;
   sdl.renderer = nullptr;
   sdl.window = nullptr;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK);
+  sdl2.QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK);
   if (sdl.instance_lock >= 0) {
     close(sdl.instance_lock);
     sdl.instance_lock = -1;
@@ -384,17 +391,17 @@ void handle_event(const SDL_Event& e) {
 
 void refresh_keys() {
   int count = 0;
-  const Uint8* state = SDL_GetKeyboardState(&count);
+  const Uint8* state = sdl2.GetKeyboardState(&count);
   input_snapshot_from_scancodes(state, count, sdl.keys);
 }
 
 int process_message() {
   if (sdl.window == nullptr) return sdl.closed ? -1 : 0;
   SDL_Event e;
-  while (SDL_PollEvent(&e)) handle_event(e);
+  while (sdl2.PollEvent(&e)) handle_event(e);
   // In the background (minimised or another window active) the game stands still.
-  while (!sdl.closed && (!sdl.focused || (SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_MINIMIZED))) {
-    if (SDL_WaitEventTimeout(&e, 100)) handle_event(e);
+  while (!sdl.closed && (!sdl.focused || (sdl2.GetWindowFlags(sdl.window) & SDL_WINDOW_MINIMIZED))) {
+    if (sdl2.WaitEventTimeout(&e, 100)) handle_event(e);
     sdl.next_vblank = 0;
   }
   refresh_keys();
@@ -404,25 +411,25 @@ int process_message() {
 // The frame onto the window surface: a plain copy at 640 x 480; in full screen scaled into the
 // fitted rectangle (sharp at whole scales, smoothed at others) with black around it.
 void show_frame_on_surface() {
-  SDL_Surface* out = SDL_GetWindowSurface(sdl.window);
+  SDL_Surface* out = sdl2.GetWindowSurface(sdl.window);
   if (out == nullptr || sdl.picture == nullptr) return;
   const PictureFit fit = picture_fit(out->w, out->h);
   SDL_Rect to = {fit.x, fit.y, fit.w, fit.h};
-  const Uint32 black = SDL_MapRGB(out->format, 0, 0, 0);
+  const Uint32 black = sdl2.MapRGB(out->format, 0, 0, 0);
   const SDL_Rect borders[4] = {{0, 0, out->w, fit.y},
                                {0, fit.y + fit.h, out->w, out->h - fit.y - fit.h},
                                {0, fit.y, fit.x, fit.h},
                                {fit.x + fit.w, fit.y, out->w - fit.x - fit.w, fit.h}};
   for (const SDL_Rect& r : borders)
-    if (r.w > 0 && r.h > 0) SDL_FillRect(out, &r, black);
+    if (r.w > 0 && r.h > 0) sdl2.FillRect(out, &r, black);
   if (fit.w == SCREEN_WIDTH && fit.h == SCREEN_HEIGHT) {
-    SDL_BlitSurface(sdl.picture, nullptr, out, &to);
+    sdl2.UpperBlit(sdl.picture, nullptr, out, &to);
   } else if (fit.whole || out->format->format != sdl.picture->format->format) {
-    SDL_BlitScaled(sdl.picture, nullptr, out, &to);
+    sdl2.UpperBlitScaled(sdl.picture, nullptr, out, &to);
   } else {
-    SDL_SoftStretchLinear(sdl.picture, nullptr, out, &to);
+    sdl2.SoftStretchLinear(sdl.picture, nullptr, out, &to);
   }
-  SDL_UpdateWindowSurface(sdl.window);
+  sdl2.UpdateWindowSurface(sdl.window);
 }
 
 void show_frame() {
@@ -433,15 +440,15 @@ void show_frame() {
   }
   if (sdl.texture == nullptr) return;
   int w = 0, h = 0;
-  if (SDL_GetRendererOutputSize(sdl.renderer, &w, &h) != 0) return;
+  if (sdl2.GetRendererOutputSize(sdl.renderer, &w, &h) != 0) return;
   const PictureFit fit = picture_fit(w, h);
-  SDL_SetTextureScaleMode(sdl.texture, fit.whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-  SDL_UpdateTexture(sdl.texture, nullptr, comp_frame(), SCREEN_WIDTH * 4);
-  SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(sdl.renderer);
+  sdl2.SetTextureScaleMode(sdl.texture, fit.whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  sdl2.UpdateTexture(sdl.texture, nullptr, comp_frame(), SCREEN_WIDTH * 4);
+  sdl2.SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
+  sdl2.RenderClear(sdl.renderer);
   const SDL_Rect to = {fit.x, fit.y, fit.w, fit.h};
-  SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, &to);
-  SDL_RenderPresent(sdl.renderer);
+  sdl2.RenderCopy(sdl.renderer, sdl.texture, nullptr, &to);
+  sdl2.RenderPresent(sdl.renderer);
 }
 
 void present() {
@@ -451,35 +458,44 @@ void present() {
 
 void wait_vblank() { pace_vblank(); }
 
-uint32_t ticks() { return SDL_GetTicks(); }
+// The clock, the sleep, the pad and message boxes answer before start-up too (and without the
+// library: no time passes, no pad, no box).
+uint32_t ticks() { return sdl2_load() ? sdl2.GetTicks() : 0; }
 
-void sleep_ms(uint32_t ms) { SDL_Delay(ms); }
+void sleep_ms(uint32_t ms) {
+  if (sdl2_load()) sdl2.Delay(ms);
+}
 
 int64_t calendar_time() { return static_cast<int64_t>(std::time(nullptr)); }
 
 void keyboard(uint8_t keys[256]) { std::memcpy(keys, sdl.keys, 256); }
 
 int pad() {
-  if (!SDL_WasInit(SDL_INIT_JOYSTICK) && SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return 0;
-  SDL_JoystickUpdate();
+  if (!sdl2_load()) return 0;
+  if (!sdl2.WasInit(SDL_INIT_JOYSTICK) && sdl2.InitSubSystem(SDL_INIT_JOYSTICK) != 0) return 0;
+  sdl2.JoystickUpdate();
   open_joystick();
   if (sdl.joystick == nullptr) return 0;
-  int hat = SDL_JoystickNumHats(sdl.joystick) > 0 ? SDL_JoystickGetHat(sdl.joystick, 0) : 0;
-  int axes = SDL_JoystickNumAxes(sdl.joystick);
-  int ax = axes > 0 ? SDL_JoystickGetAxis(sdl.joystick, 0) : 0;
-  int ay = axes > 1 ? SDL_JoystickGetAxis(sdl.joystick, 1) : 0;
+  int hat = sdl2.JoystickNumHats(sdl.joystick) > 0 ? sdl2.JoystickGetHat(sdl.joystick, 0) : 0;
+  int axes = sdl2.JoystickNumAxes(sdl.joystick);
+  int ax = axes > 0 ? sdl2.JoystickGetAxis(sdl.joystick, 0) : 0;
+  int ay = axes > 1 ? sdl2.JoystickGetAxis(sdl.joystick, 1) : 0;
   uint32_t buttons = 0;
-  int count = std::min(SDL_JoystickNumButtons(sdl.joystick), 12);
+  int count = std::min(sdl2.JoystickNumButtons(sdl.joystick), 12);
   for (int i = 0; i < count; ++i)
-    if (SDL_JoystickGetButton(sdl.joystick, i)) buttons |= 1u << i;
+    if (sdl2.JoystickGetButton(sdl.joystick, i)) buttons |= 1u << i;
   return pad_bits_from_joystick(hat, ax, ay, buttons);
 }
 
 int message_box(const char* text, const char* title, int buttons) {
   std::string t = sjis_to_utf8(title), m = sjis_to_utf8(text);
+  if (!sdl2_load()) {
+    kit_log("message box \"%s\" not shown", m.c_str());
+    return 1;
+  }
   if (buttons != MESSAGE_BOX_OK_CANCEL) {
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, t.c_str(), m.c_str(), nullptr) != 0)
-      kit_log("message box \"%s\" not shown: %s", m.c_str(), SDL_GetError());
+    if (sdl2.ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, t.c_str(), m.c_str(), nullptr) != 0)
+      kit_log("message box \"%s\" not shown: %s", m.c_str(), sdl2.GetError());
     return 1;
   }
   const SDL_MessageBoxButtonData choices[] = {
@@ -488,8 +504,8 @@ int message_box(const char* text, const char* title, int buttons) {
   };
   SDL_MessageBoxData data = {SDL_MESSAGEBOX_WARNING, nullptr, t.c_str(), m.c_str(), 2, choices, nullptr};
   int chosen = 1;
-  if (SDL_ShowMessageBox(&data, &chosen) != 0) {
-    kit_log("message box \"%s\" not shown: %s", m.c_str(), SDL_GetError());
+  if (sdl2.ShowMessageBox(&data, &chosen) != 0) {
+    kit_log("message box \"%s\" not shown: %s", m.c_str(), sdl2.GetError());
     return 1;
   }
   return chosen == 2 ? 2 : 1;
@@ -504,13 +520,13 @@ int input_text(int x, int y, int max_bytes, char* buffer, int cancel_allowed) {
   CompState saved = comp_get_state();
   comp_reset_state();
   SDL_Rect area = {x, y, 24 * 16, 24};
-  SDL_SetTextInputRect(&area);
-  SDL_StartTextInput();
+  sdl2.SetTextInputRect(&area);
+  sdl2.StartTextInput();
   int result = 0;
-  uint32_t start = SDL_GetTicks();
+  uint32_t start = sdl2.GetTicks();
   while (result == 0) {
     SDL_Event e;
-    while (result == 0 && SDL_PollEvent(&e)) {
+    while (result == 0 && sdl2.PollEvent(&e)) {
       if (e.type == SDL_TEXTINPUT) {
         sjis_append_limited(text, utf8_to_sjis(e.text.text), max_bytes);
         composing.clear();
@@ -536,11 +552,11 @@ int input_text(int x, int y, int max_bytes, char* buffer, int cancel_allowed) {
         comp_draw_rect(pen, y + 23, pen + w, y + 24, 0xFFFF80, 1);
         pen += w;
       }
-      if ((SDL_GetTicks() - start) / 500 % 2 == 0) comp_draw_rect(pen, y, pen + 2, y + 24, 0xFFFFFF, 1);
+      if ((sdl2.GetTicks() - start) / 500 % 2 == 0) comp_draw_rect(pen, y, pen + 2, y + 24, 0xFFFFFF, 1);
     }
     present();
   }
-  SDL_StopTextInput();
+  sdl2.StopTextInput();
   std::memcpy(comp_frame(), base.data(), base.size() * 4);
   comp_set_state(saved);
   if (result == 1) {
@@ -557,7 +573,7 @@ void window_mode_changed() { apply_window_mode(); }
 
 void caption_changed() {
   if (sdl.window != nullptr)
-    SDL_SetWindowTitle(sdl.window, sjis_to_utf8(kit_settings().caption.c_str()).c_str());
+    sdl2.SetWindowTitle(sdl.window, sjis_to_utf8(kit_settings().caption.c_str()).c_str());
 }
 
 }  // namespace

@@ -1,20 +1,20 @@
-// Fonts and text: SDL2_ttf renders IPAGothic glyphs, cached per font as coverage masks, and
-// the compositor draws them. The game lays text out on a grid, so every font is monospaced
-// here: a half-width (one-byte) character advances size / 2 pixels and a full-width
-// (two-byte) one size pixels, whatever the face's own metrics. Thickness has no TrueType
-// counterpart; thickness 5 and above draws bold.
+// Fonts and text: SDL2_ttf (opened on the first glyph) renders IPAGothic glyphs, cached per
+// font as coverage masks, and the compositor draws them. The game lays text out on a grid, so
+// every font is monospaced here: a half-width (one-byte) character advances size / 2 pixels
+// and a full-width (two-byte) one size pixels, whatever the face's own metrics. Thickness has
+// no TrueType counterpart; thickness 5 and above draws bold.
 //
 // A font handle only names a size of a face that was found on disk; the face is opened on the
 // first glyph the font renders, so a run that draws nothing (headless playback) never parses
 // one, and a font the game never writes with costs nothing.
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_ttf.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -25,6 +25,7 @@
 #include "platform/compositor.h"
 #include "platform/headless.h"
 #include "platform/kit.h"
+#include "platform/sdl_libraries.h"
 #include "platform/sjis.h"
 
 namespace {
@@ -126,8 +127,9 @@ bool font_open(Font& font) {
   if (font.ttf != nullptr) return true;
   if (font.open_failed) return false;
   font.open_failed = true;
-  if (!TTF_WasInit() && TTF_Init() != 0) {
-    kit_log("font engine failed: %s", TTF_GetError());
+  if (!sdl2_ttf_load()) return false;  // said once by the loader; no text is drawn
+  if (!sdl2_ttf.WasInit() && sdl2_ttf.Init() != 0) {
+    kit_log("font engine failed: %s", sdl2.GetError());
     return false;
   }
   std::shared_ptr<const FontBytes> bytes = font_bytes(font.path);
@@ -135,16 +137,16 @@ bool font_open(Font& font) {
     kit_log("cannot read font %s", font.path.c_str());
     return false;
   }
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes->data, static_cast<int>(bytes->size));
-  TTF_Font* ttf = rw != nullptr ? TTF_OpenFontRW(rw, 1, font.size) : nullptr;  // the font closes rw
+  SDL_RWops* rw = sdl2.RWFromConstMem(bytes->data, static_cast<int>(bytes->size));
+  TTF_Font* ttf = rw != nullptr ? sdl2_ttf.OpenFontRW(rw, 1, font.size) : nullptr;  // the font closes rw
   if (ttf == nullptr) {
-    kit_log("cannot open font %s at size %d: %s", font.path.c_str(), font.size, TTF_GetError());
+    kit_log("cannot open font %s at size %d: %s", font.path.c_str(), font.size, sdl2.GetError());
     return false;
   }
-  if (font.thickness >= BOLD_THICKNESS) TTF_SetFontStyle(ttf, TTF_STYLE_BOLD);
+  if (font.thickness >= BOLD_THICKNESS) sdl2_ttf.SetFontStyle(ttf, TTF_STYLE_BOLD);
   // Glyph surfaces have the face's ascent line at their top; the em box is centred on the
   // cell so that the face's height, whatever it is, sits evenly in the text line.
-  font.top = (font.size - TTF_FontHeight(ttf)) / 2;
+  font.top = (font.size - sdl2_ttf.FontHeight(ttf)) / 2;
   font.ttf = ttf;
   font.bytes = std::move(bytes);
   font.open_failed = false;
@@ -155,16 +157,16 @@ bool font_open(Font& font) {
 // the tight box of its coverage.
 Glyph render_glyph(Font& font, uint32_t cp, bool full) {
   Glyph glyph;
-  if (cp == 0 || cp == ' ' || cp == 0x3000 || !font_open(font) || !TTF_GlyphIsProvided32(font.ttf, cp))
+  if (cp == 0 || cp == ' ' || cp == 0x3000 || !font_open(font) || !sdl2_ttf.GlyphIsProvided32(font.ttf, cp))
     return glyph;
   SDL_Color white = {255, 255, 255, 255};
-  SDL_Surface* s = font.type == FONT_TYPE_ANTIALIASING ? TTF_RenderGlyph32_Blended(font.ttf, cp, white)
-                                                       : TTF_RenderGlyph32_Solid(font.ttf, cp, white);
+  SDL_Surface* s = font.type == FONT_TYPE_ANTIALIASING ? sdl2_ttf.RenderGlyph32_Blended(font.ttf, cp, white)
+                                                       : sdl2_ttf.RenderGlyph32_Solid(font.ttf, cp, white);
   if (s == nullptr) return glyph;
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(s);
+  SDL_Surface* argb = sdl2.ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  sdl2.FreeSurface(s);
   if (argb == nullptr) return glyph;
-  SDL_LockSurface(argb);
+  sdl2.LockSurface(argb);
   int min_x = argb->w, min_y = argb->h, max_x = -1, max_y = -1;
   auto alpha = [&](int x, int y) {
     const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
@@ -181,7 +183,7 @@ Glyph render_glyph(Font& font, uint32_t cp, bool full) {
   if (max_x >= 0) {
     // Centre the face's own advance within the grid cell of the character.
     int advance = 0;
-    TTF_GlyphMetrics32(font.ttf, cp, nullptr, nullptr, nullptr, nullptr, &advance);
+    sdl2_ttf.GlyphMetrics32(font.ttf, cp, nullptr, nullptr, nullptr, nullptr, &advance);
     int cell = full ? font.size : font.size / 2;
     glyph.x = min_x + (cell - advance) / 2;
     glyph.y = min_y + font.top;
@@ -206,8 +208,8 @@ Glyph render_glyph(Font& font, uint32_t cp, bool full) {
         for (int x = first + 1; x < last; ++x) row[x] = 0;
       }
   }
-  SDL_UnlockSurface(argb);
-  SDL_FreeSurface(argb);
+  sdl2.UnlockSurface(argb);
+  sdl2.FreeSurface(argb);
   return glyph;
 }
 
@@ -230,7 +232,7 @@ void kit_set_font_file(const std::string& path) { font_file_override = path; }
 
 void fonts_discard_all() {
   for (auto& f : fonts)
-    if (f && f->ttf) TTF_CloseFont(f->ttf);
+    if (f && f->ttf) sdl2_ttf.CloseFont(f->ttf);
   fonts.clear();
   drop_default();
 }
@@ -245,12 +247,12 @@ int CreateFontToHandle(const char* face, int size, int thickness, int type, int 
   if (size <= 0) return -1;
   // The face is opened on the first glyph drawn; here the file need only be there.
   std::string path = font_file();
-  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+  std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) {
-    kit_log("cannot open font %s: %s", path.c_str(), SDL_GetError());
+    kit_log("cannot open font %s: %s", path.c_str(), std::strerror(errno));
     return -1;
   }
-  SDL_RWclose(file);
+  std::fclose(file);
   auto font = std::make_unique<Font>();
   font->path = std::move(path);
   font->size = size;

@@ -1,15 +1,14 @@
-// Image loading: BMP and TGA files decoded by SDL2_image, with the key colour of the moment
-// fixed into each image; sheets cut into cells row by row. Picture files are outside input:
-// the size a header declares is checked against the size asked for before any decoding.
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
-
+// Image loading: BMP and TGA files decoded by SDL2_image (opened on the first decoding), with
+// the key colour of the moment fixed into each image; sheets cut into cells row by row. Picture
+// files are outside input: the size a header declares is checked against the size asked for
+// before any decoding.
 #include <cstdio>
 #include <cstring>
 
 #include "platform/backend.h"
 #include "platform/compositor.h"
 #include "platform/kit.h"
+#include "platform/sdl_libraries.h"
 
 namespace {
 
@@ -68,48 +67,49 @@ int load_sheet(const char* path, int width, int height) {
     return -1;
   }
   if (!kit_drawing_enabled() && header == HEADER_SIZED) return comp_image_create_size_only(w, h);
-  SDL_Surface* loaded = IMG_Load(path);
+  if (!sdl2_image_load()) return -1;  // said once by the loader
+  SDL_Surface* loaded = sdl2_image.Load(path);
   if (loaded == nullptr) {
-    kit_log("cannot load image %s: %s", path, IMG_GetError());
+    kit_log("cannot load image %s: %s", path, sdl2.GetError());
     return -1;
   }
   if (header == HEADER_SIZED && (loaded->w != w || loaded->h != h)) {
     kit_log("image %s decoded to another size than its header declares", path);
-    SDL_FreeSurface(loaded);
+    sdl2.FreeSurface(loaded);
     return -1;
   }
   // Row by row into the image store, never the whole picture at 32 bits; a picture with a palette
   // of its own is converted whole, which the row converter does not do.
   int handle = -1;
   if (!SDL_ISPIXELFORMAT_INDEXED(loaded->format->format)) {
-    SDL_LockSurface(loaded);
+    sdl2.LockSurface(loaded);
     const auto* bytes = static_cast<const uint8_t*>(loaded->pixels);
     bool converted = true;
     handle = comp_image_create_rows(loaded->w, loaded->h, key_colour, [&](int y, uint32_t* row) {
-      if (SDL_ConvertPixels(loaded->w, 1, loaded->format->format, bytes + static_cast<size_t>(y) * loaded->pitch,
-                            loaded->pitch, SDL_PIXELFORMAT_ARGB8888, row, loaded->w * 4) != 0)
+      if (sdl2.ConvertPixels(loaded->w, 1, loaded->format->format, bytes + static_cast<size_t>(y) * loaded->pitch,
+                             loaded->pitch, SDL_PIXELFORMAT_ARGB8888, row, loaded->w * 4) != 0)
         converted = false;
     });
-    SDL_UnlockSurface(loaded);
-    SDL_FreeSurface(loaded);
+    sdl2.UnlockSurface(loaded);
+    sdl2.FreeSurface(loaded);
     if (!converted) {
-      kit_log("cannot convert image %s: %s", path, SDL_GetError());
+      kit_log("cannot convert image %s: %s", path, sdl2.GetError());
       comp_image_delete(handle);
       return -1;
     }
     return handle;
   }
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(loaded);
+  SDL_Surface* argb = sdl2.ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  sdl2.FreeSurface(loaded);
   if (argb == nullptr) {
-    kit_log("cannot convert image %s: %s", path, SDL_GetError());
+    kit_log("cannot convert image %s: %s", path, sdl2.GetError());
     return -1;
   }
-  SDL_LockSurface(argb);
+  sdl2.LockSurface(argb);
   handle = comp_image_create(argb->w, argb->h, static_cast<const uint32_t*>(argb->pixels), argb->pitch / 4,
                              key_colour);
-  SDL_UnlockSurface(argb);
-  SDL_FreeSurface(argb);
+  sdl2.UnlockSurface(argb);
+  sdl2.FreeSurface(argb);
   return handle;
 }
 

@@ -1,9 +1,8 @@
 // Key and pad tables.
 #include "platform/input_map.h"
 
-#include <SDL2/SDL.h>
-
 #include "platform/kit.h"
+#include "platform/sdl_libraries.h"
 
 static_assert(PAD_HAT_UP == SDL_HAT_UP && PAD_HAT_RIGHT == SDL_HAT_RIGHT &&
               PAD_HAT_DOWN == SDL_HAT_DOWN && PAD_HAT_LEFT == SDL_HAT_LEFT);
@@ -62,7 +61,8 @@ int input_vk_from_scancode(int scancode) {
 }
 
 int input_vk_from_key_name(const char* name) {
-  SDL_Scancode sc = SDL_GetScancodeFromName(name);
+  if (!sdl2_load()) return 0;
+  SDL_Scancode sc = sdl2.GetScancodeFromName(name);
   if (sc == SDL_SCANCODE_UNKNOWN) return 0;
   return input_vk_from_scancode(sc);
 }

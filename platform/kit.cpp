@@ -3,9 +3,6 @@
 // compositor whatever the backend.
 #include "platform/kit.h"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
-
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +11,7 @@
 #include "platform/backend.h"
 #include "platform/compositor.h"
 #include "platform/headless.h"
+#include "platform/sdl_libraries.h"
 
 namespace {
 
@@ -116,7 +114,7 @@ int KitStartup() {
 
 int ShowMouseCursor(int on) {
   kit_settings().cursor_shown = on != 0 ? 1 : 0;
-  if (running && !kit_is_headless()) SDL_ShowCursor(on ? SDL_ENABLE : SDL_DISABLE);
+  if (running && !kit_is_headless()) sdl2.ShowCursor(on ? SDL_ENABLE : SDL_DISABLE);
   return 0;
 }
 
@@ -298,13 +296,14 @@ int ShowMessageBox(const char* text, const char* title, int buttons) {
 const uint32_t* kit_frame_buffer() { return comp_frame(); }
 
 int kit_save_screenshot(const char* png_path) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+  if (!sdl2_image_load()) return -1;
+  SDL_Surface* surface = sdl2.CreateRGBSurfaceWithFormatFrom(
       comp_frame(), SCREEN_WIDTH, SCREEN_HEIGHT, 32, SCREEN_WIDTH * 4, SDL_PIXELFORMAT_RGB888);
   if (surface == nullptr) return -1;
-  int result = IMG_SavePNG(surface, png_path);
-  SDL_FreeSurface(surface);
+  int result = sdl2_image.SavePNG(surface, png_path);
+  sdl2.FreeSurface(surface);
   if (result != 0) {
-    kit_log("cannot write %s: %s", png_path, SDL_GetError());
+    kit_log("cannot write %s: %s", png_path, sdl2.GetError());
     return -1;
   }
   return 0;

@@ -3,10 +3,10 @@
 // music hook. Without an audio device (headless, or none found) handles are still given for
 // files that exist, so the game behaves the same, only silently; the headless backend keeps
 // a log of what would have been heard.
-// SDL2_mixer is loaded through SDL_LoadObject when an audio device is opened, not linked: its
-// decoders bring a dozen libraries of their own (MIDI synthesiser, JACK, tracker modules) that
-// a silent program, the headless driver or the tests, would otherwise map and start for nothing.
-#include <SDL2/SDL.h>
+// SDL2_mixer and libvorbisfile are opened when an audio device is opened, not linked: the
+// mixer's decoders bring a dozen libraries of their own (MIDI synthesiser, JACK, tracker
+// modules) that a silent program, the headless driver or the tests, would otherwise map and
+// start for nothing.
 #include <SDL2/SDL_mixer.h>
 #include <vorbis/vorbisfile.h>
 
@@ -20,12 +20,13 @@
 #include "platform/backend.h"
 #include "platform/headless.h"
 #include "platform/kit.h"
+#include "platform/sdl_libraries.h"
 
 namespace {
 
-// The SDL2_mixer functions used here, looked up once the library is loaded.
+// The SDL2_mixer and libvorbisfile functions used here, looked up once the libraries are open.
 struct Mixer {
-  void* library = nullptr;
+  bool loaded = false;
   decltype(&Mix_OpenAudio) open_audio = nullptr;
   decltype(&Mix_QuerySpec) query_spec = nullptr;
   decltype(&Mix_CloseAudio) close_audio = nullptr;
@@ -36,40 +37,46 @@ struct Mixer {
   decltype(&Mix_AllocateChannels) allocate_channels = nullptr;
   decltype(&Mix_PlayChannelTimed) play_channel_timed = nullptr;
   decltype(&Mix_Playing) playing = nullptr;
+  decltype(&::ov_fopen) ov_fopen = nullptr;
+  decltype(&::ov_info) ov_info = nullptr;
+  decltype(&::ov_read) ov_read = nullptr;
+  decltype(&::ov_pcm_seek) ov_pcm_seek = nullptr;
+  decltype(&::ov_clear) ov_clear = nullptr;
 };
 Mixer mixer;
 
-// Loads SDL2_mixer on first use and keeps it for the rest of the run; false (logged) when the
-// library or one of its functions is missing.
+// Opens SDL2_mixer and libvorbisfile on first use and keeps them for the rest of the run; false
+// (logged) when a library or one of its functions is missing.
 bool mixer_load() {
-  if (mixer.library != nullptr) return true;
-  void* library = SDL_LoadObject("libSDL2_mixer-2.0.so.0");
-  if (library == nullptr) {
-    kit_log("no audio: %s", SDL_GetError());
-    return false;
-  }
+  if (mixer.loaded) return true;
+  constexpr const char* MIXER = "libSDL2_mixer-2.0.so.0";
+  constexpr const char* VORBISFILE = "libvorbisfile.so.3";
+  void* mix = library_open(MIXER);
+  void* vorbis = mix != nullptr ? library_open(VORBISFILE) : nullptr;
+  if (vorbis == nullptr) return false;
   Mixer m;
-  m.library = library;
   bool found = true;
-  auto find = [&](auto& fn, const char* name) {
-    fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(SDL_LoadFunction(library, name));
+  auto find = [&](auto& fn, void* library, const char* soname, const char* name) {
+    fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(library_function(library, soname, name));
     if (fn == nullptr) found = false;
   };
-  find(m.open_audio, "Mix_OpenAudio");
-  find(m.query_spec, "Mix_QuerySpec");
-  find(m.close_audio, "Mix_CloseAudio");
-  find(m.hook_music, "Mix_HookMusic");
-  find(m.halt_channel, "Mix_HaltChannel");
-  find(m.free_chunk, "Mix_FreeChunk");
-  find(m.load_wav_rw, "Mix_LoadWAV_RW");
-  find(m.allocate_channels, "Mix_AllocateChannels");
-  find(m.play_channel_timed, "Mix_PlayChannelTimed");
-  find(m.playing, "Mix_Playing");
-  if (!found) {
-    kit_log("no audio: %s", SDL_GetError());
-    SDL_UnloadObject(library);
-    return false;
-  }
+  find(m.open_audio, mix, MIXER, "Mix_OpenAudio");
+  find(m.query_spec, mix, MIXER, "Mix_QuerySpec");
+  find(m.close_audio, mix, MIXER, "Mix_CloseAudio");
+  find(m.hook_music, mix, MIXER, "Mix_HookMusic");
+  find(m.halt_channel, mix, MIXER, "Mix_HaltChannel");
+  find(m.free_chunk, mix, MIXER, "Mix_FreeChunk");
+  find(m.load_wav_rw, mix, MIXER, "Mix_LoadWAV_RW");
+  find(m.allocate_channels, mix, MIXER, "Mix_AllocateChannels");
+  find(m.play_channel_timed, mix, MIXER, "Mix_PlayChannelTimed");
+  find(m.playing, mix, MIXER, "Mix_Playing");
+  find(m.ov_fopen, vorbis, VORBISFILE, "ov_fopen");
+  find(m.ov_info, vorbis, VORBISFILE, "ov_info");
+  find(m.ov_read, vorbis, VORBISFILE, "ov_read");
+  find(m.ov_pcm_seek, vorbis, VORBISFILE, "ov_pcm_seek");
+  find(m.ov_clear, vorbis, VORBISFILE, "ov_clear");
+  if (!found) return false;
+  m.loaded = true;
   mixer = m;
   return true;
 }
@@ -181,7 +188,7 @@ void music_ended(Sound& s, const char* damage) {
     kit_log("music %s: %s; treated as ended", s.path.c_str(), damage);
   }
   s.decoded_to_end = true;
-  SDL_AudioStreamFlush(s.stream);
+  sdl2.AudioStreamFlush(s.stream);
 }
 
 // Decodes more of one music track into its converter; false once the track has ended: a
@@ -191,9 +198,9 @@ void music_ended(Sound& s, const char* damage) {
 bool feed_music(Sound& s) {
   char pcm[4096];
   int section = 0;
-  long n = ov_read(s.ogg, pcm, sizeof pcm, SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &section);
+  long n = mixer.ov_read(s.ogg, pcm, sizeof pcm, SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &section);
   if (n > 0) {
-    SDL_AudioStreamPut(s.stream, pcm, static_cast<int>(n));
+    sdl2.AudioStreamPut(s.stream, pcm, static_cast<int>(n));
     s.sounded = true;
     s.holes = 0;
     return true;
@@ -215,7 +222,7 @@ bool feed_music(Sound& s) {
     music_ended(s, "no samples in a whole loop");
     return false;
   }
-  if (ov_pcm_seek(s.ogg, 0) != 0) {
+  if (mixer.ov_pcm_seek(s.ogg, 0) != 0) {
     music_ended(s, "cannot go back to its start");
     return false;
   }
@@ -229,10 +236,10 @@ void music_hook(void*, Uint8* out, int len) { sound_mix_music(out, len); }
 void release(Sound& s) {
   if (s.chunk != nullptr) mixer.free_chunk(s.chunk);
   if (s.ogg != nullptr) {
-    ov_clear(s.ogg);
+    mixer.ov_clear(s.ogg);
     delete s.ogg;
   }
-  if (s.stream != nullptr) SDL_FreeAudioStream(s.stream);
+  if (s.stream != nullptr) sdl2.FreeAudioStream(s.stream);
   s = Sound{};
 }
 
@@ -241,7 +248,7 @@ void release(Sound& s) {
 // Every playing music track, mixed into the (silent) buffer.
 void sound_mix_music(uint8_t* out, int len) {
   std::memset(out, 0, static_cast<size_t>(len));
-  if (SDL_LockMutex(music_lock) != 0) return;
+  if (music_lock == nullptr || sdl2.LockMutex(music_lock) != 0) return;  // no device was ever opened
   int samples = len / 2;
   // Buffers kept between calls: the audio thread should not allocate once playing. They are
   // never destroyed, as a program ending with the device still open (a tool, a test) would
@@ -253,8 +260,8 @@ void sound_mix_music(uint8_t* out, int len) {
   bool any = false;
   for (Sound& s : sounds) {
     if (!s.live || !s.music || !s.playing) continue;
-    while (SDL_AudioStreamAvailable(s.stream) < len && !s.decoded_to_end) feed_music(s);
-    int got = SDL_AudioStreamGet(s.stream, part.data(), len);
+    while (sdl2.AudioStreamAvailable(s.stream) < len && !s.decoded_to_end) feed_music(s);
+    int got = sdl2.AudioStreamGet(s.stream, part.data(), len);
     if (got <= 0) {
       if (s.decoded_to_end) s.playing = false;
       continue;
@@ -262,7 +269,7 @@ void sound_mix_music(uint8_t* out, int len) {
     any = true;
     for (int i = 0; i < got / 2; ++i) mix[static_cast<size_t>(i)] += part[static_cast<size_t>(i)];
   }
-  SDL_UnlockMutex(music_lock);
+  sdl2.UnlockMutex(music_lock);
   if (!any) return;
   int16_t* o = reinterpret_cast<int16_t*>(out);
   for (int i = 0; i < samples; ++i)
@@ -272,17 +279,18 @@ void sound_mix_music(uint8_t* out, int len) {
 void sound_startup(bool open_device) {
   device_open = false;
   if (!open_device) return;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    kit_log("no audio: %s", SDL_GetError());
+  if (!sdl2_load()) return;  // said by the loader
+  if (sdl2.InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    kit_log("no audio: %s", sdl2.GetError());
     return;
   }
   if (!mixer_load()) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdl2.QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
   if (mixer.open_audio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-    kit_log("no audio device: %s", SDL_GetError());
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    kit_log("no audio device: %s", sdl2.GetError());
+    sdl2.QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
   int frequency = 0, channels = 0;
@@ -291,13 +299,13 @@ void sound_startup(bool open_device) {
   if (format != AUDIO_S16SYS) {
     kit_log("audio device format unsupported; sound off");
     mixer.close_audio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdl2.QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
   device_rate = frequency;
   device_channels = channels;
   device_format = format;
-  if (music_lock == nullptr) music_lock = SDL_CreateMutex();
+  if (music_lock == nullptr) music_lock = sdl2.CreateMutex();
   mixer.hook_music(music_hook, nullptr);
   device_open = true;
 }
@@ -311,7 +319,7 @@ void sound_shutdown() {
   sounds.clear();
   if (device_open) {
     mixer.close_audio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdl2.QuitSubSystem(SDL_INIT_AUDIO);
     device_open = false;
   }
 }
@@ -335,17 +343,17 @@ int LoadSoundFile(const char* path) {
   s.path = path;
   if (device_open && ogg) {
     s.ogg = new OggVorbis_File;
-    if (ov_fopen(path, s.ogg) != 0) {
+    if (mixer.ov_fopen(path, s.ogg) != 0) {
       delete s.ogg;
       kit_log("cannot decode Ogg Vorbis %s", path);
       return -1;
     }
-    vorbis_info* info = ov_info(s.ogg, -1);
-    s.stream = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(info->channels),
+    vorbis_info* info = mixer.ov_info(s.ogg, -1);
+    s.stream = sdl2.NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(info->channels),
                                   static_cast<int>(info->rate), device_format,
                                   static_cast<Uint8>(device_channels), device_rate);
     if (s.stream == nullptr) {
-      kit_log("cannot convert %s: %s", path, SDL_GetError());
+      kit_log("cannot convert %s: %s", path, sdl2.GetError());
       release(s);
       return -1;
     }
@@ -355,9 +363,9 @@ int LoadSoundFile(const char* path) {
       kit_log("sound %s is damaged or not a WAV effect", path);
       return -1;
     }
-    s.chunk = mixer.load_wav_rw(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    s.chunk = mixer.load_wav_rw(sdl2.RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
     if (s.chunk == nullptr) {
-      kit_log("cannot load sound %s: %s", path, SDL_GetError());
+      kit_log("cannot load sound %s: %s", path, sdl2.GetError());
       return -1;
     }
   }
@@ -368,14 +376,14 @@ int LoadSoundFile(const char* path) {
       handle = static_cast<int>(i) + 1;
       break;
     }
-  if (device_open) SDL_LockMutex(music_lock);
+  if (device_open) sdl2.LockMutex(music_lock);
   if (handle == 0) {
     sounds.push_back(s);
     handle = static_cast<int>(sounds.size());
   } else {
     sounds[static_cast<size_t>(handle - 1)] = s;
   }
-  if (device_open) SDL_UnlockMutex(music_lock);
+  if (device_open) sdl2.UnlockMutex(music_lock);
   if (device_open && !ogg && mixer.allocate_channels(-1) < handle) mixer.allocate_channels(handle + 16);
   log_op(std::string("load ") + path + " -> " + std::to_string(handle));
   return handle;
@@ -392,17 +400,17 @@ int PlaySoundHandle(int handle, int play_type, int from_top) {
     return 0;
   }
   if (s->music) {
-    SDL_LockMutex(music_lock);
+    sdl2.LockMutex(music_lock);
     if (from_top || !s->playing) {
-      ov_pcm_seek(s->ogg, 0);
-      SDL_AudioStreamClear(s->stream);
+      mixer.ov_pcm_seek(s->ogg, 0);
+      sdl2.AudioStreamClear(s->stream);
       s->decoded_to_end = false;
       s->sounded = false;
       s->holes = 0;
     }
     s->loop = loop;
     s->playing = true;
-    SDL_UnlockMutex(music_lock);
+    sdl2.UnlockMutex(music_lock);
     return 0;
   }
   int channel = handle - 1;
@@ -419,9 +427,9 @@ int StopSoundHandle(int handle) {
     return 0;
   }
   if (s->music) {
-    SDL_LockMutex(music_lock);
+    sdl2.LockMutex(music_lock);
     s->playing = false;
-    SDL_UnlockMutex(music_lock);
+    sdl2.UnlockMutex(music_lock);
   } else {
     mixer.halt_channel(handle - 1);
   }

@@ -2,14 +2,14 @@
 // 60 Hz of its own when there is no vsync, pumps messages, switches screen mode, plays
 // sounds (a damaged music track included), and reports no pad and unshown message boxes without
 // failing.
-#include <SDL2/SDL.h>
-
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "kit_test_support.h"
 #include "tools/assetgen/audio.h"
@@ -126,29 +126,21 @@ TEST_F(SdlBackendTest, ALoopingTrackWithoutSamplesEndsInsteadOfHanging) {
   ASSERT_GT(h, 0);
   testing::internal::CaptureStderr();
   ASSERT_EQ(PlaySoundHandle(h, PLAY_LOOP, 1), 0);
-  struct Stopper {
-    int handle;
-    SDL_atomic_t done;
-  } stopper = {h, {0}};
-  SDL_Thread* thread = SDL_CreateThread(
-      [](void* data) {
-        Stopper* s = static_cast<Stopper*>(data);
-        SDL_Delay(300);  // the mixer's thread asks for music every few milliseconds
-        StopSoundHandle(s->handle);
-        PlaySoundHandle(s->handle, PLAY_LOOP, 1);
-        SDL_Delay(300);
-        StopSoundHandle(s->handle);
-        SDL_AtomicSet(&s->done, 1);
-        return 0;
-      },
-      "stopper", &stopper);
-  ASSERT_NE(thread, nullptr);
-  for (int waited = 0; waited < 10000 && SDL_AtomicGet(&stopper.done) == 0; waited += 10) SDL_Delay(10);
-  if (SDL_AtomicGet(&stopper.done) == 0) {
+  std::atomic<bool> done = false;
+  std::thread stopper([h, &done] {
+    usleep(300000);  // the mixer's thread asks for music every few milliseconds
+    StopSoundHandle(h);
+    PlaySoundHandle(h, PLAY_LOOP, 1);
+    usleep(300000);
+    StopSoundHandle(h);
+    done = true;
+  });
+  for (int waited = 0; waited < 10000 && !done; waited += 10) usleep(10000);
+  if (!done) {
     ADD_FAILURE() << "playing or stopping music waited for ever";
     std::_Exit(1);  // the mixer's thread holds the lock: nothing else can end
   }
-  SDL_WaitThread(thread, nullptr);
+  stopper.join();
   const std::string log = testing::internal::GetCapturedStderr();
   size_t lines = 0;
   for (size_t at = log.find("no samples"); at != std::string::npos; at = log.find("no samples", at + 1)) ++lines;

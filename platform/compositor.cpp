@@ -1,6 +1,9 @@
 // Software compositor: frame buffer, image store and drawing with clip, blend and brightness.
 #include "platform/compositor.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -13,7 +16,10 @@
 
 namespace {
 
-uint32_t frame[SCREEN_WIDTH * SCREEN_HEIGHT];
+// On whole pages of its own (300 of them), so that comp_clear_released can hand them back.
+constexpr size_t PAGE_BYTES = 4096;
+alignas(PAGE_BYTES) uint32_t frame[SCREEN_WIDTH * SCREEN_HEIGHT];
+static_assert(sizeof frame % PAGE_BYTES == 0);
 
 struct DrawState {
   int clip_x1 = 0, clip_y1 = 0, clip_x2 = SCREEN_WIDTH, clip_y2 = SCREEN_HEIGHT;
@@ -362,6 +368,14 @@ void draw_upright_quad(int x0, int y0, int x1, int y1, const Image& im, const TX
 uint32_t* comp_frame() { return frame; }
 
 void comp_clear() { std::fill(std::begin(frame), std::end(frame), 0u); }
+
+void comp_clear_released() {
+  // Pages of zero-filled static storage given back come back zero-filled on their next touch.
+  // Where the system's pages are larger than the frame's alignment, it is cleared as usual.
+  const long page = sysconf(_SC_PAGESIZE);
+  if (page <= 0 || PAGE_BYTES % static_cast<size_t>(page) != 0 || madvise(frame, sizeof frame, MADV_DONTNEED) != 0)
+    comp_clear();
+}
 
 void comp_reset_state() {
   state = DrawState{};

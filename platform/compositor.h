@@ -24,6 +24,9 @@ constexpr int SCREEN_HEIGHT = 480;
 // ---- frame buffer and state ----
 uint32_t* comp_frame();
 void comp_clear();
+// The same black frame without writing it: its memory is given back to the system, so a run
+// that never draws (headless playback) never touches its 1.2 MB at all.
+void comp_clear_released();
 void comp_reset_state();                         // full clip, BLEND_NONE, brightness 255
 void comp_set_clip(int x1, int y1, int x2, int y2);
 void comp_get_clip(int* x1, int* y1, int* x2, int* y2);

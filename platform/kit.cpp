@@ -99,7 +99,7 @@ int SetHostWindow(void* window) {
 int KitStartup() {
   if (running) return 0;
   comp_reset_state();
-  comp_clear();
+  comp_clear_released();
   if (kit_settings().log_to_file) {
     // Each run starts its own log.
     if (FILE* f = std::fopen("AppLog.txt", "wb")) std::fclose(f);

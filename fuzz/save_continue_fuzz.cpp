@@ -1,5 +1,6 @@
 // The mid-game save: any "nowdata.dat" is continued from the title as a player continues a run
-// after starting the program again, and the run is played on by the bot for a few turns. A save
+// after starting the program again, and the run is played on by the bot for a few turns (or
+// until the fourth floor it starts, for a run that falls floor after floor). A save
 // the game refuses ends the program (caught by the harness); one it takes must play. The target
 // sets the fields that bind a save to its installation (the binding picture's last byte, the
 // folder's tail) and the length field to what they must be, so that mutations reach the rest.
@@ -45,10 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_write_file(SUSPEND_FILE, save.data(), save.size());
   PlayOptions options;
   options.turns = 8;
+  options.floor_starts = 4;
   options.bot_seed = size;
   SessionResult result;
   const int status = harness_continue(options, &result);
-  if (std::getenv("ZORVA_FUZZ_DEBUG")) std::fprintf(stderr, "status %d turns %ld floors %d frames %ld\n", status, result.turns, result.floors, result.frames);
+  if (std::getenv("ZORVA_FUZZ_DEBUG")) std::fprintf(stderr, "status %d turns %ld floors %d (%ld started) frames %ld\n", status, result.turns, result.floors, result.floor_starts, result.frames);
   if (result.stalled) fuzz_fail("the continued run stalled");
   if (!result.fault.empty()) {
     std::fprintf(stderr, "invariant: %s\n", result.fault.c_str());

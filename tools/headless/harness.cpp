@@ -94,6 +94,7 @@ void on_trace(int event) {
     if (turn == resumed_turn && replay_count == resumed_records) return;
     current->turns += 1;
   }
+  if (event != TRACE_TURN) current->floor_starts += 1;
   if (floor_number > current->floors) current->floors = floor_number;
   coverage_observe(event);
   if (!hashing) return;
@@ -431,8 +432,13 @@ int harness_continue(const PlayOptions& o, SessionResult* r) {
       status = dungeon_task != nullptr ? 0 : -1;
     }
     r->resumed = status == 0;
-    if (status == 0)
-      run_frames(r, [&] { return (r->turns >= o.turns && at_command()) || !dungeon_task || !r->fault.empty(); });
+    // Floor starts end the run at the next frame, command wait or not: a run that falls floor
+    // after floor may act on its own (asleep, confused) and never wait for a command. Ending
+    // between two frames is what closing the window does.
+    auto enough = [&] {
+      return (r->turns >= o.turns && at_command()) || (o.floor_starts > 0 && r->floor_starts >= o.floor_starts);
+    };
+    if (status == 0) run_frames(r, [&] { return enough() || !dungeon_task || !r->fault.empty(); });
     r->run_over = dungeon_task == nullptr;
   } catch (const Ended&) {
     status = 1;

@@ -31,6 +31,9 @@ struct PlayOptions {
   int32_t job = 0;
   int32_t second_job = 19;
   int32_t turns = 300;
+  // Above 0: a continued run also stops at the frame after this many floors have started (a run
+  // that falls floor after floor spends most of its time making floors).
+  int32_t floor_starts = 0;
   uint64_t bot_seed = 1;
   int frame_step = 4;
   // Above 0: at the first command wait from this turn on, the run is saved as save-and-quit
@@ -50,6 +53,7 @@ struct SessionResult {
   long frames = 0;
   long turns = 0;
   int floors = 0;        // deepest floor reached
+  long floor_starts = 0; // floors started
   bool run_over = false; // the run ended (course cleared, death) before the turn limit
   bool cleared = false;  // the last floor was left: the course was cleared
   bool scored = false;   // and the score screen entered the run in the course's top 10

@@ -21,7 +21,8 @@ const std::string& recorded_replay() {
       int32_t seed, course, job;
       uint64_t bot;
     };
-    const Run runs[] = {{13, 0, 13, 13}, {720, 7, 12, 20}, {321, 3, 4, 21}, {77, 0, 11, 1}};
+    const Run runs[] = {{13, 0, 13, 13}, {720, 7, 12, 20}, {321, 3, 4, 21}, {77, 0, 11, 1},
+                        {321, 4, 2, 24}, {321, 4, 2, 25}, {321, 4, 2, 4}};
     long longest = -1;
     const Run* chosen = &runs[0];
     for (const Run& run : runs) {

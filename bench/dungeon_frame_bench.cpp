@@ -20,55 +20,20 @@
 #include "platform/kit.h"
 #include "screen/particles.h"
 #include "screen/startup.h"
+#include "tests/sample_floor.h"
 
 namespace {
 
-Unit* place_monster(int row, int x, int y) {
-  Unit* unit = monster_create(row);
-  unit->x = x;
-  unit->y = y;
-  unit_grid_put(unit);
-  unit_list_add(unit);
-  return unit;
-}
-
-void place_item(int kind, int x, int y) {
-  FloorObject* item = item_create(kind);
-  item->x = x;
-  item->y = y;
-  plist_append(floor_objects, item);
-}
-
 // A generated floor with the player near the upper left corner of its first room and company.
 void build_floor() {
-  course = 0;
-  floor_number = 1;
-  job = 0;
-  second_job = 19;
-  rules_version = 3;
-  replay_state = 0;
-  std::memset(&shop_state, 0, sizeof shop_state);
-  unit_lists_create();
-  floor_object_lists_create();
-  SeedRandom(20261216);
-  generate_random_floor();
-  int room = 0;
-  while (room < ROOM_COUNT - 1 && rooms[room].kind == ROOM_NONE) ++room;
-  const Room& r = rooms[room];
-  player_unit = player_create();
-  player_new_game_setup();
-  unit_list_add(player_unit);
-  player_unit->x = r.x1 + 2;
-  player_unit->y = r.y1 + 1;
-  player_unit->dir[0] = {1, 1};
-  unit_grid_put(player_unit);
+  const Room& r = rooms[sample_floor_with_player(20261216)];
   const int px = player_unit->x, py = player_unit->y;
-  place_monster(10, r.x1, r.y1 + 3);
-  place_monster(40, px + 2, py);
-  place_monster(70, px - 1, py + 1);
-  place_item(0, px + 1, py - 1);
-  place_item(124, px - 2, py);
-  place_item(ITEM_STAIRS, px + 3, py + 3);
+  sample_place_monster(10, r.x1, r.y1 + 3);
+  sample_place_monster(40, px + 2, py);
+  sample_place_monster(70, px - 1, py + 1);
+  sample_place_item(0, px + 1, py - 1);
+  sample_place_item(124, px - 2, py);
+  sample_place_item(ITEM_STAIRS, px + 3, py + 3);
   fire_pillar_add(px + 1, py + 2);
 }
 

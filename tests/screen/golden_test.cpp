@@ -34,6 +34,7 @@
 #include "screen/mes_window.h"
 #include "screen/startup.h"
 #include "screen/golden_compare.h"
+#include "sample_floor.h"
 
 namespace {
 
@@ -77,57 +78,20 @@ class GoldenScreen : public ::testing::Test {
   std::filesystem::path previous_dir_;
 };
 
-void place_item(int kind, int x, int y) {
-  FloorObject* item = item_create(kind);
-  item->x = x;
-  item->y = y;
-  plist_append(floor_objects, item);
-}
-
-Unit* place_monster(int row, int x, int y) {
-  Unit* unit = monster_create(row);
-  unit->x = x;
-  unit->y = y;
-  unit_grid_put(unit);
-  unit_list_add(unit);
-  return unit;
-}
-
 // A generated floor; the player stands in its first room with monsters, items,
-// a trap, the stairs and a fire pillar around.
+// a trap, the stairs and a fire pillar around. Near the room's upper left corner: its walls, the
+// grown view clip and the dark outside show.
 void build_floor() {
-  course = 0;
-  floor_number = 1;
-  job = 0;
-  second_job = 19;
-  rules_version = 3;
-  replay_state = 0;
-  std::memset(&shop_state, 0, sizeof shop_state);
-  unit_lists_create();
-  floor_object_lists_create();
-  SeedRandom(FLOOR_SEED);
-  generate_random_floor();
-  int room = 0;
-  while (room < ROOM_COUNT && rooms[room].kind == ROOM_NONE) ++room;
-  ASSERT_LT(room, ROOM_COUNT);
-  const Room& r = rooms[room];
-  player_unit = player_create();
-  player_new_game_setup();
-  unit_list_add(player_unit);
-  // Near the room's upper left corner: its walls, the grown view clip and the dark outside show.
-  player_unit->x = r.x1 + 2;
-  player_unit->y = r.y1 + 1;
-  player_unit->dir[0] = {1, 1};
-  unit_grid_put(player_unit);
+  const Room& r = rooms[sample_floor_with_player(FLOOR_SEED)];
   const int px = player_unit->x, py = player_unit->y;
-  Unit* sleeper = place_monster(10, r.x1, r.y1 + 3);
+  Unit* sleeper = sample_place_monster(10, r.x1, r.y1 + 3);
   sleeper->abilities[153] = 1;
-  Unit* graded = place_monster(40, px + 2, py);
+  Unit* graded = sample_place_monster(40, px + 2, py);
   graded->abilities[152] = 1;
-  place_monster(70, px - 1, py + 1);
-  place_item(0, px + 1, py - 1);
-  place_item(124, px - 2, py);
-  place_item(ITEM_STAIRS, px + 3, py + 3);
+  sample_place_monster(70, px - 1, py + 1);
+  sample_place_item(0, px + 1, py - 1);
+  sample_place_item(124, px - 2, py);
+  sample_place_item(ITEM_STAIRS, px + 3, py + 3);
   FloorObject* trap = trap_create(2);
   trap->x = px;
   trap->y = py + 1;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <vector>
 
 #include "core/play_notes.h"
 #include "core/random.h"
@@ -44,8 +45,8 @@ bool grown_room(const Unit* unit, CellRect* out) {
 }
 
 bool peaceful_keeper(const Unit* unit) {
-  int row = unit_row_index(unit);
   if (!shop_state.active) return false;
+  int row = unit_row_index(unit);
   return (row == MONSTER_SHOPKEEPER && !shop_state.shopkeeper_hostile) ||
          (row == MONSTER_SHOP_SISTER && !shop_state.shop_sister_hostile);
 }
@@ -94,20 +95,86 @@ bool support_admits(int rule, const Unit* unit, const Unit* other) {
   }
 }
 
+// The units on the player's side in list order, made when a batch of target searches starts
+// (PlayerSideBatch), and how many batches are open.
+std::vector<Unit*> side_units;
+int open_batches = 0;
+
+// The first unit of the list, among the nearest to `unit` in `area`, that `admits` takes.
+// Every caller's `admits` asks for a unit standing (not defeated) in the area and reads nothing
+// but the units; `player_side` says it takes only units on the player's side.
+//
+// Those few are looked at alone while a batch keeps their list. Otherwise the search uses the
+// unit grid, where a standing unit of the list is entered at its own cell: it walks the area's
+// cells ring by ring outward (the straight cells of a ring are nearer than its others) instead
+// of testing every unit of the floor; the first ring with takers decides, and among those the
+// one first in the list.
 template <typename Admits>
-Unit* nearest_in_area(const Unit* unit, const CellRect& area, Admits admits) {
-  Unit* best = nullptr;
-  int best_distance = 0;
-  for (int i = 0; i < unit_list->count; i++) {
-    Unit* other = unit_at(i);
-    if (!admits(other)) continue;
-    int d = unit_distance(unit, other);
-    if (!best || d < best_distance) {
+Unit* nearest_in_area(const Unit* unit, const CellRect& area, bool player_side, Admits admits) {
+  if (player_side && open_batches > 0) {
+    Unit* best = nullptr;
+    int best_distance = 0;
+    for (Unit* other : side_units) {
+      if (!area.holds(other->x, other->y)) continue;
+      const int d = unit_distance(unit, other);
+      if (best && d >= best_distance) continue;
+      if (!admits(other)) continue;
       best = other;
       best_distance = d;
     }
+    return best;
   }
-  return best;
+  const int ux = unit->x, uy = unit->y;
+  const int x1 = area.x1 > 0 ? area.x1 : 0, x2 = area.x2 < MAP_W - 1 ? area.x2 : MAP_W - 1;
+  const int y1 = area.y1 > 0 ? area.y1 : 0, y2 = area.y2 < MAP_H - 1 ? area.y2 : MAP_H - 1;
+  if (x1 > x2 || y1 > y2) return nullptr;
+  int reach = 0;
+  for (int v : {ux - x1, x2 - ux, uy - y1, y2 - uy}) reach = v > reach ? v : reach;
+  Unit* takers[8 * (MAP_W + MAP_H)];
+  int count = 0;
+  auto look = [&](int x, int y) {
+    if (x < x1 || x > x2 || y < y1 || y > y2) return;
+    Unit* other = unit_grid[x * MAP_H + y];
+    if (other && other->x == x && other->y == y && admits(other)) takers[count++] = other;
+  };
+  // The first of the takers in the list; none when no taker is listed.
+  auto first_listed = [&]() -> Unit* {
+    void** items = unit_list->items;
+    const int n = unit_list->count;
+    for (int i = 0; i < n; i++)
+      for (int k = 0; k < count; k++)
+        if (items[i] == takers[k]) return takers[k];
+    return nullptr;
+  };
+  for (int r = 0; r <= reach; r++) {
+    count = 0;
+    if (r == 0) {
+      look(ux, uy);
+    } else {
+      look(ux, uy - r);
+      look(ux - r, uy);
+      look(ux + r, uy);
+      look(ux, uy + r);
+    }
+    if (count > 0)
+      if (Unit* found = first_listed()) return found;
+    if (r == 0) continue;
+    count = 0;
+    for (int d = 1; d <= r; d++) {
+      look(ux - d, uy - r);
+      look(ux + d, uy - r);
+      look(ux - d, uy + r);
+      look(ux + d, uy + r);
+      if (d == r) continue;
+      look(ux - r, uy - d);
+      look(ux + r, uy - d);
+      look(ux - r, uy + d);
+      look(ux + r, uy + d);
+    }
+    if (count > 0)
+      if (Unit* found = first_listed()) return found;
+  }
+  return nullptr;
 }
 
 bool fast(const Unit* unit) {
@@ -290,8 +357,10 @@ void pick_target(Unit* unit, const AiRecord* r) {
   int rule = r ? r->targeting_rule : 0;
   const CellRect area = unit_area(unit);
   Unit* player = player_unit;
-  Unit* target = nearest_in_area(unit, area, [&](const Unit* other) {
-    return may_consider(unit, other, area) && rule_admits(rule, unit, other) && support_admits(rule, unit, other);
+  // The rule's own test comes first: it turns most units away at the least cost.
+  const bool player_side_rule = rule == 0 || rule == 1 || rule == 2 || (rule >= 12 && rule <= 15);
+  Unit* target = nearest_in_area(unit, area, player_side_rule, [&](const Unit* other) {
+    return rule_admits(rule, unit, other) && may_consider(unit, other, area) && support_admits(rule, unit, other);
   });
   bool player_visible = player && unit_sees(unit, player);
   switch (rule) {
@@ -303,14 +372,14 @@ void pick_target(Unit* unit, const AiRecord* r) {
     }
     case 7: case 8: case 9: case 10:
       if (!target)
-        target = nearest_in_area(unit, area, [&](const Unit* other) {
+        target = nearest_in_area(unit, area, true, [&](const Unit* other) {
           return other != unit && area.holds(other->x, other->y) && on_player_side(other) && !other->defeated &&
                  unit_sees(unit, other);
         });
       break;
     case 12: case 13: case 14: case 15:
       if (!target)
-        target = nearest_in_area(unit, area, [&](const Unit* other) {
+        target = nearest_in_area(unit, area, false, [&](const Unit* other) {
           return may_consider(unit, other, area) && !on_player_side(other);
         });
       if (!target && player_visible) target = player;
@@ -328,6 +397,19 @@ void pick_target(Unit* unit, const AiRecord* r) {
 }  // namespace
 
 void monster_pick_target(Unit* unit) { pick_target(unit, unit_ai_record(unit)); }
+
+PlayerSideBatch::PlayerSideBatch() {
+  open_batches++;
+  refresh();
+}
+
+PlayerSideBatch::~PlayerSideBatch() { open_batches--; }
+
+void PlayerSideBatch::refresh() {
+  side_units.clear();
+  for (int i = 0; i < unit_list->count; i++)
+    if (on_player_side(unit_at(i))) side_units.push_back(unit_at(i));
+}
 
 void monster_decide(Unit* unit) {
   const int s = unit->slot;
@@ -388,6 +470,8 @@ void monsters_plan_turn() {
   const bool player_fast = player && player->abilities[ABIL_TWO_ACTIONS] != 0;
   const bool half_turn = player && player->player->monster_half_turn == 1;
   const int n = unit_list->count;
+  // Planning moves monsters but defeats, makes or turns nobody.
+  PlayerSideBatch side;
   for (int pass = 0; pass < PLAN_PASSES; pass++) {
     for (int i = 0; i < n; i++) {
       Unit* unit = unit_at(i);

@@ -24,6 +24,17 @@ bool on_player_side(const Unit* unit);
 const AiRecord* unit_ai_record(const Unit* unit);
 // Sets the unit's `target` by its record's targeting rule (none when nobody qualifies).
 void monster_pick_target(Unit* unit);
+// Target searches in bulk. While one lives, no unit joins or leaves the unit list or changes
+// sides, so the searches for someone on the player's side look at a list of those units made
+// once instead of the whole floor. Nested batches share the list.
+struct PlayerSideBatch {
+  PlayerSideBatch();
+  ~PlayerSideBatch();
+  PlayerSideBatch(const PlayerSideBatch&) = delete;
+  PlayerSideBatch& operator=(const PlayerSideBatch&) = delete;
+  // A unit joined, left or changed sides: the list is made again.
+  void refresh();
+};
 // Plans the unit's current `slot`.
 void monster_decide(Unit* unit);
 // Plans both slots of every monster, replanning impossible attacks (at most ten passes).

@@ -116,12 +116,6 @@ bool unit_cell_open(const Unit* unit, int x, int y) {
          unit->abilities[ABIL_STRIKES_THROUGH_WALLS] != 0;
 }
 
-int unit_distance(const Unit* a, const Unit* b) {
-  int dx = std::abs(a->x - b->x), dy = std::abs(a->y - b->y);
-  int d = 2 * (dx > dy ? dx : dy);
-  return dx == 0 || dy == 0 ? d - 1 : d;
-}
-
 bool ally_adjacent(const Unit* unit) {
   for (int i = 0; i < unit_list->count; i++) {
     const Unit* other = static_cast<const Unit*>(unit_list->items[i]);

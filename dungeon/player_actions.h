@@ -5,6 +5,8 @@
 // announcements and waking. Whether a unit may step onto a cell is `unit_can_enter` (units.h).
 #pragma once
 
+#include <cstdlib>
+
 #include "dungeon/units.h"
 
 // Plan codes the turn reads (a unit's two action slots).
@@ -18,7 +20,11 @@ struct Room;
 bool unit_cell_open(const Unit* unit, int x, int y);
 // 2 x the larger of |dx| and |dy|, one less on a straight line: orthogonal neighbours 1,
 // diagonal neighbours 2, the same cell -1.
-int unit_distance(const Unit* a, const Unit* b);
+inline int unit_distance(const Unit* a, const Unit* b) {
+  int dx = std::abs(a->x - b->x), dy = std::abs(a->y - b->y);
+  int d = 2 * (dx > dy ? dx : dy);
+  return dx == 0 || dy == 0 ? d - 1 : d;
+}
 // A charmed or revived unit the unit could strike right now stands next to it.
 bool ally_adjacent(const Unit* unit);
 

@@ -222,6 +222,8 @@ void units_end_turn() {
   const int count = unit_list->count;
   Unit** units = new Unit*[count > 0 ? count : 1];
   for (int i = 0; i < count; i++) units[i] = static_cast<Unit*>(unit_list->items[i]);
+  // Only a defeat makes, removes or turns units here; the batch's list is made again after one.
+  PlayerSideBatch side;
   for (int i = 0; i < count; i++) {
     Unit* unit = units[i];
     const bool monster = unit->kind == UNIT_MONSTER;
@@ -242,6 +244,7 @@ void units_end_turn() {
     } else {
       unit->player->state = RUN_STATE_DIED;
     }
+    side.refresh();
   }
   delete[] units;
 }

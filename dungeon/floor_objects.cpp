@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 #include "core/random.h"
 #include "core/sound.h"
@@ -652,6 +653,26 @@ void room_scatter_items(const Room& room, int max_tries) {
   }
 }
 
+namespace {
+
+// While searches are held, the objects each mode of nearest_floor_object wants, in list order,
+// made at the first search of that mode.
+int search_holds = 0;
+std::vector<FloorObject*> held_wanted[3];
+bool held_made[3] = {false, false, false};
+
+}  // namespace
+
+void floor_object_searches_hold() {
+  if (search_holds++ == 0) floor_object_searches_refresh();
+}
+
+void floor_object_searches_release() { search_holds--; }
+
+void floor_object_searches_refresh() {
+  for (bool& made : held_made) made = false;
+}
+
 FloorObject* nearest_floor_object(const Unit* unit, int mode) {
   if (!floor_objects) return nullptr;
   auto wanted = [mode](const FloorObject* object) {
@@ -660,9 +681,24 @@ FloorObject* nearest_floor_object(const Unit* unit, int mode) {
     if (mode == 1) return item_category(object) == CAT_MEAT;
     return object->item->smell != 0;
   };
+  // Held searches look only at the objects their mode wants, listed once.
+  std::vector<FloorObject*>* held = nullptr;
+  if (search_holds > 0) {
+    const int m = mode == 0 || mode == 1 ? mode : 2;
+    held = &held_wanted[m];
+    if (!held_made[m]) {
+      held->clear();
+      for (int i = 0; i < floor_objects->count; i++) {
+        FloorObject* object = static_cast<FloorObject*>(floor_objects->items[i]);
+        if (wanted(object)) held->push_back(object);
+      }
+      held_made[m] = true;
+    }
+    if (held->empty()) return nullptr;
+  }
   // Every monster asks for smelly items and meat several times a turn, and most floors have
   // none: a look at the objects alone answers that before the area is worked out.
-  if (mode != 0) {
+  if (mode != 0 && !held) {
     bool any = false;
     for (int i = 0; i < floor_objects->count && !any; i++)
       any = wanted(static_cast<const FloorObject*>(floor_objects->items[i]));
@@ -683,12 +719,13 @@ FloorObject* nearest_floor_object(const Unit* unit, int mode) {
   }
   FloorObject* best = nullptr;
   int best_distance = 0;
-  for (int i = 0; i < floor_objects->count; i++) {
-    FloorObject* object = static_cast<FloorObject*>(floor_objects->items[i]);
+  const int count = held ? static_cast<int>(held->size()) : floor_objects->count;
+  for (int i = 0; i < count; i++) {
+    FloorObject* object = held ? (*held)[i] : static_cast<FloorObject*>(floor_objects->items[i]);
     if (object->x < x1 || object->x > x2 || object->y < y1 || object->y > y2) continue;
     const Unit* there = map_inside(object->x, object->y) ? unit_grid[object->x * MAP_H + object->y] : nullptr;
     if (there && there != unit) continue;
-    if (!wanted(object)) continue;
+    if (!held && !wanted(object)) continue;
     int dx = std::abs(object->x - unit->x);
     int dy = std::abs(object->y - unit->y);
     int distance = dx > dy ? dx : dy;

@@ -122,7 +122,14 @@ void room_scatter_items(const Room& room, int max_tries);
 void item_place_random(FloorObject* object);
 void item_drop(FloorObject* object, int x, int y, bool need_line);
 bool item_line_clear(int from_x, int from_y, int to_x, int to_y);
+// The nearest free item in the unit's room (in a corridor, the 3 x 3 cells around it) that
+// `mode` wants: 0 anything a picker takes, 1 meat, 2 smelly items; first in the list on a tie.
 FloorObject* nearest_floor_object(const Unit* unit, int mode);
+// Searches in bulk: while held, no floor object appears, goes, moves or changes, so each mode's
+// wanted objects are listed once; refresh after any of that. Holds nest.
+void floor_object_searches_hold();
+void floor_object_searches_release();
+void floor_object_searches_refresh();
 void item_equipment_values(FloorObject* item);
 void items_refresh_values();
 int item_ability_value(const FloorObject* item, int id);

@@ -96,7 +96,7 @@ bool support_admits(int rule, const Unit* unit, const Unit* other) {
 }
 
 // The units on the player's side in list order, made when a batch of target searches starts
-// (PlayerSideBatch), and how many batches are open.
+// (TargetSearchBatch), and how many batches are open.
 std::vector<Unit*> side_units;
 int open_batches = 0;
 
@@ -398,14 +398,19 @@ void pick_target(Unit* unit, const AiRecord* r) {
 
 void monster_pick_target(Unit* unit) { pick_target(unit, unit_ai_record(unit)); }
 
-PlayerSideBatch::PlayerSideBatch() {
+TargetSearchBatch::TargetSearchBatch() {
   open_batches++;
+  floor_object_searches_hold();
   refresh();
 }
 
-PlayerSideBatch::~PlayerSideBatch() { open_batches--; }
+TargetSearchBatch::~TargetSearchBatch() {
+  floor_object_searches_release();
+  open_batches--;
+}
 
-void PlayerSideBatch::refresh() {
+void TargetSearchBatch::refresh() {
+  floor_object_searches_refresh();
   side_units.clear();
   for (int i = 0; i < unit_list->count; i++)
     if (on_player_side(unit_at(i))) side_units.push_back(unit_at(i));
@@ -470,8 +475,8 @@ void monsters_plan_turn() {
   const bool player_fast = player && player->abilities[ABIL_TWO_ACTIONS] != 0;
   const bool half_turn = player && player->player->monster_half_turn == 1;
   const int n = unit_list->count;
-  // Planning moves monsters but defeats, makes or turns nobody.
-  PlayerSideBatch side;
+  // Planning moves monsters but defeats, makes or turns nobody and leaves the items alone.
+  TargetSearchBatch batch;
   for (int pass = 0; pass < PLAN_PASSES; pass++) {
     for (int i = 0; i < n; i++) {
       Unit* unit = unit_at(i);

@@ -25,14 +25,15 @@ const AiRecord* unit_ai_record(const Unit* unit);
 // Sets the unit's `target` by its record's targeting rule (none when nobody qualifies).
 void monster_pick_target(Unit* unit);
 // Target searches in bulk. While one lives, no unit joins or leaves the unit list or changes
-// sides, so the searches for someone on the player's side look at a list of those units made
-// once instead of the whole floor. Nested batches share the list.
-struct PlayerSideBatch {
-  PlayerSideBatch();
-  ~PlayerSideBatch();
-  PlayerSideBatch(const PlayerSideBatch&) = delete;
-  PlayerSideBatch& operator=(const PlayerSideBatch&) = delete;
-  // A unit joined, left or changed sides: the list is made again.
+// sides and no floor object appears, goes, moves or changes, so the searches for someone on the
+// player's side look at a list of those units made once instead of the whole floor, and the
+// searches for items at lists of the items wanted (floor_objects.h). Batches nest.
+struct TargetSearchBatch {
+  TargetSearchBatch();
+  ~TargetSearchBatch();
+  TargetSearchBatch(const TargetSearchBatch&) = delete;
+  TargetSearchBatch& operator=(const TargetSearchBatch&) = delete;
+  // Units or objects changed: the lists are made again.
   void refresh();
 };
 // Plans the unit's current `slot`.

@@ -222,8 +222,9 @@ void units_end_turn() {
   const int count = unit_list->count;
   Unit** units = new Unit*[count > 0 ? count : 1];
   for (int i = 0; i < count; i++) units[i] = static_cast<Unit*>(unit_list->items[i]);
-  // Only a defeat makes, removes or turns units here; the batch's list is made again after one.
-  PlayerSideBatch side;
+  // Only a defeat makes, removes or turns units or drops items here; the batch's lists are made
+  // again after one.
+  TargetSearchBatch batch;
   for (int i = 0; i < count; i++) {
     Unit* unit = units[i];
     const bool monster = unit->kind == UNIT_MONSTER;
@@ -244,7 +245,7 @@ void units_end_turn() {
     } else {
       unit->player->state = RUN_STATE_DIED;
     }
-    side.refresh();
+    batch.refresh();
   }
   delete[] units;
 }

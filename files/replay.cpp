@@ -58,16 +58,23 @@ int replay_magic_version(const char magic[16]) {
 // its log a few times in all rather than once per block.
 static int32_t capacity_blocks = 0;
 
+// Makes room for at least the given blocks without changing the log's length.
+static void reserve_blocks(int32_t capacity) {
+  if (capacity <= capacity_blocks) return;
+  replay_log = static_cast<ReplayRecord*>(std::realloc(replay_log, static_cast<size_t>(capacity) * REPLAY_BLOCK_BYTES));
+  capacity_blocks = capacity;
+}
+
 // Resizes the log to the given blocks; added blocks hold whatever the allocator gave.
 static void resize_blocks(int32_t blocks) {
-  if (blocks > capacity_blocks) {
-    const int32_t capacity = blocks > 2 * capacity_blocks ? blocks : 2 * capacity_blocks;
-    replay_log = static_cast<ReplayRecord*>(
-        std::realloc(replay_log, static_cast<size_t>(capacity) * REPLAY_BLOCK_BYTES));
-    capacity_blocks = capacity;
-  }
+  if (blocks > capacity_blocks) reserve_blocks(blocks > 2 * capacity_blocks ? blocks : 2 * capacity_blocks);
   replay_blocks = blocks;
 }
+
+// The room a log being inflated starts with: 16 blocks (768 KB), more than most runs fill. The
+// pages inflate does not reach are never touched and cost nothing, and a log up to that size is
+// inflated where it lies instead of being copied at each doubling on the way.
+constexpr int32_t INFLATE_FIRST_BLOCKS = 16;
 
 ReplayRecord* replay_allocate(int32_t blocks) {
   replay_free();
@@ -283,6 +290,7 @@ static int inflate_file(const char* path) {
     return -1;
   }
   const size_t cap = static_cast<size_t>(REPLAY_MAX_BLOCKS) * REPLAY_BLOCK_BYTES;
+  reserve_blocks(INFLATE_FIRST_BLOCKS < REPLAY_MAX_BLOCKS ? INFLATE_FIRST_BLOCKS : REPLAY_MAX_BLOCKS);
   unsigned char input[1024];
   size_t produced = 0;
   bool file_done = false;

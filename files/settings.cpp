@@ -1,5 +1,7 @@
 #include "files/settings.h"
 
+#include <unistd.h>
+
 #include <cstring>
 #include <initializer_list>
 
@@ -117,7 +119,10 @@ void settings_load() {
   monster_table_fill_copies();
   // Temporary files of writers that were killed before their rename hold nothing to keep.
   for (const char* name : {SYSTEM_FILE, KEYMAP_FILE, SUSPEND_FILE}) file_remove_temporary(name);
-  for (int slot = 0; slot < REPLAY_SLOTS; ++slot) {
+  // A slot's temporary file can only be in the replay folder: without one, one look instead of a
+  // hundred removals.
+  const bool replay_folder = access("replay", F_OK) == 0;
+  for (int slot = 0; slot < REPLAY_SLOTS && replay_folder; ++slot) {
     char path[32];
     replay_slot_path(slot, path);
     file_remove_temporary(path);

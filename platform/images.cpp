@@ -2,6 +2,10 @@
 // the key colour of the moment fixed into each image; sheets cut into cells row by row. Picture
 // files are outside input: the size a header declares is checked against the size asked for
 // before any decoding.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -27,12 +31,20 @@ enum Header { HEADER_OTHER, HEADER_BAD, HEADER_SIZED };
 
 // The size a BMP or TGA file declares in its header. HEADER_OTHER for files of other kinds,
 // HEADER_BAD for a BMP or TGA whose header is cut short or declares no usable size.
+// The header is read with one read of its own: start-up looks at some seventy pictures, which
+// a buffered stream would each give a buffer and a look at the file's size for 26 bytes.
 Header header_size(const char* path, int* w, int* h) {
-  std::FILE* f = std::fopen(path, "rb");
-  if (f == nullptr) return HEADER_OTHER;
+  const int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return HEADER_OTHER;
   uint8_t b[26] = {};
-  size_t got = std::fread(b, 1, sizeof b, f);
-  std::fclose(f);
+  size_t got = 0;
+  while (got < sizeof b) {
+    const ssize_t n = read(fd, b + got, sizeof b - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  close(fd);
   const bool tga = std::strstr(path, ".tga") || std::strstr(path, ".TGA");
   if (got >= 2 && b[0] == 'B' && b[1] == 'M') {
     if (got < 26) return HEADER_BAD;

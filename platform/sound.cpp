@@ -8,9 +8,12 @@
 // modules) that a silent program, the headless driver or the tests, would otherwise map and
 // start for nothing.
 #include <SDL2/SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -113,13 +116,17 @@ void log_op(const std::string& line) {
   if (kit_is_headless()) headless_sound_log_add(line);
 }
 
+// One read of its own, as start-up looks at every sound file (a buffered stream would give each
+// a buffer and a look at its size for four bytes).
 bool file_is_ogg(const char* path, bool* exists) {
-  FILE* f = std::fopen(path, "rb");
-  *exists = f != nullptr;
-  if (f == nullptr) return false;
+  const int fd = open(path, O_RDONLY | O_CLOEXEC);
+  *exists = fd >= 0;
+  if (fd < 0) return false;
   char magic[4] = {};
-  size_t n = std::fread(magic, 1, 4, f);
-  std::fclose(f);
+  ssize_t n = 0;
+  do n = read(fd, magic, sizeof magic);
+  while (n < 0 && errno == EINTR);
+  close(fd);
   return n == 4 && std::memcmp(magic, "OggS", 4) == 0;
 }
 

@@ -137,6 +137,9 @@ struct PlayerBot::Play {
   bool guided = false;
   int32_t floor_seen = -1;        // the floor the bot is on, and the turn it got there
   int32_t floor_start_turn = 0;
+  // A step held long to trade places with an ally, from this cell: let go once the player has
+  // left it, or the held key would walk it on past the ally and back again. -1: none.
+  int trade_x = -1, trade_y = -1;
 
   int below(int n) { return static_cast<int>(rng() % static_cast<uint64_t>(n)); }
 
@@ -148,6 +151,7 @@ struct PlayerBot::Play {
     pressed_last = false;
     menu_target = tree_goal = skill_goal = arrow_goal = -1;
     item_goal = nullptr;
+    trade_x = trade_y = -1;
   }
 
   static int direction_bits(int dx, int dy) {
@@ -609,6 +613,8 @@ struct PlayerBot::Play {
         !dragon_part_at(u->x, u->y)) {
       // Held past the long-hold time; the frame step is what the held time grows by each frame.
       hold_left = HELD_LONG / std::max(frame_step, 1) + 3;
+      trade_x = player_unit->x;
+      trade_y = player_unit->y;
       direction(&current, dx, dy, by_key);
       return true;
     }
@@ -983,6 +989,10 @@ struct PlayerBot::Play {
   void frame(HeadlessInput& in) {
     Press press;
     if (holding_walk && hold_left > 0 && foe_within(QUIET_RADIUS)) hold_left = 0;
+    if (trade_x >= 0 && (!player_unit || player_unit->x != trade_x || player_unit->y != trade_y || hold_left == 0)) {
+      hold_left = 0;
+      trade_x = trade_y = -1;
+    }
     if (hold_left > 0) {
       hold_left -= 1;
       press = current;

@@ -663,15 +663,12 @@ bool held_made[3] = {false, false, false};
 
 }  // namespace
 
-void floor_object_searches_hold() {
-  if (search_holds++ == 0) floor_object_searches_refresh();
+FloorObjectSearchHold::FloorObjectSearchHold() {
+  if (search_holds++ == 0)
+    for (bool& made : held_made) made = false;
 }
 
-void floor_object_searches_release() { search_holds--; }
-
-void floor_object_searches_refresh() {
-  for (bool& made : held_made) made = false;
-}
+FloorObjectSearchHold::~FloorObjectSearchHold() { search_holds--; }
 
 FloorObject* nearest_floor_object(const Unit* unit, int mode) {
   if (!floor_objects) return nullptr;

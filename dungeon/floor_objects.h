@@ -125,11 +125,14 @@ bool item_line_clear(int from_x, int from_y, int to_x, int to_y);
 // The nearest free item in the unit's room (in a corridor, the 3 x 3 cells around it) that
 // `mode` wants: 0 anything a picker takes, 1 meat, 2 smelly items; first in the list on a tie.
 FloorObject* nearest_floor_object(const Unit* unit, int mode);
-// Searches in bulk: while held, no floor object appears, goes, moves or changes, so each mode's
-// wanted objects are listed once; refresh after any of that. Holds nest.
-void floor_object_searches_hold();
-void floor_object_searches_release();
-void floor_object_searches_refresh();
+// Item searches in bulk: while a hold lives, no floor object appears, goes, moves or changes,
+// so each mode's wanted objects are listed once, at its first search. Holds nest.
+struct FloorObjectSearchHold {
+  FloorObjectSearchHold();
+  ~FloorObjectSearchHold();
+  FloorObjectSearchHold(const FloorObjectSearchHold&) = delete;
+  FloorObjectSearchHold& operator=(const FloorObjectSearchHold&) = delete;
+};
 void item_equipment_values(FloorObject* item);
 void items_refresh_values();
 int item_ability_value(const FloorObject* item, int id);

@@ -400,17 +400,12 @@ void monster_pick_target(Unit* unit) { pick_target(unit, unit_ai_record(unit)); 
 
 TargetSearchBatch::TargetSearchBatch() {
   open_batches++;
-  floor_object_searches_hold();
   refresh();
 }
 
-TargetSearchBatch::~TargetSearchBatch() {
-  floor_object_searches_release();
-  open_batches--;
-}
+TargetSearchBatch::~TargetSearchBatch() { open_batches--; }
 
 void TargetSearchBatch::refresh() {
-  floor_object_searches_refresh();
   side_units.clear();
   for (int i = 0; i < unit_list->count; i++)
     if (on_player_side(unit_at(i))) side_units.push_back(unit_at(i));
@@ -477,6 +472,7 @@ void monsters_plan_turn() {
   const int n = unit_list->count;
   // Planning moves monsters but defeats, makes or turns nobody and leaves the items alone.
   TargetSearchBatch batch;
+  FloorObjectSearchHold items;
   for (int pass = 0; pass < PLAN_PASSES; pass++) {
     for (int i = 0; i < n; i++) {
       Unit* unit = unit_at(i);

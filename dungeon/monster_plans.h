@@ -25,15 +25,14 @@ const AiRecord* unit_ai_record(const Unit* unit);
 // Sets the unit's `target` by its record's targeting rule (none when nobody qualifies).
 void monster_pick_target(Unit* unit);
 // Target searches in bulk. While one lives, no unit joins or leaves the unit list or changes
-// sides and no floor object appears, goes, moves or changes, so the searches for someone on the
-// player's side look at a list of those units made once instead of the whole floor, and the
-// searches for items at lists of the items wanted (floor_objects.h). Batches nest.
+// sides, so the searches for someone on the player's side look at a list of those units made
+// once instead of the whole floor. Batches nest.
 struct TargetSearchBatch {
   TargetSearchBatch();
   ~TargetSearchBatch();
   TargetSearchBatch(const TargetSearchBatch&) = delete;
   TargetSearchBatch& operator=(const TargetSearchBatch&) = delete;
-  // Units or objects changed: the lists are made again.
+  // A unit joined, left or changed sides: the list is made again.
   void refresh();
 };
 // Plans the unit's current `slot`.

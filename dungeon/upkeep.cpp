@@ -1,6 +1,7 @@
 #include "dungeon/upkeep.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "core/random.h"
 #include "core/sound.h"
@@ -222,9 +223,12 @@ void units_end_turn() {
   const int count = unit_list->count;
   Unit** units = new Unit*[count > 0 ? count : 1];
   for (int i = 0; i < count; i++) units[i] = static_cast<Unit*>(unit_list->items[i]);
-  // Only a defeat makes, removes or turns units or drops items here; the batch's lists are made
-  // again after one.
+  // Only a defeat makes, removes or turns units or drops items here. The batch's list is made
+  // again after one; the item searches are let go while the defeat runs (the bag it drops and the
+  // dark stalkers it brings, whose place in the acting order looks at the items) and held again,
+  // with new lists, after it.
   TargetSearchBatch batch;
+  std::optional<FloorObjectSearchHold> items(std::in_place);
   for (int i = 0; i < count; i++) {
     Unit* unit = units[i];
     const bool monster = unit->kind == UNIT_MONSTER;
@@ -235,8 +239,10 @@ void units_end_turn() {
       unit->hp -= 1 + unit->max_hp / 25;
       if (unit->hp < 0) unit->hp = 0;
       if (unit->hp == 0) {
+        items.reset();
         unit_defeat(unit);
         fx_unit_fade(unit);
+        items.emplace();
       }
     }
     if (!unit->defeated) continue;

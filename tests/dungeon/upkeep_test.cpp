@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "data/ai_records.h"
 #include "data/course_table.h"
 #include "data/monster_table.h"
 #include "dungeon/conditions.h"
@@ -51,6 +53,13 @@ class Upkeep : public DungeonFixture {
     item->item->equipped = equipped ? 1 : 0;
     plist_append(inventory, item);
     return item;
+  }
+  // A plain item lying on the cell.
+  static void sample_item(int x, int y) {
+    FloorObject* item = item_create(0);
+    item->x = x;
+    item->y = y;
+    plist_append(floor_objects, item);
   }
   bool listed(const Unit* unit) {
     for (int i = 0; i < unit_list->count; i++)
@@ -369,6 +378,42 @@ TEST_F(Upkeep, PoisonedAndDefeatedMonstersLeaveTheFloor) {
   plist_append(blast_bombs, monster_create(MONSTER_BOMB));
   turn_end_upkeep();
   EXPECT_EQ(blast_bombs->count, 0);
+}
+
+// A monster poisoned to death drops its bag and brings a dark stalker. The stalker joins the
+// acting order after the player and the early record's units; a monster that smells an item
+// follows the smell record instead of its own, so an early unit that smells the dropped item no
+// longer counts as early, and the stalker goes before it.
+TEST_F(Upkeep, ADefeatsDroppedSmellReachesTheStalkersPlaceInTheActingOrder) {
+  int early_row = -1;
+  for (int row = 1; row <= 115 && early_row < 0; row++)
+    if (monster_table[row].ai_normal == &ai_records[AI_RECORD_EARLY]) early_row = row;
+  ASSERT_GE(early_row, 0);
+  const int smell_rule = ai_records[AI_RECORD_SMELL].targeting_rule;
+  ASSERT_FALSE(smell_rule >= 7 && smell_rule <= 11) << "the smell record's units are not put last";
+  Unit* early = make_monster(early_row, 38, 21);
+  Unit* poisoned = make_monster(1, 30, 22);
+  ASSERT_NE(monster_table[1].ai_normal, &ai_records[AI_RECORD_EARLY]);
+  ASSERT_EQ(unit_list->items[1], early);
+  ASSERT_EQ(unit_list->items[2], poisoned);
+  poisoned->hp = 1;
+  poisoned->abilities[ABIL_POISON] = 5;
+  poisoned->abilities[144] = 1;  // makes one dark stalker when defeated
+  // Items under the monster and all around it: the bag's item falls two cells away, where no
+  // unit stands, and the stalker takes a cell next to the monster.
+  for (int x = 29; x <= 31; x++)
+    for (int y = 21; y <= 23; y++) sample_item(x, y);
+  FloorObject* smelly = item_create(0);
+  smelly->item->smell = 1;
+  plist_append(poisoned->monster->bag, smelly);
+
+  turn_end_upkeep();
+  ASSERT_FALSE(listed(poisoned));
+  ASSERT_TRUE(std::abs(smelly->x - 30) == 2 || std::abs(smelly->y - 22) == 2);
+  ASSERT_EQ(unit_list->count, 3);
+  const Unit* stalker = static_cast<const Unit*>(unit_list->items[1]);
+  EXPECT_EQ(unit_row_index(stalker), MONSTER_DARK_STALKER);
+  EXPECT_EQ(unit_list->items[2], early);
 }
 
 TEST_F(Upkeep, TheLastFloorEndsWithItsBosses) {

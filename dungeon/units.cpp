@@ -466,6 +466,8 @@ void unit_list_add(Unit* unit) {
     return;
   }
   // New monsters act before older ones, after the player, the dolls and the early record's units.
+  // Looking the records up changes no item, so their item searches are held.
+  FloorObjectSearchHold items;
   for (int i = 0; i < unit_list->count; i++) {
     const Unit* other = static_cast<const Unit*>(unit_list->items[i]);
     if (other->kind == UNIT_PLAYER) continue;

@@ -54,9 +54,12 @@ void entry_finish(bool save_settings) {
 
 int entry_main() {
   entry_start();
+  // A kit that could not start (no display, a missing library) has logged why; the frame loop
+  // then ends at once, and the exit status says the game did not run.
+  const bool started = KitIsRunning() == 1;
   entry_loop(-1);
   entry_finish();
-  return 0;
+  return started ? 0 : 1;
 }
 
 void app_shutdown() { KitShutdown(); }

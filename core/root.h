@@ -21,7 +21,8 @@ extern uint32_t last_flip_tick;        // tick count after the last flip or earl
 extern int32_t fps_frame_counter;      // +1 every frame
 extern uint8_t fast_anim_flag;         // animations 8 times faster while set; cleared per frame
 
-// The whole program: start, loop until the window closes, save the settings, end.
+// The whole program: start, loop until the window closes, save the settings, end. Exit status 0,
+// or 1 when the kit could not start.
 int entry_main();
 // The same in pieces, for drivers that stop after a number of frames.
 void entry_start();                // scheduler reset and the root (its init loads everything)

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "core/play_notes.h"
@@ -383,6 +384,9 @@ void act_with(Task* task, Unit* unit, int skill) {
 // has had both of its slots.
 void monsters_next(Task* task) {
   int32_t* index = work_of<int32_t>(task);
+  // Until a monster acts nothing changes but the slots, so the feasibility tests' item searches
+  // are held; they are let go before the action starts.
+  std::optional<FloorObjectSearchHold> items(std::in_place);
   while (*index < unit_list->count) {
     Unit* unit = unit_at(unit_list, *index);
     if (unit->kind == UNIT_PLAYER || unit->defeated || unit->slot > 1) {
@@ -395,14 +399,17 @@ void monsters_next(Task* task) {
       int normal = row ? row->normal_skill : 0;
       int special = row ? row->special_skill : 0;
       if (plan == SKILL_PLAN_NORMAL && can_pay(unit, normal)) {
+        items.reset();
         act_with(task, unit, normal);
         return;
       }
       if (plan == SKILL_PLAN_SPECIAL && can_pay(unit, special)) {
+        items.reset();
         act_with(task, unit, special);
         return;
       }
       if (plan == SKILL_PLAN_67 || plan == SKILL_PLAN_68) {
+        items.reset();
         unit->plan[unit->slot] = PLAN_NONE;
         use_skill(task, unit, plan == SKILL_PLAN_67 ? 67 : 68);
         return;
@@ -412,6 +419,7 @@ void monsters_next(Task* task) {
     unit->slot += 1;
     if (old_slot == 1) *index += 1;
   }
+  items.reset();
   answer(task, TURN_MONSTERS_DONE);
 }
 

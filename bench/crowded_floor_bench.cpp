@@ -60,12 +60,7 @@ int build_crowded_floor() {
 class CrowdedFloor {
  public:
   CrowdedFloor() {
-    if (KitIsRunning()) KitShutdown();
-    kit_select_backend(KitBackend::Headless);
-    headless_configure(HeadlessConfig{});
-    headless_reset();
-    KitStartup();
-    load_base();
+    sample_headless_kit();
     task_system_init();
     monsters = build_crowded_floor();
     for (int i = 0; i < unit_list->count; i++) {

@@ -56,12 +56,7 @@ void post_still_particles() {
 }
 
 void BM_DungeonFrame3D(benchmark::State& state) {
-  if (KitIsRunning()) KitShutdown();
-  kit_select_backend(KitBackend::Headless);
-  headless_configure(HeadlessConfig{});
-  headless_reset();
-  KitStartup();
-  load_base();
+  sample_headless_kit();
   load_graphics();
   cosmetic_seed(1);
   task_system_init();

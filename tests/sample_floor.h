@@ -15,6 +15,34 @@
 #include "dungeon/units.h"
 #include "files/rules.h"
 #include "files/settings.h"
+#include "platform/headless.h"
+#include "platform/kit.h"
+#include "screen/startup.h"
+
+// The kit started afresh on the headless backend with its default settings and the base data
+// loaded (pictures and fonts are the caller's to load).
+inline void sample_headless_kit() {
+  if (KitIsRunning()) KitShutdown();
+  kit_select_backend(KitBackend::Headless);
+  headless_configure(HeadlessConfig{});
+  headless_reset();
+  KitStartup();
+  load_base();
+}
+
+// A run of course 0, floor 1, the first job alone, no shop open and no replay, with empty unit
+// and floor-object lists.
+inline void sample_run_start() {
+  course = 0;
+  floor_number = 1;
+  job = 0;
+  second_job = 19;
+  rules_version = 3;
+  replay_state = 0;
+  std::memset(&shop_state, 0, sizeof shop_state);
+  unit_lists_create();
+  floor_object_lists_create();
+}
 
 inline Unit* sample_place_monster(int row, int x, int y) {
   Unit* unit = monster_create(row);
@@ -37,15 +65,7 @@ inline FloorObject* sample_place_item(int kind, int x, int y) {
 // two cells right of and one below the upper left corner of the first room, facing down right.
 // Returns that room's index.
 inline int sample_floor_with_player(int32_t seed) {
-  course = 0;
-  floor_number = 1;
-  job = 0;
-  second_job = 19;
-  rules_version = 3;
-  replay_state = 0;
-  std::memset(&shop_state, 0, sizeof shop_state);
-  unit_lists_create();
-  floor_object_lists_create();
+  sample_run_start();
   SeedRandom(seed);
   generate_random_floor();
   int room = 0;

@@ -17,20 +17,13 @@
 #include "dungeon/units.h"
 #include "files/rules.h"
 #include "screen/mes_log.h"
+#include "sample_floor.h"
 
 class DungeonFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    course = 0;
-    floor_number = 1;
-    job = 0;
-    second_job = 19;
-    rules_version = 3;
-    replay_state = 0;
-    std::memset(&shop_state, 0, sizeof shop_state);
     std::memcpy(saved_kinds, item_table, sizeof saved_kinds);
-    unit_lists_create();
-    floor_object_lists_create();
+    sample_run_start();
     clear_floor_map();
     rooms[0] = Room{ROOM_NORMAL, 20, 20, 40, 30, 0, 0, ""};
     for (int x = 20; x <= 40; x++)

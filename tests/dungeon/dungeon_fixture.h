@@ -60,14 +60,7 @@ class DungeonFixture : public ::testing::Test {
   }
 
   // A monster of the row placed on the cell and entered in the list.
-  Unit* make_monster(int row, int x, int y) {
-    Unit* unit = monster_create(row);
-    unit->x = x;
-    unit->y = y;
-    unit_grid_put(unit);
-    unit_list_add(unit);
-    return unit;
-  }
+  Unit* make_monster(int row, int x, int y) { return sample_place_monster(row, x, y); }
 
   ItemRow saved_kinds[ITEM_KIND_COUNT];
 };

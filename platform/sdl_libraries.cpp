@@ -3,8 +3,6 @@
 
 #include <dlfcn.h>
 
-#include <type_traits>
-
 #include "platform/kit.h"
 
 Sdl2Library sdl2;
@@ -23,29 +21,6 @@ void* library_function(void* library, const char* soname, const char* name) {
   if (function == nullptr) kit_log("%s has no %s", soname, name);
   return function;
 }
-
-namespace {
-
-// Opens soname and fills table from it, once for the run; every later call gives the first
-// answer. A library that lacks a function is left open but unused, its table empty.
-template <typename Table, typename Fill>
-bool load_once(const char* soname, Table& table, Fill fill) {
-  static const bool loaded = [&] {
-    void* library = library_open(soname);
-    if (library == nullptr) return false;
-    Table filled;
-    bool found = true;
-    fill(filled, [&](auto& function, const char* name) {
-      function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(library_function(library, soname, name));
-      if (function == nullptr) found = false;
-    });
-    if (found) table = filled;
-    return found;
-  }();
-  return loaded;
-}
-
-}  // namespace
 
 bool sdl2_load() {
   return load_once("libSDL2-2.0.so.0", sdl2, [](Sdl2Library& t, auto find) {

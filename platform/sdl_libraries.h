@@ -13,6 +13,8 @@
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
 
+#include <type_traits>
+
 // SDL_BlitSurface and SDL_BlitScaled are macros naming UpperBlit and UpperBlitScaled.
 #define ZORVA_SDL2_FUNCTIONS(X)                                                                   \
   X(Init) X(InitSubSystem) X(QuitSubSystem) X(WasInit) X(GetError) X(SetHint) X(GetHint)        \
@@ -76,7 +78,27 @@ bool sdl2_image_load();  // SDL2 as well: its pictures are SDL surfaces
 bool sdl2_ttf_load();    // SDL2 as well
 
 // A library by its soname, kept for the rest of the run, or null (logged) when it cannot be
-// opened; for the libraries of tables kept elsewhere (the sound's mixer and Ogg decoder).
+// opened. load_once below opens these and the sound module's (SDL2_mixer, libvorbisfile).
 void* library_open(const char* soname);
 // A function of an opened library by name, or null (logged).
 void* library_function(void* library, const char* soname, const char* name);
+
+// Opens soname and fills table from it, once for the run; every later call gives the first
+// answer. fill(table, find) calls find(member, "name") for each function of the table. A library
+// that lacks a function is left open but unused, its table empty. One call site, one library.
+template <typename Table, typename Fill>
+bool load_once(const char* soname, Table& table, Fill fill) {
+  static const bool loaded = [&] {
+    void* library = library_open(soname);
+    if (library == nullptr) return false;
+    Table filled;
+    bool found = true;
+    fill(filled, [&](auto& function, const char* name) {
+      function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(library_function(library, soname, name));
+      if (function == nullptr) found = false;
+    });
+    if (found) table = filled;
+    return found;
+  }();
+  return loaded;
+}

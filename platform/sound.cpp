@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "platform/backend.h"
@@ -27,61 +26,39 @@
 
 namespace {
 
-// The SDL2_mixer and libvorbisfile functions used here, looked up once the libraries are open.
-struct Mixer {
-  bool loaded = false;
-  decltype(&Mix_OpenAudio) open_audio = nullptr;
-  decltype(&Mix_QuerySpec) query_spec = nullptr;
-  decltype(&Mix_CloseAudio) close_audio = nullptr;
-  decltype(&Mix_HookMusic) hook_music = nullptr;
-  decltype(&Mix_HaltChannel) halt_channel = nullptr;
-  decltype(&Mix_FreeChunk) free_chunk = nullptr;
-  decltype(&Mix_LoadWAV_RW) load_wav_rw = nullptr;
-  decltype(&Mix_AllocateChannels) allocate_channels = nullptr;
-  decltype(&Mix_PlayChannelTimed) play_channel_timed = nullptr;
-  decltype(&Mix_Playing) playing = nullptr;
-  decltype(&::ov_fopen) ov_fopen = nullptr;
-  decltype(&::ov_info) ov_info = nullptr;
-  decltype(&::ov_read) ov_read = nullptr;
-  decltype(&::ov_pcm_seek) ov_pcm_seek = nullptr;
-  decltype(&::ov_clear) ov_clear = nullptr;
+// The SDL2_mixer and libvorbisfile functions used here, under their names less the prefix
+// (sdl2_mixer.OpenAudio is Mix_OpenAudio, vorbisfile.fopen is ov_fopen).
+#define ZORVA_MIXER_FUNCTIONS(X)                                                                  \
+  X(OpenAudio) X(QuerySpec) X(CloseAudio) X(HookMusic) X(HaltChannel) X(FreeChunk) X(LoadWAV_RW) \
+  X(AllocateChannels) X(PlayChannelTimed) X(Playing)
+#define ZORVA_VORBISFILE_FUNCTIONS(X) X(fopen) X(info) X(read) X(pcm_seek) X(clear)
+
+struct MixerLibrary {
+#define ZORVA_MIXER_MEMBER(name) ZORVA_LIBRARY_MEMBER(Mix_, name)
+  ZORVA_MIXER_FUNCTIONS(ZORVA_MIXER_MEMBER)
+#undef ZORVA_MIXER_MEMBER
 };
-Mixer mixer;
+struct VorbisfileLibrary {
+#define ZORVA_VORBISFILE_MEMBER(name) ZORVA_LIBRARY_MEMBER(ov_, name)
+  ZORVA_VORBISFILE_FUNCTIONS(ZORVA_VORBISFILE_MEMBER)
+#undef ZORVA_VORBISFILE_MEMBER
+};
+MixerLibrary sdl2_mixer;
+VorbisfileLibrary vorbisfile;
 
 // Opens SDL2_mixer and libvorbisfile on first use and keeps them for the rest of the run; false
-// (logged) when a library or one of its functions is missing.
+// (logged once) when a library or one of its functions is missing.
 bool mixer_load() {
-  if (mixer.loaded) return true;
-  constexpr const char* MIXER = "libSDL2_mixer-2.0.so.0";
-  constexpr const char* VORBISFILE = "libvorbisfile.so.3";
-  void* mix = library_open(MIXER);
-  void* vorbis = mix != nullptr ? library_open(VORBISFILE) : nullptr;
-  if (vorbis == nullptr) return false;
-  Mixer m;
-  bool found = true;
-  auto find = [&](auto& fn, void* library, const char* soname, const char* name) {
-    fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(library_function(library, soname, name));
-    if (fn == nullptr) found = false;
-  };
-  find(m.open_audio, mix, MIXER, "Mix_OpenAudio");
-  find(m.query_spec, mix, MIXER, "Mix_QuerySpec");
-  find(m.close_audio, mix, MIXER, "Mix_CloseAudio");
-  find(m.hook_music, mix, MIXER, "Mix_HookMusic");
-  find(m.halt_channel, mix, MIXER, "Mix_HaltChannel");
-  find(m.free_chunk, mix, MIXER, "Mix_FreeChunk");
-  find(m.load_wav_rw, mix, MIXER, "Mix_LoadWAV_RW");
-  find(m.allocate_channels, mix, MIXER, "Mix_AllocateChannels");
-  find(m.play_channel_timed, mix, MIXER, "Mix_PlayChannelTimed");
-  find(m.playing, mix, MIXER, "Mix_Playing");
-  find(m.ov_fopen, vorbis, VORBISFILE, "ov_fopen");
-  find(m.ov_info, vorbis, VORBISFILE, "ov_info");
-  find(m.ov_read, vorbis, VORBISFILE, "ov_read");
-  find(m.ov_pcm_seek, vorbis, VORBISFILE, "ov_pcm_seek");
-  find(m.ov_clear, vorbis, VORBISFILE, "ov_clear");
-  if (!found) return false;
-  m.loaded = true;
-  mixer = m;
-  return true;
+  return load_once("libSDL2_mixer-2.0.so.0", sdl2_mixer, [](MixerLibrary& t, auto find) {
+#define ZORVA_FIND(name) find(t.name, "Mix_" #name);
+           ZORVA_MIXER_FUNCTIONS(ZORVA_FIND)
+#undef ZORVA_FIND
+         }) &&
+         load_once("libvorbisfile.so.3", vorbisfile, [](VorbisfileLibrary& t, auto find) {
+#define ZORVA_FIND(name) find(t.name, "ov_" #name);
+           ZORVA_VORBISFILE_FUNCTIONS(ZORVA_FIND)
+#undef ZORVA_FIND
+         });
 }
 
 struct Sound {
@@ -205,7 +182,7 @@ void music_ended(Sound& s, const char* damage) {
 bool feed_music(Sound& s) {
   char pcm[4096];
   int section = 0;
-  long n = mixer.ov_read(s.ogg, pcm, sizeof pcm, SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &section);
+  long n = vorbisfile.read(s.ogg, pcm, sizeof pcm, SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &section);
   if (n > 0) {
     sdl2.AudioStreamPut(s.stream, pcm, static_cast<int>(n));
     s.sounded = true;
@@ -229,7 +206,7 @@ bool feed_music(Sound& s) {
     music_ended(s, "no samples in a whole loop");
     return false;
   }
-  if (mixer.ov_pcm_seek(s.ogg, 0) != 0) {
+  if (vorbisfile.pcm_seek(s.ogg, 0) != 0) {
     music_ended(s, "cannot go back to its start");
     return false;
   }
@@ -241,9 +218,9 @@ bool feed_music(Sound& s) {
 void music_hook(void*, Uint8* out, int len) { sound_mix_music(out, len); }
 
 void release(Sound& s) {
-  if (s.chunk != nullptr) mixer.free_chunk(s.chunk);
+  if (s.chunk != nullptr) sdl2_mixer.FreeChunk(s.chunk);
   if (s.ogg != nullptr) {
-    mixer.ov_clear(s.ogg);
+    vorbisfile.clear(s.ogg);
     delete s.ogg;
   }
   if (s.stream != nullptr) sdl2.FreeAudioStream(s.stream);
@@ -295,17 +272,17 @@ void sound_startup(bool open_device) {
     sdl2.QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
-  if (mixer.open_audio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+  if (sdl2_mixer.OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
     kit_log("no audio device: %s", sdl2.GetError());
     sdl2.QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
   int frequency = 0, channels = 0;
   Uint16 format = 0;
-  mixer.query_spec(&frequency, &format, &channels);
+  sdl2_mixer.QuerySpec(&frequency, &format, &channels);
   if (format != AUDIO_S16SYS) {
     kit_log("audio device format unsupported; sound off");
-    mixer.close_audio();
+    sdl2_mixer.CloseAudio();
     sdl2.QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
@@ -313,19 +290,19 @@ void sound_startup(bool open_device) {
   device_channels = channels;
   device_format = format;
   if (music_lock == nullptr) music_lock = sdl2.CreateMutex();
-  mixer.hook_music(music_hook, nullptr);
+  sdl2_mixer.HookMusic(music_hook, nullptr);
   device_open = true;
 }
 
 void sound_shutdown() {
   if (device_open) {
-    mixer.hook_music(nullptr, nullptr);
-    mixer.halt_channel(-1);
+    sdl2_mixer.HookMusic(nullptr, nullptr);
+    sdl2_mixer.HaltChannel(-1);
   }
   for (Sound& s : sounds) release(s);
   sounds.clear();
   if (device_open) {
-    mixer.close_audio();
+    sdl2_mixer.CloseAudio();
     sdl2.QuitSubSystem(SDL_INIT_AUDIO);
     device_open = false;
   }
@@ -350,12 +327,12 @@ int LoadSoundFile(const char* path) {
   s.path = path;
   if (device_open && ogg) {
     s.ogg = new OggVorbis_File;
-    if (mixer.ov_fopen(path, s.ogg) != 0) {
+    if (vorbisfile.fopen(path, s.ogg) != 0) {
       delete s.ogg;
       kit_log("cannot decode Ogg Vorbis %s", path);
       return -1;
     }
-    vorbis_info* info = mixer.ov_info(s.ogg, -1);
+    vorbis_info* info = vorbisfile.info(s.ogg, -1);
     s.stream = sdl2.NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(info->channels),
                                   static_cast<int>(info->rate), device_format,
                                   static_cast<Uint8>(device_channels), device_rate);
@@ -370,7 +347,7 @@ int LoadSoundFile(const char* path) {
       kit_log("sound %s is damaged or not a WAV effect", path);
       return -1;
     }
-    s.chunk = mixer.load_wav_rw(sdl2.RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    s.chunk = sdl2_mixer.LoadWAV_RW(sdl2.RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
     if (s.chunk == nullptr) {
       kit_log("cannot load sound %s: %s", path, sdl2.GetError());
       return -1;
@@ -391,7 +368,7 @@ int LoadSoundFile(const char* path) {
     sounds[static_cast<size_t>(handle - 1)] = s;
   }
   if (device_open) sdl2.UnlockMutex(music_lock);
-  if (device_open && !ogg && mixer.allocate_channels(-1) < handle) mixer.allocate_channels(handle + 16);
+  if (device_open && !ogg && sdl2_mixer.AllocateChannels(-1) < handle) sdl2_mixer.AllocateChannels(handle + 16);
   log_op(std::string("load ") + path + " -> " + std::to_string(handle));
   return handle;
 }
@@ -409,7 +386,7 @@ int PlaySoundHandle(int handle, int play_type, int from_top) {
   if (s->music) {
     sdl2.LockMutex(music_lock);
     if (from_top || !s->playing) {
-      mixer.ov_pcm_seek(s->ogg, 0);
+      vorbisfile.pcm_seek(s->ogg, 0);
       sdl2.AudioStreamClear(s->stream);
       s->decoded_to_end = false;
       s->sounded = false;
@@ -421,8 +398,8 @@ int PlaySoundHandle(int handle, int play_type, int from_top) {
     return 0;
   }
   int channel = handle - 1;
-  if (!from_top && mixer.playing(channel)) return 0;
-  return mixer.play_channel_timed(channel, s->chunk, loop ? -1 : 0, -1) < 0 ? -1 : 0;
+  if (!from_top && sdl2_mixer.Playing(channel)) return 0;
+  return sdl2_mixer.PlayChannelTimed(channel, s->chunk, loop ? -1 : 0, -1) < 0 ? -1 : 0;
 }
 
 int StopSoundHandle(int handle) {
@@ -438,7 +415,7 @@ int StopSoundHandle(int handle) {
     s->playing = false;
     sdl2.UnlockMutex(music_lock);
   } else {
-    mixer.halt_channel(handle - 1);
+    sdl2_mixer.HaltChannel(handle - 1);
   }
   return 0;
 }
@@ -447,5 +424,5 @@ int IsSoundPlaying(int handle) {
   Sound* s = sound_get(handle);
   if (s == nullptr) return -1;
   if (!device_open || s->music) return s->playing ? 1 : 0;
-  return mixer.playing(handle - 1) ? 1 : 0;
+  return sdl2_mixer.Playing(handle - 1) ? 1 : 0;
 }

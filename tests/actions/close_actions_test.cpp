@@ -100,6 +100,29 @@ TEST_F(CloseActions, TheSpinPaysFourMpOnceForAnyNumberOfFarBlows) {
   EXPECT_EQ(actor->mp, 6);
 }
 
+// The cost is paid when the spin ends, and what the blows set off in between may leave the spinner
+// less: here the first blow's counter lowers its maximum MP to 1 (from 10 MP when it reached two
+// cells away). The 4 MP of the far blow are paid from the 1 it has left: 0, never -3.
+namespace {
+int drain_init(Task* task) {
+  const EffectParams* p = work_as<EffectParams>(task);
+  p->user->max_mp = 1;
+  p->user->mp = 1;
+  return record_init(task);
+}
+const TaskType drain_effect = {0, drain_init, nullptr, nullptr, nullptr, "drain"};
+}  // namespace
+
+TEST_F(CloseActions, TheSpinPaysItsFarBlowFromWhatMpIsLeftAtItsEnd) {
+  actor->abilities[96] = 1;
+  actor->mp = 10;
+  target_at(32, 25);
+  action_start(probe, actor, &tas_exe_act_abareru, &drain_effect);
+  ASSERT_GE(run_until_answer(), 0);
+  EXPECT_EQ(reached.size(), 1u);
+  EXPECT_EQ(actor->mp, 0);
+}
+
 TEST_F(CloseActions, TheLungesCarryTheEffectToTheUnitInFront) {
   struct Case {
     const TaskType* type;

@@ -199,7 +199,7 @@ bool miracle(Task* task, int o) {
     }
     case 8:
       // A negative count is never counted down: these last until the floor changes.
-      for (int id : {105, 103, 101, 102, 175}) unit_apply_status(u, t, id, -1024);
+      for (int id : {105, 103, 101, 102, 175}) unit_apply_status(u, t, id, CONDITION_LASTING);
       for (int y = 0; y < MAP_H; y++) {
         for (int x = 0; x < MAP_W; x++) {
           const int terrain = map_terrain(x, y);

@@ -39,7 +39,6 @@ constexpr int ABIL_BOMB_POWER_UP = 201;
 constexpr int ABIL_BOMB_POWER = 202;
 constexpr int ABIL_PIT_FRAIL = 207;
 constexpr int ABIL_MACHINE_GUN_UP = 212;
-constexpr int LASTING = -1024;  // a negative turn count is never counted down
 
 bool has(const Unit* unit, int id) { return unit->abilities[id] != 0; }
 bool is_player(const Unit* unit) { return unit && unit->kind == UNIT_PLAYER; }
@@ -154,7 +153,7 @@ int wanamie_init(Task* task) {
   EffectParams* p = work_as<EffectParams>(task);
   Unit* t = p->target;
   fx_status_burst(t->x, t->y, 105);
-  unit_apply_status(p->user, t, ABIL_TRAP_SIGHT, LASTING);
+  unit_apply_status(p->user, t, ABIL_TRAP_SIGHT, CONDITION_LASTING);
   char line[1200];
   std::snprintf(line, sizeof line, "%sは罠が見えるようになった。", unit_name(t));
   mes_add(line);
@@ -167,7 +166,7 @@ int tousi_init(Task* task) {
   Unit* t = p->target;
   fx_status_burst(t->x, t->y, 105);
   for (int id : {ABIL_ITEM_SIGHT, ABIL_MONSTER_SIGHT, ABIL_LIGHT})
-    unit_apply_status(p->user, t, id, LASTING);
+    unit_apply_status(p->user, t, id, CONDITION_LASTING);
   for (int x = 0; x < MAP_W; x++) {
     for (int y = 0; y < MAP_H; y++) {
       const int terrain = map_terrain(x, y);

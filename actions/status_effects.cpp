@@ -25,7 +25,6 @@ namespace {
 
 constexpr int ABIL_CORROSION_IMMUNE = 67;
 constexpr int ABIL_STONE = 142;
-constexpr int PERMANENT = -1024;
 constexpr int ITEM_ROTTEN_BREAD = 169;
 constexpr int ITEM_ROTTEN_MANA = 174;
 constexpr int ROW_FIRST_EYE = 77, ROW_LAST_EYE = 79;
@@ -120,8 +119,8 @@ int megusuri_init(Task* task) {
   EffectParams* p = params_of(task);
   Unit* t = p->target;
   burst(t, ABIL_SEE_INVISIBLE);
-  unit_apply_status(p->user, t, ABIL_SEE_INVISIBLE, PERMANENT);
-  unit_apply_status(p->user, t, ABIL_TRAP_SIGHT, PERMANENT);
+  unit_apply_status(p->user, t, ABIL_SEE_INVISIBLE, CONDITION_LASTING);
+  unit_apply_status(p->user, t, ABIL_TRAP_SIGHT, CONDITION_LASTING);
   const int row = unit_row_index(t);
   if (row >= ROW_FIRST_EYE && row <= ROW_LAST_EYE) unit_apply_damage(p->user, t, 999, false, false);
   effect_finish(task);

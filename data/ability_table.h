@@ -20,6 +20,7 @@ enum AbilityId : int32_t {
   ABIL_MONSTER_SIGHT = 102,
   ABIL_TRAP_SIGHT = 103,
   ABIL_SEE_INVISIBLE = 105,
+  ABIL_EXPERIENCE_UP = 113,  // percent more experience
   ABIL_REVIVED_HP_UP = 132,  // percent more HP, MP and attack for the monsters one revives
   ABIL_REVIVED_MP_UP = 133,
   ABIL_REVIVED_ATTACK_UP = 134,

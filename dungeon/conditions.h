@@ -7,6 +7,9 @@
 
 struct Unit;
 
+// The turn count of a condition given for good (sights, light): never counted down.
+constexpr int CONDITION_LASTING = -1024;
+
 void unit_recompute_abilities(Unit* unit);
 void player_equip_abilities();
 void player_derived_stats(Unit* unit);

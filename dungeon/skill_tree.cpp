@@ -139,17 +139,17 @@ int skill_tree_node_count() {
 bool skill_node_reached(int n) { return reached(n, 0); }
 bool skill_node_available(int n) { return available(n, 0); }
 
-void resistance_node_amounts() {
+void resistance_node_amounts(PlayerNodes nodes, int course) {
   static const int32_t AMOUNT_BY_COURSE[] = {100, 100, 60, 30, 60, 100, 60, 30, 30};
   if (course < 0 || course >= static_cast<int>(sizeof AMOUNT_BY_COURSE / sizeof AMOUNT_BY_COURSE[0])) return;
-  PlayerData* p = player_unit->player;
-  const int count = skill_tree_node_count();
-  for (int i = 0; i < count; ++i) {
-    int32_t* node = p->nodes[i];
+  for (int i = 0; i < PLAYER_NODES && nodes[i][0] != NODE_END; ++i) {
+    int32_t* node = nodes[i];
     if (node[0] == NODE_ABILITY && node[1] >= ABIL_RESIST_FIRST && node[1] <= ABIL_RESIST_LAST)
       node[2] = AMOUNT_BY_COURSE[course];
   }
 }
+
+void resistance_node_amounts() { resistance_node_amounts(player_unit->player->nodes, course); }
 
 bool skill_tree_learn(int n) {
   Unit* unit = player_unit;

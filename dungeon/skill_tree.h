@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "data/job_table.h"
+#include "dungeon/units.h"
 
 struct MenuState;
 struct PlayerData;
@@ -24,7 +25,9 @@ int skill_tree_node_count();
 bool skill_node_reached(int n);
 // Learned, without prerequisites, or with a learned prerequisite (or an available connector).
 bool skill_node_available(int n);
-// The resistance nodes give 100, 60 or 30 by course.
+// The resistance nodes give 100, 60 or 30 by course: the player's tree takes the run's amount when
+// the tree screen opens; until then its nodes hold the job table's.
+void resistance_node_amounts(PlayerNodes nodes, int course);
 void resistance_node_amounts();
 
 // Learns the node for a skill point: false (sound 4, nothing changes) without points, for a node

@@ -147,13 +147,13 @@ void generate_extra_character(Unit* unit) {
 
 // Copies a job's tree into the player's nodes from `first`; returns the number copied and the
 // largest x among them.
-int copy_job_nodes(PlayerData* p, int job_index, int first, int shift_x, int shift_prerequisites,
+int copy_job_nodes(PlayerNodes nodes, int job_index, int first, int shift_x, int shift_prerequisites,
                    int* largest_x) {
   int copied = 0;
   for (int i = 0; i < JOB_TREE_NODES && first + i < PLAYER_NODES; i++) {
     const SkillNode& node = job_table[job_index].nodes[i];
     if (node.type == NODE_END) break;
-    int32_t* out = p->nodes[first + i];
+    int32_t* out = nodes[first + i];
     std::memcpy(out, &node, sizeof(int32_t) * SKILL_NODE_WORDS);
     out[3] += shift_x;
     for (int k = 5; k < SKILL_NODE_WORDS; k++)
@@ -195,6 +195,29 @@ void unit_lists_destroy() {
   player_unit = nullptr;
 }
 
+int32_t course_experience_bonus(int course) {
+  switch (course) {
+    case 0: return 20;
+    case 1: return 10;
+    case 4: return 200;
+    case 5: return 100;
+    default: return 0;
+  }
+}
+
+void player_tree_fill(PlayerNodes nodes, int job, int second_job) {
+  for (int n = 0; n < PLAYER_NODES; n++) {
+    std::memset(nodes[n], 0, sizeof(int32_t) * SKILL_NODE_WORDS);
+    nodes[n][0] = NODE_END;
+  }
+  int largest_x = 0;
+  int m = copy_job_nodes(nodes, job, 0, 0, 0, &largest_x);
+  if (second_job != JOB_NONE) {
+    int ignored = 0;
+    copy_job_nodes(nodes, second_job, m, largest_x + 200, m, &ignored);
+  }
+}
+
 Unit* player_create() {
   Unit* unit = new_unit();
   PlayerData* p = static_cast<PlayerData*>(std::calloc(1, sizeof(PlayerData)));
@@ -229,20 +252,14 @@ void player_job_stats() {
     p->hp_odd_bonus = (a.hp_per_level + b.hp_per_level) % 2 == 1;
     p->mp_odd_bonus = (a.mp_per_level + b.mp_per_level) % 2 == 1;
   }
-  switch (course) {
-    case 0:
-      unit->hp = unit->max_hp = unit->max_hp + 20;
-      unit->mp = unit->max_mp = unit->max_mp + 20;
-      p->str += 2;
-      p->dex += 2;
-      p->mag += 2;
-      p->base_abilities[113] = 20;
-      break;
-    case 1: p->base_abilities[113] = 10; break;
-    case 4: p->base_abilities[113] = 200; break;
-    case 5: p->base_abilities[113] = 100; break;
-    default: break;
+  if (course == 0) {
+    unit->hp = unit->max_hp = unit->max_hp + 20;
+    unit->mp = unit->max_mp = unit->max_mp + 20;
+    p->str += 2;
+    p->dex += 2;
+    p->mag += 2;
   }
+  p->base_abilities[ABIL_EXPERIENCE_UP] = course_experience_bonus(course);
   items_refresh_values();
 }
 
@@ -285,17 +302,7 @@ void player_new_game_setup() {
   p->job = job;
   p->second_job = second_job;
 
-  // The skill tree: the main job's nodes, then the second job's beside them.
-  for (auto& node : p->nodes) {
-    std::memset(node, 0, sizeof node);
-    node[0] = NODE_END;
-  }
-  int largest_x = 0;
-  int m = copy_job_nodes(p, job, 0, 0, 0, &largest_x);
-  if (second_job != JOB_NONE) {
-    int ignored = 0;
-    copy_job_nodes(p, second_job, m, largest_x + 200, m, &ignored);
-  }
+  player_tree_fill(p->nodes, job, second_job);
 
   if (course == 5) {
     SeedRandom(extra2_seed);

@@ -265,6 +265,12 @@ void unit_lists_create();
 void unit_lists_destroy();
 
 Unit* player_create();
+// The experience bonus (percent) a new player of the course starts with.
+int32_t course_experience_bonus(int course);
+// A skill tree as a new run lays it out: the main job's nodes, then the second job's beside them,
+// the rest end nodes.
+using PlayerNodes = int32_t (*)[SKILL_NODE_WORDS];
+void player_tree_fill(PlayerNodes nodes, int job, int second_job);
 void player_new_game_setup();
 void player_job_stats();
 Unit* monster_create(int row);

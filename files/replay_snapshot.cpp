@@ -73,7 +73,7 @@ int replay_snapshot_load(int32_t size) {
   const int32_t n = get32(b.data(), OFF_ITEM_COUNT);
   // The values later rules use as indices must lie in their tables.
   bool sound = n >= 0 && n <= MAX_ITEMS && snapshot_size(n) == static_cast<size_t>(size) &&
-               stored_player_sound(&b[OFF_PLAYER]) && n <= stored_player_bag_room(&b[OFF_PLAYER]);
+               stored_player_sound(&b[OFF_PLAYER], course) && n <= stored_player_bag_room(&b[OFF_PLAYER]);
   for (int32_t i = 0; sound && i < n; ++i) sound = stored_item_sound(&b[OFF_ITEMS + i * ITEM_BYTES]);
   if (!sound) {
     replay_count = at_start;

@@ -8,7 +8,9 @@
 #include "data/monster_table.h"
 #include "data/skill_table.h"
 #include "data/unique_item_table.h"
+#include "dungeon/conditions.h"
 #include "dungeon/floor_map.h"
+#include "dungeon/skill_tree.h"
 #include "dungeon/menu.h"
 #include "screen/anim_table.h"
 #include "screen/dungeon_view.h"
@@ -30,6 +32,23 @@ FloorObject* arrow_stack(int kind, int32_t count) {
   for (ItemSlot& slot : d->slots) slot.id = ABIL_NONE;
   object->picture = ARROW_PICTURE;
   return object;
+}
+
+// The conditions under which the player's commands are not read: asleep, or acting on its own
+// (berserk, charmed, revived, killing its allies). The rules give the player these only as timed
+// conditions of a few turns; any other trace of one in a stored player or item would keep the
+// run playing by itself without end.
+constexpr int COMMAND_TAKING[] = {ABIL_SLEEP, ABIL_BERSERK, ABIL_CHARM, ABIL_REVIVED, ABIL_ATTACKS_ALLIES};
+// The longest timed condition the rules give lasts 100 turns (a monster's invincibility; a
+// resistance only shortens one). Lasting ones hold CONDITION_LASTING.
+constexpr int32_t TIMED_TURNS_MAX = 100;
+// The most charges a counted buff starts with (stored power from a monster house).
+constexpr int32_t BUFF_CHARGES_MAX = 8;
+
+bool takes_commands(int32_t id) {
+  for (int k : COMMAND_TAKING)
+    if (id == k) return true;
+  return false;
 }
 
 }  // namespace
@@ -90,8 +109,10 @@ bool stored_item_sound(const uint8_t* at) {
   if (!stored_in_range(rarity, 0, 2)) return false;
   if (rarity == 2 && !stored_in_range(stored_get32(data, offsetof(ItemData, unique_index)), 0, UNIQUE_ITEM_COUNT - 1))
     return false;
-  for (int i = 0; i < ITEM_SLOTS; ++i)
-    if (!stored_in_range(stored_get32(data, offsetof(ItemData, slots) + i * sizeof(ItemSlot)), 0, ABIL_NONE)) return false;
+  for (int i = 0; i < ITEM_SLOTS; ++i) {
+    const int32_t id = stored_get32(data, offsetof(ItemData, slots) + i * sizeof(ItemSlot));
+    if (!stored_in_range(id, 0, ABIL_NONE) || takes_commands(id)) return false;
+  }
   return stored_double_within(data, offsetof(ItemData, main_value), EQUIPMENT_VALUE_LIMIT) &&
          stored_double_within(data, offsetof(ItemData, sub_value), EQUIPMENT_VALUE_LIMIT);
 }
@@ -119,7 +140,50 @@ int64_t stored_player_bag_room(const uint8_t* at) {
   return int64_t{stored_get32(at + OFF_PLAYER_DATA, offsetof(PlayerData, pages))} * MENU_PAGE_ROWS;
 }
 
-bool stored_player_sound(const uint8_t* at) {
+// The player's skill tree and ability tables as the rules keep them. The tree is the one its jobs
+// lay out (the run's rule version is in force when a save or snapshot is read); the learned
+// abilities are the course's experience bonus plus the amounts of the learned ability nodes; a
+// timed entry counts down from at most TIMED_TURNS_MAX or is lasting; a counted buff holds at
+// most BUFF_CHARGES_MAX charges; and the conditions that take the player's commands away are
+// timed only, in the unit's live array too (it keeps the value given until the count runs out).
+static bool stored_abilities_sound(const uint8_t* at, int32_t course) {
+  const uint8_t* p = at + OFF_PLAYER_DATA;
+  int32_t tree[PLAYER_NODES][SKILL_NODE_WORDS];
+  player_tree_fill(tree, stored_get32(p, offsetof(PlayerData, job)), stored_get32(p, offsetof(PlayerData, second_job)));
+  const uint8_t* stored_tree = p + offsetof(PlayerData, nodes);
+  if (std::memcmp(tree, stored_tree, sizeof tree) != 0) {
+    // The tree screen gives the resistance nodes the course's amount the first time it opens.
+    resistance_node_amounts(tree, course);
+    if (std::memcmp(tree, stored_tree, sizeof tree) != 0) return false;
+  }
+  int64_t learned[ABILITY_SLOTS] = {};
+  learned[ABIL_EXPERIENCE_UP] = course_experience_bonus(course);
+  for (int n = 0; n < PLAYER_NODES; ++n) {
+    const uint8_t mark = p[offsetof(PlayerData, node_learned) + n];
+    if (mark > 1) return false;
+    if (mark == 1 && tree[n][0] == NODE_ABILITY && tree[n][1] >= 0 && tree[n][1] < ABILITY_SLOTS)
+      learned[tree[n][1]] += tree[n][2] == 0 ? 1 : tree[n][2];
+  }
+  for (int k = 0; k < ABILITY_SLOTS; ++k) {
+    const int32_t timed = stored_get32(p, offsetof(PlayerData, timed_abilities) + 4 * k);
+    const int32_t charges = stored_get32(p, offsetof(PlayerData, charge_abilities) + 4 * k);
+    if (stored_get32(p, offsetof(PlayerData, base_abilities) + 4 * k) != learned[k] ||
+        !(stored_in_range(timed, 0, TIMED_TURNS_MAX) || timed == CONDITION_LASTING) ||
+        !stored_in_range(charges, 0, BUFF_CHARGES_MAX))
+      return false;
+  }
+  for (int k : COMMAND_TAKING) {
+    const int32_t timed = stored_get32(p, offsetof(PlayerData, timed_abilities) + 4 * k);
+    const int32_t live = stored_get32(at, offsetof(Unit, abilities) + 4 * k);
+    if (timed < 0 || stored_get32(p, offsetof(PlayerData, equip_abilities) + 4 * k) != 0 ||
+        stored_get32(p, offsetof(PlayerData, charge_abilities) + 4 * k) != 0 ||
+        !stored_in_range(live, 0, TIMED_TURNS_MAX) || (live != 0 && timed == 0))
+      return false;
+  }
+  return true;
+}
+
+bool stored_player_sound(const uint8_t* at, int32_t course) {
   const uint8_t* p = at + OFF_PLAYER_DATA;
   auto word = [p](size_t offset) { return stored_get32(p, offset); };
   if (stored_get32(at, offsetof(Unit, kind)) != UNIT_PLAYER || !stored_unit_sound(at) || !stored_unit_numbers_sound(at) ||
@@ -147,13 +211,7 @@ bool stored_player_sound(const uint8_t* at) {
     if (!stored_in_range(word(offsetof(PlayerData, skills) + 4 * i), 0, SKILL_NONE)) return false;
   for (int k = 0; k < 3; ++k)
     if (!stored_in_range(word(offsetof(PlayerData, shortcuts) + 4 * k), 0, SKILL_NONE)) return false;
-  for (int n = 0; n < PLAYER_NODES; ++n) {
-    const size_t node = offsetof(PlayerData, nodes) + n * sizeof(SkillNode);
-    if (word(node + offsetof(SkillNode, type)) == NODE_SKILL &&
-        !stored_in_range(word(node + offsetof(SkillNode, id)), 0, SKILL_COUNT - 1))
-      return false;
-  }
-  return true;
+  return stored_abilities_sound(at, course);
 }
 
 Unit* stored_player_read(const uint8_t* at) {

@@ -38,7 +38,8 @@ int64_t stored_player_bag_room(const uint8_t* at);
 
 void stored_item_write(uint8_t* at, const FloorObject* item);
 // An item image: class item, a kind of item_table, a picture of the animation table, ability
-// ids of the ability table, a unique's row when it is one, and numbers for its two values.
+// ids of the ability table (none that takes the player's commands away), a unique's row when it
+// is one, and numbers for its two values.
 bool stored_item_sound(const uint8_t* at);
 FloorObject* stored_item_read(const uint8_t* at);
 
@@ -47,10 +48,11 @@ void stored_player_write(uint8_t* at, const Unit* player);
 // last value.
 constexpr int32_t STORED_POINTS_MAX = 999999999;
 constexpr int32_t CHAIN_MAX = 99;
-// A player image: kind player, a sound unit, jobs of job_table, a room of the floor, a picture
-// set, skill numbers of skill_table wherever it keeps one, hunger and regeneration as fractions
-// of a point, and score terms within their bounds.
-bool stored_player_sound(const uint8_t* at);
+// A player image of a run of `course`: kind player, a sound unit, jobs of job_table, a room of
+// the floor, a picture set, skill numbers of skill_table wherever it keeps one, hunger and
+// regeneration as fractions of a point, score terms within their bounds, the skill tree of its
+// jobs and ability tables as the rules keep them.
+bool stored_player_sound(const uint8_t* at, int32_t course);
 // A new player unit with new PlayerData, six new arrow stacks and an empty defeated list; its
 // animation starts afresh and it has no target.
 Unit* stored_player_read(const uint8_t* at);

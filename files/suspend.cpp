@@ -196,7 +196,7 @@ bool unit_walk(Reader& r, PtrList* list, bool apply, const uint8_t** player) {
   const int32_t kind = stored_get32(r.bytes, r.at);
   if (kind == UNIT_PLAYER) {
     const uint8_t* record = r.take(STORED_PLAYER_BYTES);
-    if (!record || !stored_player_sound(record)) return false;
+    if (!record || !stored_player_sound(record, stored_get32(r.bytes, OFF_COURSE))) return false;
     *player = record;
     if (apply) {
       player_unit = stored_player_read(record);

@@ -52,6 +52,7 @@ class ReplaySnapshot : public ::testing::Test {
     player->player->gold = 1234;
     player->player->job = 4;
     player->player->second_job = 19;
+    player_tree_fill(player->player->nodes, 4, 19);  // the tree its job lays out
     player->player->arrow_stacks[2]->item->count = 17;
     player->player->defeated = plist_new();
     player_unit = player;
@@ -238,6 +239,11 @@ TEST_F(ReplaySnapshot, DamagedSnapshotLeavesTheRunAlone) {
       {"skill node naming no skill",
        {PLAYER + static_cast<int>(offsetof(PlayerData, nodes)), NODE_SKILL},
        {PLAYER + static_cast<int>(offsetof(PlayerData, nodes)) + 4, SKILL_COUNT}},
+      // A player that would sleep for good: the rules give sleep only as a timed condition of a
+      // few turns, never as a buff's charges, a learned ability or an equipment's.
+      {"a sleep charge", {at(offsetof(PlayerData, charge_abilities) + 4 * ABIL_SLEEP), 1412300800}},
+      {"sleep learnt from no node", {at(offsetof(PlayerData, base_abilities) + 4 * ABIL_SLEEP), 11862016}},
+      {"equipment that puts its wearer to sleep", {ITEM + static_cast<int>(offsetof(ItemData, slots)), ABIL_SLEEP}},
       {"item ability beyond the ability table", {ITEM + static_cast<int>(offsetof(ItemData, slots)), ABIL_NONE + 1}},
       {"item rarity out of range", {ITEM + static_cast<int>(offsetof(ItemData, rarity)), 3}},
       {"unique item beyond the named ones",

@@ -25,7 +25,9 @@
 #include "dungeon/dungeon_run.h"
 #include "dungeon/floor_entry.h"
 #include "dungeon/input.h"
+#include "dungeon/conditions.h"
 #include "dungeon/menu.h"
+#include "dungeon/skill_tree.h"
 #include "dungeon/state_hash.h"
 #include "dungeon/turn_phases.h"
 #include "files/replay.h"
@@ -119,6 +121,7 @@ TEST_F(SuspendFile, SummaryShowsJobsCourseFloorAndThePlayersPoints) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.second);
     course = 2;
+    player_unit->player->base_abilities[ABIL_EXPERIENCE_UP] = 0;  // course 2 gives no experience bonus
     job = 3;
     second_job = c.second;
     floor_number = c.floor;
@@ -212,6 +215,7 @@ TEST_F(SuspendFile, RefusedSavesEndTheProgramAndAreGone) {
   const size_t player_data = units + 4 + UNIT_STORED_SIZE;  // the player's record comes first
   const size_t monster_record = units + 4 + STORED_PLAYER_BYTES;
   const size_t rooms = 55779;
+  const size_t MONSTER_RECORD = UNIT_STORED_SIZE + MONSTER_DATA_STORED_SIZE + 8;  // its items follow
   const Case cases[] = {
       {"missing", nullptr},
       {"cut short", [](std::vector<uint8_t>& b) { b.resize(b.size() > 10 ? b.size() - 10 : 0); }},
@@ -250,6 +254,25 @@ TEST_F(SuspendFile, RefusedSavesEndTheProgramAndAreGone) {
          for (size_t field : {offsetof(Unit, x), offsetof(Unit, y)})
            std::memcpy(&b[monster_record + field], &b[units + 4 + field], 4);
        }},
+      // The player's abilities as the rules keep them. The fixture's player is a new one of
+      // course 0: it has learnt no node, its only learned ability is the course's experience
+      // bonus of 20 %, and it is under no condition. Sleep, found by fuzzing as a charge of
+      // 1,412,300,800 and as a learned value of 11,862,016, made the continued run play on by
+      // itself for over a million turns without reading a command.
+      {"a sleep charge", [&](std::vector<uint8_t>& b) { put32(b, player_data + offsetof(PlayerData, charge_abilities) + 4 * ABIL_SLEEP, 1412300800); }},
+      {"sleep learnt from no node", [&](std::vector<uint8_t>& b) { put32(b, player_data + offsetof(PlayerData, base_abilities) + 4 * ABIL_SLEEP, 11862016); }},
+      {"a lasting sleep", [&](std::vector<uint8_t>& b) { put32(b, player_data + offsetof(PlayerData, timed_abilities) + 4 * ABIL_SLEEP, CONDITION_LASTING); }},
+      {"asleep with no turns of sleep left", [&](std::vector<uint8_t>& b) { put32(b, units + 4 + offsetof(Unit, abilities) + 4 * ABIL_SLEEP, 3); }},
+      {"berserk from equipment", [&](std::vector<uint8_t>& b) { put32(b, player_data + offsetof(PlayerData, equip_abilities) + 4 * ABIL_BERSERK, 1); }},
+      {"a resistance no learnt node gives", [&](std::vector<uint8_t>& b) { put32(b, player_data + offsetof(PlayerData, base_abilities) + 4 * 55, 100); }},
+      {"no experience bonus in course 0", [&](std::vector<uint8_t>& b) { put32(b, player_data + offsetof(PlayerData, base_abilities) + 4 * ABIL_EXPERIENCE_UP, 0); }},
+      {"a tree node its jobs do not have", [&](std::vector<uint8_t>& b) { put32(b, player_data + offsetof(PlayerData, nodes) + 5 * sizeof(SkillNode) + offsetof(SkillNode, amount), 1000); }},
+      {"a learnt mark other than 0 and 1", [&](std::vector<uint8_t>& b) { b[player_data + offsetof(PlayerData, node_learned)] = 2; }},
+      {"poison for 101 turns", [&](std::vector<uint8_t>& b) { put32(b, player_data + offsetof(PlayerData, timed_abilities) + 4 * ABIL_POISON, 101); }},
+      {"stored power of 9 charges", [&](std::vector<uint8_t>& b) { put32(b, player_data + offsetof(PlayerData, charge_abilities) + 4 * ABIL_STORED_POWER, 9); }},
+      {"a monster's item that charms its wearer", [&](std::vector<uint8_t>& b) {
+         put32(b, monster_record + MONSTER_RECORD + FLOOR_OBJECT_STORED_SIZE + offsetof(ItemData, slots), ABIL_CHARM);
+       }},
       {"log without its closing mark",
        [&](std::vector<uint8_t>& b) { b[b.size() - 12 * 4096 * replay_blocks + 12 * (replay_count - 1)] = 0; }},
       {"a byte more", [&](std::vector<uint8_t>& b) {
@@ -276,6 +299,32 @@ TEST_F(SuspendFile, RefusedSavesEndTheProgramAndAreGone) {
     // A refused load leaves the run it was given alone.
     EXPECT_EQ(player_unit, static_cast<Unit*>(unit_list->items[0]));
   }
+}
+
+// The checks on the player's abilities take every value the rules can leave: in course 3 the tree
+// screen has given the resistance nodes 30 (the job table says 100) and poison resistance was
+// learnt at 30; sleep given for 4 turns (no sleep resistance) has counted down 1; stored power
+// from a monster house holds 8 charges; item sight is lasting. The save loads with all of it.
+TEST_F(SuspendFile, APlayerWithLearntAbilitiesConditionsAndBuffsLoads) {
+  course = 3;
+  PlayerData* p = player_unit->player;
+  p->base_abilities[ABIL_EXPERIENCE_UP] = 0;  // course 3 gives no experience bonus
+  resistance_node_amounts();
+  p->skill_points = 1;
+  ASSERT_TRUE(skill_tree_learn(5));
+  unit_apply_buff(nullptr, player_unit, ABIL_STORED_POWER, 8);
+  unit_apply_status(player_unit, player_unit, ABIL_ITEM_SIGHT, CONDITION_LASTING);
+  unit_apply_status(nullptr, player_unit, ABIL_SLEEP, 4);
+  p->timed_abilities[ABIL_SLEEP] -= 1;  // aged, the unit's array not yet rebuilt
+  suspend_save();
+
+  ASSERT_EQ(exit_code_of(suspend_load), -1);
+  p = player_unit->player;
+  EXPECT_EQ(p->base_abilities[55], 30);
+  EXPECT_EQ(p->timed_abilities[ABIL_SLEEP], 3);
+  EXPECT_EQ(player_unit->abilities[ABIL_SLEEP], 4);
+  EXPECT_EQ(p->charge_abilities[ABIL_STORED_POWER], 8);
+  EXPECT_EQ(p->timed_abilities[ABIL_ITEM_SIGHT], CONDITION_LASTING);
 }
 
 // A save that cannot be written (here its temporary file cannot be made) reports it and leaves

@@ -75,6 +75,7 @@ int replay_snapshot_load(int32_t size) {
   bool sound = n >= 0 && n <= MAX_ITEMS && snapshot_size(n) == static_cast<size_t>(size) &&
                stored_player_sound(&b[OFF_PLAYER], course) && n <= stored_player_bag_room(&b[OFF_PLAYER]);
   for (int32_t i = 0; sound && i < n; ++i) sound = stored_item_sound(&b[OFF_ITEMS + i * ITEM_BYTES]);
+  sound = sound && stored_worn_sound(&b[OFF_ITEMS], n);
   if (!sound) {
     replay_count = at_start;
     return -1;

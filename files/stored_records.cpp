@@ -1,8 +1,10 @@
 #include "files/stored_records.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
+#include "data/equip_ability_table.h"
 #include "data/item_table.h"
 #include "data/job_table.h"
 #include "data/monster_table.h"
@@ -44,6 +46,40 @@ constexpr int COMMAND_TAKING[] = {ABIL_SLEEP, ABIL_BERSERK, ABIL_CHARM, ABIL_REV
 constexpr int32_t TIMED_TURNS_MAX = 100;
 // The most charges a counted buff starts with (stored power from a monster house).
 constexpr int32_t BUFF_CHARGES_MAX = 8;
+
+// The most a worn item's ability slot holds: the largest value the equipment, named-item and
+// merge tables give, tripled when a named item takes a merge of its own kind.
+int32_t item_slot_value_max() {
+  static const int32_t max = [] {
+    int32_t largest = 0;
+    auto take = [&](int32_t id, int32_t value) {
+      if (id != ABIL_NONE) largest = std::max(largest, std::abs(value));
+    };
+    for (const auto& kind : equip_ability_table)
+      for (const EquipAbilityEntry& entry : kind)
+        if (entry.weight > 0)
+          for (int32_t value : entry.values) take(entry.id, value);
+    for (const UniqueItemRow& row : unique_item_table)
+      for (const AbilityPair& pair : row.pairs) take(pair.id, pair.value);
+    for (const ItemRow& row : item_table)
+      for (const AbilityPair& pair : row.pairs) take(pair.id, pair.value);
+    return 3 * largest;
+  }();
+  return max;
+}
+
+// At most three rings and two weapons or shields are worn at once; the player's equipment table
+// is the sum of their slots.
+constexpr int32_t WORN_RINGS_MAX = 3;
+constexpr int32_t WORN_ARMS_MAX = 2;
+int32_t equipment_value_max() { return (WORN_RINGS_MAX + WORN_ARMS_MAX) * ITEM_SLOTS * item_slot_value_max(); }
+
+// A monster's abilities are flags and counts of its row (10 at most per listing of a percentage,
+// 20 listings), turn counts of its conditions (at most 100, or lasting), a buff's charges (at most
+// 8) and, on a bomb, its thrower's bomb power (a point per learned node and what worn named items
+// give, under 200); a thousand is beyond all of them. Counts such as the dark stalkers a monster
+// leaves or the length of a bomb's chain are walked one by one.
+constexpr int32_t MONSTER_ABILITY_MAX = 1000;
 
 bool takes_commands(int32_t id) {
   for (int k : COMMAND_TAKING)
@@ -92,6 +128,25 @@ bool stored_unit_numbers_sound(const uint8_t* at) {
          int64_t{hp} + shield <= STAT_MAX;
 }
 
+bool stored_monster_abilities_sound(const uint8_t* at) {
+  for (int k = 0; k < ABILITY_SLOTS; ++k)
+    if (!stored_in_range(stored_get32(at, offsetof(Unit, abilities) + 4 * k), CONDITION_LASTING, MONSTER_ABILITY_MAX))
+      return false;
+  return true;
+}
+
+bool stored_worn_sound(const uint8_t* items, int32_t n) {
+  int32_t rings = 0, arms = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    const uint8_t* item = items + i * STORED_ITEM_BYTES;
+    if (!item[FLOOR_OBJECT_STORED_SIZE + offsetof(ItemData, equipped)]) continue;
+    const int32_t category = item_table[stored_get32(item, OFF_KIND)].category;
+    rings += category == CAT_RING;
+    arms += category == CAT_WEAPON || category == CAT_SHIELD;
+  }
+  return rings <= WORN_RINGS_MAX && arms <= WORN_ARMS_MAX;
+}
+
 void stored_item_write(uint8_t* at, const FloorObject* item) {
   std::memcpy(at, item, FLOOR_OBJECT_STORED_SIZE);
   std::memcpy(at + FLOOR_OBJECT_STORED_SIZE, item->item, ITEM_DATA_STORED_SIZE);
@@ -111,7 +166,10 @@ bool stored_item_sound(const uint8_t* at) {
     return false;
   for (int i = 0; i < ITEM_SLOTS; ++i) {
     const int32_t id = stored_get32(data, offsetof(ItemData, slots) + i * sizeof(ItemSlot));
-    if (!stored_in_range(id, 0, ABIL_NONE) || takes_commands(id)) return false;
+    const int32_t value = stored_get32(data, offsetof(ItemData, slots) + i * sizeof(ItemSlot) + offsetof(ItemSlot, value));
+    if (!stored_in_range(id, 0, ABIL_NONE) || takes_commands(id) ||
+        !stored_in_range(value, -item_slot_value_max(), item_slot_value_max()))
+      return false;
   }
   return stored_double_within(data, offsetof(ItemData, main_value), EQUIPMENT_VALUE_LIMIT) &&
          stored_double_within(data, offsetof(ItemData, sub_value), EQUIPMENT_VALUE_LIMIT);
@@ -167,7 +225,9 @@ static bool stored_abilities_sound(const uint8_t* at, int32_t course) {
   for (int k = 0; k < ABILITY_SLOTS; ++k) {
     const int32_t timed = stored_get32(p, offsetof(PlayerData, timed_abilities) + 4 * k);
     const int32_t charges = stored_get32(p, offsetof(PlayerData, charge_abilities) + 4 * k);
+    const int32_t worn = stored_get32(p, offsetof(PlayerData, equip_abilities) + 4 * k);
     if (stored_get32(p, offsetof(PlayerData, base_abilities) + 4 * k) != learned[k] ||
+        !stored_in_range(worn, -equipment_value_max(), equipment_value_max()) ||
         !(stored_in_range(timed, 0, TIMED_TURNS_MAX) || timed == CONDITION_LASTING) ||
         !stored_in_range(charges, 0, BUFF_CHARGES_MAX))
       return false;

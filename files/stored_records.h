@@ -36,10 +36,15 @@ bool stored_unit_numbers_sound(const uint8_t* at);
 // The items the stored player's bag holds at most: its pages of eleven rows.
 int64_t stored_player_bag_room(const uint8_t* at);
 
+// A monster image's abilities within what its row, conditions, buffs and bombs give.
+bool stored_monster_abilities_sound(const uint8_t* at);
+// No more rings, weapons and shields worn among n sound item images than a player can wear.
+bool stored_worn_sound(const uint8_t* items, int32_t n);
+
 void stored_item_write(uint8_t* at, const FloorObject* item);
 // An item image: class item, a kind of item_table, a picture of the animation table, ability
-// ids of the ability table (none that takes the player's commands away), a unique's row when it
-// is one, and numbers for its two values.
+// ids of the ability table (none that takes the player's commands away) with values the tables
+// give, a unique's row when it is one, and numbers for its two values.
 bool stored_item_sound(const uint8_t* at);
 FloorObject* stored_item_read(const uint8_t* at);
 

@@ -205,7 +205,8 @@ bool unit_walk(Reader& r, PtrList* list, bool apply, const uint8_t** player) {
     return true;
   }
   const uint8_t* record = r.take(MONSTER_RECORD_BYTES);
-  if (kind != UNIT_MONSTER || !record || !stored_unit_sound(record)) return false;
+  if (kind != UNIT_MONSTER || !record || !stored_unit_sound(record) || !stored_monster_abilities_sound(record))
+    return false;
   const int32_t row = stored_get32(record, UNIT_STORED_SIZE + MONSTER_DATA_STORED_SIZE);
   const int32_t n = stored_get32(record, UNIT_STORED_SIZE + MONSTER_DATA_STORED_SIZE + 4);
   if (!stored_in_range(row, 0, MONSTER_ROWS - 1) || !stored_in_range(n, 0, MAX_OBJECTS)) return false;
@@ -338,7 +339,7 @@ bool save_walk(const std::vector<uint8_t>& bytes, bool apply, int32_t* track) {
   int32_t n = 0;
   const uint8_t* items;
   if (!r.get32(&n) || !stored_in_range(n, 0, MAX_OBJECTS) || n > stored_player_bag_room(player) ||
-      !(items = r.take(n * STORED_ITEM_BYTES)) || !items_sound(items, n))
+      !(items = r.take(n * STORED_ITEM_BYTES)) || !items_sound(items, n) || !stored_worn_sound(items, n))
     return false;
   if (apply) items_read(inventory, items, n);
   if (!floor_objects_walk(r, apply)) return false;

@@ -270,6 +270,17 @@ TEST_F(SuspendFile, RefusedSavesEndTheProgramAndAreGone) {
       {"a learnt mark other than 0 and 1", [&](std::vector<uint8_t>& b) { b[player_data + offsetof(PlayerData, node_learned)] = 2; }},
       {"poison for 101 turns", [&](std::vector<uint8_t>& b) { put32(b, player_data + offsetof(PlayerData, timed_abilities) + 4 * ABIL_POISON, 101); }},
       {"stored power of 9 charges", [&](std::vector<uint8_t>& b) { put32(b, player_data + offsetof(PlayerData, charge_abilities) + 4 * ABIL_STORED_POWER, 9); }},
+      // Numbers walked one by one: the dark stalkers a defeated monster leaves, the length of a
+      // bomb's chain (its thrower's bomb power, ability 201). Legal values stay below 200; a
+      // monster's are held to 1,000 and the player's equipment to what five worn pieces give:
+      // the tables' largest slot value is 100 (a resistance), 300 when tripled on a named item,
+      // and five pieces of ten slots give at most 15,000.
+      {"a monster leaving a billion dark stalkers", [&](std::vector<uint8_t>& b) { put32(b, monster_record + offsetof(Unit, abilities) + 4 * 144, 1000000000); }},
+      {"a monster's ability of 1,001", [&](std::vector<uint8_t>& b) { put32(b, monster_record + offsetof(Unit, abilities) + 4 * 20, 1001); }},
+      {"bomb power of 15,001 from equipment", [&](std::vector<uint8_t>& b) { put32(b, player_data + offsetof(PlayerData, equip_abilities) + 4 * 201, 15001); }},
+      {"an item's slot worth 301", [&](std::vector<uint8_t>& b) {
+         put32(b, monster_record + MONSTER_RECORD + FLOOR_OBJECT_STORED_SIZE + offsetof(ItemData, slots) + offsetof(ItemSlot, value), 301);
+       }},
       {"a monster's item that charms its wearer", [&](std::vector<uint8_t>& b) {
          put32(b, monster_record + MONSTER_RECORD + FLOOR_OBJECT_STORED_SIZE + offsetof(ItemData, slots), ABIL_CHARM);
        }},
@@ -325,6 +336,30 @@ TEST_F(SuspendFile, APlayerWithLearntAbilitiesConditionsAndBuffsLoads) {
   EXPECT_EQ(player_unit->abilities[ABIL_SLEEP], 4);
   EXPECT_EQ(p->charge_abilities[ABIL_STORED_POWER], 8);
   EXPECT_EQ(p->timed_abilities[ABIL_ITEM_SIGHT], CONDITION_LASTING);
+}
+
+// A player wears at most three rings and two weapons or shields: a bag with a fourth ring or a
+// third weapon on is damage (each adds its slots to every turn's equipment sums), while three
+// rings and a weapon and a shield load.
+TEST_F(SuspendFile, ABagWearingMoreThanAPlayerCanIsRefused) {
+  constexpr int RING = 140, WEAPON = 120;
+  struct Case {
+    int rings, weapons;
+    bool loads;
+  };
+  for (const Case& c : {Case{3, 2, true}, Case{4, 0, false}, Case{0, 3, false}}) {
+    SCOPED_TRACE(testing::Message() << c.rings << " rings, " << c.weapons << " weapons");
+    headless_reset();
+    while (inventory->count > 1) floor_object_free(static_cast<FloorObject*>(plist_pop(inventory)));
+    for (int i = 0; i < c.rings + c.weapons; ++i) {
+      FloorObject* item = item_create(i < c.rings ? RING : WEAPON);
+      item->item->equipped = 1;
+      plist_append(inventory, item);
+    }
+    suspend_save();
+    ASSERT_EQ(exit_code_of(suspend_load), c.loads ? -1 : 1);
+    EXPECT_EQ(inventory->count, 1 + c.rings + c.weapons);
+  }
 }
 
 // A save that cannot be written (here its temporary file cannot be made) reports it and leaves

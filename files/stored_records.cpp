@@ -1,6 +1,7 @@
 #include "files/stored_records.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 
@@ -47,13 +48,13 @@ constexpr int32_t TIMED_TURNS_MAX = 100;
 // The most charges a counted buff starts with (stored power from a monster house).
 constexpr int32_t BUFF_CHARGES_MAX = 8;
 
-// The most a worn item's ability slot holds: the largest value the equipment, named-item and
-// merge tables give, tripled when a named item takes a merge of its own kind.
-int32_t item_slot_value_max() {
-  static const int32_t max = [] {
-    int32_t largest = 0;
-    auto take = [&](int32_t id, int32_t value) {
-      if (id != ABIL_NONE) largest = std::max(largest, std::abs(value));
+// The most an item's ability slot holds for each ability: the largest value the equipment,
+// named-item and merge tables give it, tripled when a named item takes a merge of its own kind.
+int32_t item_slot_value_max(int32_t id) {
+  static const std::array<int32_t, ABILITY_SLOTS> max = [] {
+    std::array<int32_t, ABILITY_SLOTS> largest{};
+    auto take = [&](int32_t ability, int32_t value) {
+      if (ability >= 0 && ability < ABILITY_SLOTS) largest[ability] = std::max(largest[ability], 3 * std::abs(value));
     };
     for (const auto& kind : equip_ability_table)
       for (const EquipAbilityEntry& entry : kind)
@@ -63,16 +64,16 @@ int32_t item_slot_value_max() {
       for (const AbilityPair& pair : row.pairs) take(pair.id, pair.value);
     for (const ItemRow& row : item_table)
       for (const AbilityPair& pair : row.pairs) take(pair.id, pair.value);
-    return 3 * largest;
+    return largest;
   }();
-  return max;
+  return id >= 0 && id < ABILITY_SLOTS ? max[id] : 0;
 }
 
 // At most three rings and two weapons or shields are worn at once; the player's equipment table
 // is the sum of their slots.
 constexpr int32_t WORN_RINGS_MAX = 3;
 constexpr int32_t WORN_ARMS_MAX = 2;
-int32_t equipment_value_max() { return (WORN_RINGS_MAX + WORN_ARMS_MAX) * ITEM_SLOTS * item_slot_value_max(); }
+int32_t equipment_value_max(int32_t id) { return (WORN_RINGS_MAX + WORN_ARMS_MAX) * ITEM_SLOTS * item_slot_value_max(id); }
 
 // A monster's abilities are flags and counts of its row (10 at most per listing of a percentage,
 // 20 listings), turn counts of its conditions (at most 100, or lasting), a buff's charges (at most
@@ -168,7 +169,7 @@ bool stored_item_sound(const uint8_t* at) {
     const int32_t id = stored_get32(data, offsetof(ItemData, slots) + i * sizeof(ItemSlot));
     const int32_t value = stored_get32(data, offsetof(ItemData, slots) + i * sizeof(ItemSlot) + offsetof(ItemSlot, value));
     if (!stored_in_range(id, 0, ABIL_NONE) || takes_commands(id) ||
-        !stored_in_range(value, -item_slot_value_max(), item_slot_value_max()))
+        (id != ABIL_NONE && !stored_in_range(value, -item_slot_value_max(id), item_slot_value_max(id))))
       return false;
   }
   return stored_double_within(data, offsetof(ItemData, main_value), EQUIPMENT_VALUE_LIMIT) &&
@@ -202,8 +203,8 @@ int64_t stored_player_bag_room(const uint8_t* at) {
 // lay out (the run's rule version is in force when a save or snapshot is read); the learned
 // abilities are the course's experience bonus plus the amounts of the learned ability nodes; a
 // timed entry counts down from at most TIMED_TURNS_MAX or is lasting; a counted buff holds at
-// most BUFF_CHARGES_MAX charges; and the conditions that take the player's commands away are
-// timed only, in the unit's live array too (it keeps the value given until the count runs out).
+// most BUFF_CHARGES_MAX charges; worn equipment gives no more than five pieces can; and the
+// conditions that take the player's commands away are timed only, in the unit's live array too.
 static bool stored_abilities_sound(const uint8_t* at, int32_t course) {
   const uint8_t* p = at + OFF_PLAYER_DATA;
   int32_t tree[PLAYER_NODES][SKILL_NODE_WORDS];
@@ -226,8 +227,13 @@ static bool stored_abilities_sound(const uint8_t* at, int32_t course) {
     const int32_t timed = stored_get32(p, offsetof(PlayerData, timed_abilities) + 4 * k);
     const int32_t charges = stored_get32(p, offsetof(PlayerData, charge_abilities) + 4 * k);
     const int32_t worn = stored_get32(p, offsetof(PlayerData, equip_abilities) + 4 * k);
+    // The live value is the four tables' sum (without the learned one under an ability seal) as
+    // of its last rebuild at a turn's end.
+    const int64_t live = stored_get32(at, offsetof(Unit, abilities) + 4 * k);
+    const int64_t live_min = std::min<int64_t>(0, learned[k]) - equipment_value_max(k) + CONDITION_LASTING;
+    const int64_t live_max = std::max<int64_t>(0, learned[k]) + equipment_value_max(k) + TIMED_TURNS_MAX + BUFF_CHARGES_MAX;
     if (stored_get32(p, offsetof(PlayerData, base_abilities) + 4 * k) != learned[k] ||
-        !stored_in_range(worn, -equipment_value_max(), equipment_value_max()) ||
+        !stored_in_range(worn, -equipment_value_max(k), equipment_value_max(k)) || live < live_min || live > live_max ||
         !(stored_in_range(timed, 0, TIMED_TURNS_MAX) || timed == CONDITION_LASTING) ||
         !stored_in_range(charges, 0, BUFF_CHARGES_MAX))
       return false;

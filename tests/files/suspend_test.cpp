@@ -272,14 +272,18 @@ TEST_F(SuspendFile, RefusedSavesEndTheProgramAndAreGone) {
       {"stored power of 9 charges", [&](std::vector<uint8_t>& b) { put32(b, player_data + offsetof(PlayerData, charge_abilities) + 4 * ABIL_STORED_POWER, 9); }},
       // Numbers walked one by one: the dark stalkers a defeated monster leaves, the length of a
       // bomb's chain (its thrower's bomb power, ability 201). Legal values stay below 200; a
-      // monster's are held to 1,000 and the player's equipment to what five worn pieces give:
-      // the tables' largest slot value is 100 (a resistance), 300 when tripled on a named item,
-      // and five pieces of ten slots give at most 15,000.
+      // monster's are held to 1,000, an item slot to the most the tables give its ability
+      // (tripled on a named item) and the player's equipment to five worn pieces of ten such
+      // slots. Bomb power is worth 2 at most (a named item), 6 tripled, so 300 worn; a poison
+      // resistance slot is worth 100 at most, 300 tripled.
       {"a monster leaving a billion dark stalkers", [&](std::vector<uint8_t>& b) { put32(b, monster_record + offsetof(Unit, abilities) + 4 * 144, 1000000000); }},
       {"a monster's ability of 1,001", [&](std::vector<uint8_t>& b) { put32(b, monster_record + offsetof(Unit, abilities) + 4 * 20, 1001); }},
-      {"bomb power of 15,001 from equipment", [&](std::vector<uint8_t>& b) { put32(b, player_data + offsetof(PlayerData, equip_abilities) + 4 * 201, 15001); }},
-      {"an item's slot worth 301", [&](std::vector<uint8_t>& b) {
-         put32(b, monster_record + MONSTER_RECORD + FLOOR_OBJECT_STORED_SIZE + offsetof(ItemData, slots) + offsetof(ItemSlot, value), 301);
+      {"bomb power of 301 from equipment", [&](std::vector<uint8_t>& b) { put32(b, player_data + offsetof(PlayerData, equip_abilities) + 4 * 201, 301); }},
+      {"the player's bomb power beyond its tables", [&](std::vector<uint8_t>& b) { put32(b, units + 4 + offsetof(Unit, abilities) + 4 * 201, 1000000000); }},
+      {"a poison resistance slot worth 301", [&](std::vector<uint8_t>& b) {
+         const size_t slot = monster_record + MONSTER_RECORD + FLOOR_OBJECT_STORED_SIZE + offsetof(ItemData, slots);
+         put32(b, slot + offsetof(ItemSlot, id), 55);
+         put32(b, slot + offsetof(ItemSlot, value), 301);
        }},
       {"a monster's item that charms its wearer", [&](std::vector<uint8_t>& b) {
          put32(b, monster_record + MONSTER_RECORD + FLOOR_OBJECT_STORED_SIZE + offsetof(ItemData, slots), ABIL_CHARM);
@@ -326,14 +330,15 @@ TEST_F(SuspendFile, APlayerWithLearntAbilitiesConditionsAndBuffsLoads) {
   unit_apply_buff(nullptr, player_unit, ABIL_STORED_POWER, 8);
   unit_apply_status(player_unit, player_unit, ABIL_ITEM_SIGHT, CONDITION_LASTING);
   unit_apply_status(nullptr, player_unit, ABIL_SLEEP, 4);
-  p->timed_abilities[ABIL_SLEEP] -= 1;  // aged, the unit's array not yet rebuilt
+  p->timed_abilities[ABIL_SLEEP] -= 1;  // a turn's end: aged, then the unit's array rebuilt
+  unit_recompute_abilities(player_unit);
   suspend_save();
 
   ASSERT_EQ(exit_code_of(suspend_load), -1);
   p = player_unit->player;
   EXPECT_EQ(p->base_abilities[55], 30);
   EXPECT_EQ(p->timed_abilities[ABIL_SLEEP], 3);
-  EXPECT_EQ(player_unit->abilities[ABIL_SLEEP], 4);
+  EXPECT_EQ(player_unit->abilities[ABIL_SLEEP], 3);
   EXPECT_EQ(p->charge_abilities[ABIL_STORED_POWER], 8);
   EXPECT_EQ(p->timed_abilities[ABIL_ITEM_SIGHT], CONDITION_LASTING);
 }

@@ -284,7 +284,7 @@ void player_new_game_setup() {
   unit->grid_x = unit->grid_y = -1;
 
   p->monster_half_turn = 0;
-  p->pages = 3;
+  p->pages = BAG_PAGES;
   p->word_1135 = 2;
   p->reserved_4616 = 0;
   p->state = 3;

@@ -114,6 +114,7 @@ constexpr size_t PLAYER_DATA_STORED_SIZE = 46128;
 constexpr int SKILL_NODE_WORDS = 25;
 constexpr int PLAYER_NODES = 400;
 constexpr int PLAYER_SKILLS = 220;
+constexpr int32_t BAG_PAGES = 3;  // the pages of eleven rows every player's bag has
 
 // Word indices and byte offsets of the stored layout are checked below.
 struct PlayerData {

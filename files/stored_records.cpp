@@ -260,6 +260,7 @@ bool stored_player_sound(const uint8_t* at, int32_t course) {
   // keeps (learnt skills, shortcuts, the mimicked skill, the skill nodes of its tree) index
   // tables.
   if (!stored_in_range(word(offsetof(PlayerData, room)), -1, ROOM_COUNT - 1) ||
+      word(offsetof(PlayerData, pages)) != BAG_PAGES ||
       !stored_in_range(word(offsetof(PlayerData, tile_set)), 0, TILE_SETS - 1) ||
       !stored_in_range(word(offsetof(PlayerData, mimic_skill)), 0, SKILL_COUNT - 1) ||
       !stored_double_within(p, offsetof(PlayerData, regen), CARRIED_FRACTION_LIMIT) ||

@@ -54,7 +54,7 @@ void stored_player_write(uint8_t* at, const Unit* player);
 constexpr int32_t STORED_POINTS_MAX = 999999999;
 constexpr int32_t CHAIN_MAX = 99;
 // A player image of a run of `course`: kind player, a sound unit, jobs of job_table, a room of
-// the floor, a picture set, skill numbers of skill_table wherever it keeps one, hunger and
+// the floor, the bag's pages, a picture set, skill numbers of skill_table wherever it keeps one, hunger and
 // regeneration as fractions of a point, score terms within their bounds, the skill tree of its
 // jobs and ability tables as the rules keep them.
 bool stored_player_sound(const uint8_t* at, int32_t course);

@@ -233,6 +233,9 @@ TEST_F(SuspendFile, RefusedSavesEndTheProgramAndAreGone) {
       {"monster's MP below 0", [&](std::vector<uint8_t>& b) { put32(b, monster_record + offsetof(Unit, mp), -1); }},
       // The bag holds its pages of eleven rows: no page holds none of the item carried.
       {"more items than the bag's pages hold", [&](std::vector<uint8_t>& b) { put32(b, player_data + offsetof(PlayerData, pages), 0); }},
+      // Every bag has three pages; two hundred million of them overflow the bag's room of eleven
+      // rows a page.
+      {"a bag of 200,000,000 pages", [&](std::vector<uint8_t>& b) { put32(b, player_data + offsetof(PlayerData, pages), 200000000); }},
       {"monster row out of the table",
        [&](std::vector<uint8_t>& b) { put32(b, units + 4 + 47504 + 1352 + 36, MONSTER_ROWS); }},
       // Values read from the file that later turns would trust: hunger truncated to an integer

@@ -650,8 +650,21 @@ void name_kind(ItemRow* row, const char* name) {
                static_cast<uint8_t>(row->player_name[2 * i + 1]));
 }
 
-void name_not_given() {
-  if (replay_state == REPLAY_RECORDING) replay_put(REPLAY_NAME_CANCEL, 0, 0);
+// What naming says in the turn's log. A cancellation records which of its texts it said, so that
+// a playback says the same: the log's length decides where the message window waits for a key,
+// and every such wait reads a record.
+const char* const NAME_GIVEN = "名前を設定しました。";
+enum NameRefusal { REFUSED_LIST, REFUSED_EMPTY, REFUSED_PRICE, REFUSED_CHARACTER, REFUSALS };
+const char* const NAME_REFUSED[REFUSALS] = {
+    "キャンセルされました。名前は設定されません。",
+    "入力がキャンセルされました。名前は設定されません。",
+    "値段設定は店の中以外では出来ません。名前は設定されません。",
+    "入力文字に異常コードが含まれています。名前は設定されません。",
+};
+
+void name_not_given(NameRefusal why) {
+  if (replay_state == REPLAY_RECORDING) replay_put(REPLAY_NAME_CANCEL, why, 0);
+  mes_add(NAME_REFUSED[why]);
 }
 
 // A price name: the price, and the running number of names given in its band.
@@ -661,12 +674,13 @@ void price_name(const FloorObject* object, char* text, size_t size) {
   std::snprintf(text, size, "%dＧ－%d", price, number);
 }
 
-// Playback: the name as recorded, or nothing when the recording had a cancellation.
+// Playback: the name as recorded, or nothing when the recording had a cancellation; the log
+// says what the recording's did.
 void name_from_replay(const FloorObject* object) {
   char name[NAME_BYTES] = {};
   int read = 0;
+  int32_t code = 0, a = 0, b = 0;
   while (read < NAME_BYTES / 2) {
-    int32_t code = 0, a = 0, b = 0;
     replay_next(&code, &a, &b);
     if (code != REPLAY_ITEM_NAME) break;
     name[2 * read] = static_cast<char>(a);
@@ -678,6 +692,9 @@ void name_from_replay(const FloorObject* object) {
     row->kind_named = 1;
     std::memset(row->player_name, 0, sizeof row->player_name);
     std::memcpy(row->player_name, name, sizeof name);
+    mes_add(NAME_GIVEN);
+  } else if (code == REPLAY_NAME_CANCEL) {
+    mes_add(NAME_REFUSED[a >= 0 && a < REFUSALS ? a : REFUSED_LIST]);
   }
 }
 
@@ -711,10 +728,10 @@ bool name_character_ok(const char* text, size_t* i) {
   return (c >= '0' && c <= '9') || std::strchr("()+-[]", c) != nullptr;
 }
 
-// The typed name checked: the result line for the log, and whether the name was given.
-bool typed_name(const FloorObject* object, char* text, size_t size, const char** result) {
+// The typed name checked: whether the name was given, and why not.
+bool typed_name(const FloorObject* object, char* text, size_t size, NameRefusal* why) {
   if (text[0] == '\0') {
-    *result = "入力がキャンセルされました。名前は設定されません。";
+    *why = REFUSED_EMPTY;
     return false;
   }
   if (std::strcmp(text, "\\") == 0 && player_in_open_shop()) {
@@ -723,11 +740,11 @@ bool typed_name(const FloorObject* object, char* text, size_t size, const char**
   }
   for (size_t i = 0; text[i] != '\0';) {
     if (text[i] == '\\') {
-      *result = "値段設定は店の中以外では出来ません。名前は設定されません。";
+      *why = REFUSED_PRICE;
       return false;
     }
     if (!name_character_ok(text, &i)) {
-      *result = "入力文字に異常コードが含まれています。名前は設定されません。";
+      *why = REFUSED_CHARACTER;
       return false;
     }
   }
@@ -742,13 +759,15 @@ int itemname_message(TaskMsg* msg) {
   char text[64] = {};
   const int entered = InputTextLine(60, 108, 16, text, 1);
   if (entered != 1) text[0] = '\0';
-  const char* result = "名前を設定しました。";
-  if (typed_name(w->object, text, sizeof text, &result))
+  // The prompt leaves the window; the turn's log stays, as it does in a playback.
+  if (help_line_on == 1) mes_hide();
+  NameRefusal why = REFUSED_EMPTY;
+  if (typed_name(w->object, text, sizeof text, &why)) {
     name_kind(kind_of(w->object), text);
-  else
-    name_not_given();
-  if (help_line_on == 1) mes_clear();
-  mes_add(result);
+    mes_add(NAME_GIVEN);
+  } else {
+    name_not_given(why);
+  }
   task_send(task, task->parent, REPLY_NO_TURN, nullptr, 0);
   return 0;
 }
@@ -783,15 +802,14 @@ int selectitemname_message(TaskMsg* msg) {
       else
         std::snprintf(name, sizeof name, "%s", row_name);
       name_kind(kind_of(m->object), name);
-      mes_add("名前を設定しました。");
+      mes_add(NAME_GIVEN);
       task_send(task, task->parent, REPLY_NO_TURN, nullptr, 0);
       break;
     }
     case MENU_CANCEL:
       task_kill(input);
       replay_recording = 1;
-      name_not_given();
-      mes_add("キャンセルされました。名前は設定されません。");
+      name_not_given(REFUSED_LIST);
       task_send(task, task->parent, REPLY_NO_TURN, nullptr, 0);
       break;
     case MENU_MOVE: {

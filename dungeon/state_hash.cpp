@@ -232,8 +232,8 @@ void hash_unit(Hasher& h, const Unit* unit) {
     // - the pointer slots;
     // - the skill shortcuts: they are set from the skill list only while recording and a replay
     //   reads the chosen skill from the log instead, so they are input state;
-    // - the dash's stop flag: every message sets it and a dash clears it before it reads it, and
-    //   a replayed item name shows no message where the recorded naming did.
+    // - the dash's stop flag: every message sets it and a dash clears it before it reads it, so
+    //   it never changes what happens.
     struct Range {
       size_t at, size;
     };

@@ -206,6 +206,9 @@ int textput_message(TaskMsg* msg) {
       w->turn_log[0] = 0;
       w->timer = 0;
       break;
+    case MES_HIDE:
+      w->timer = 0;
+      break;
     case MES_WAIT_KEY:
       w->wait_requested = 1;
       break;
@@ -249,6 +252,10 @@ void mes_show(const char* text) {
 
 void mes_clear() {
   if (mes_window_task) task_send(nullptr, mes_window_task, MES_CLEAR, nullptr, 0);
+}
+
+void mes_hide() {
+  if (mes_window_task) task_send(nullptr, mes_window_task, MES_HIDE, nullptr, 0);
 }
 
 void mes_add(const char* text) {

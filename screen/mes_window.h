@@ -19,6 +19,7 @@ enum {
   MES_ADD = 111,       // data: const char* text; appended to the current turn's log
   MES_FLUSH = 112,     // data: int32 reply code; the sender gets it once the log has been read
   MES_SCROLLED = 113,  // the window to itself: a scroll has ended
+  MES_HIDE = 114,      // the shown text disappears; the turn log stays
 };
 
 constexpr int MES_SHOWN_SIZE = 2048;
@@ -49,6 +50,7 @@ extern Task* mes_window_task;  // the window while it exists
 // Each sends one message to the window; nothing happens while there is none.
 void mes_show(const char* text);
 void mes_clear();
+void mes_hide();
 void mes_add(const char* text);  // also stops a running dash, window or not
 void mes_wait_key();
 void mes_flush(Task* task, int code);

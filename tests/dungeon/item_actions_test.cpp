@@ -390,16 +390,20 @@ TEST_F(ItemCommands, TypedNamesAreCheckedAndPriceNamesNeedAnOpenShop) {
   FloorObject* grass = carry(GRASS);
   ItemRow& row = item_table[GRASS];
   const std::string price = std::to_string(item_price(grass));
+  // A refusal records which text it said: 1 an empty entry, 2 a price outside a shop, 3 a
+  // character not allowed (0 is the list's cancellation).
   struct Case {
     const char* what;
     const char* typed;
     bool in_shop;
     bool named;
     std::string name, message;
+    int32_t refusal = -1;
   };
   const Case cases[] = {
-      {"half-width letter", "ab", false, false, "", "入力文字に異常コードが含まれています。名前は設定されません。?"},
-      {"price outside a shop", "\\", false, false, "", "値段設定は店の中以外では出来ません。名前は設定されません。?"},
+      {"half-width letter", "ab", false, false, "", "入力文字に異常コードが含まれています。名前は設定されません。?", 3},
+      {"price outside a shop", "\\", false, false, "", "値段設定は店の中以外では出来ません。名前は設定されません。?", 2},
+      {"nothing typed", "", false, false, "", "入力がキャンセルされました。名前は設定されません。?", 1},
       {"digits and full-width", "草(12)", false, true, "草(12)", "名前を設定しました。?"},
       {"price in the shop", "\\", true, true, price + "Ｇ－1", "名前を設定しました。?"},
       {"the next in its band", "\\", true, true, price + "Ｇ－2", "名前を設定しました。?"},
@@ -420,6 +424,10 @@ TEST_F(ItemCommands, TypedNamesAreCheckedAndPriceNamesNeedAnOpenShop) {
     EXPECT_EQ(std::string(row.player_name), c.name);
     EXPECT_EQ(mes_log_text(), c.message);
     EXPECT_EQ(replay_count - records, c.named ? 10 : 1) << "ten name records, or one cancellation";
+    if (!c.named) {
+      EXPECT_EQ(replay_log[records].code, REPLAY_NAME_CANCEL);
+      EXPECT_EQ(replay_log[records].a, c.refusal) << "the text said, for the playback to say it too";
+    }
     task_kill(task_find_child(controller, &tas_ctr_itemname));
   }
   replay_free();
@@ -536,16 +544,22 @@ TEST_F(ItemCommands, NamesAreReadBackDuringPlayback) {
   // the answer goes straight to the controller's parent.
   const char* const name = "ひとつめのくさですね";  // ten full-width characters: 20 bytes
   ASSERT_EQ(std::strlen(name), 20u);
+  // The log says what the recording's said: a cancellation records which of its texts (0 the
+  // list's, 3 a typed name with a character not allowed); a short run (a damaged log) says
+  // nothing.
   struct Case {
     const char* what;
     int names;    // name records before the other record
     int other;    // the code of the record after them
+    int32_t a;    // its first number
     bool named;
+    const char* said;
   };
   const Case cases[] = {
-      {"ten name records", 10, 150, true},
-      {"a cancellation", 0, REPLAY_NAME_CANCEL, false},
-      {"three name records", 3, 150, false},
+      {"ten name records", 10, 150, 7, true, "名前を設定しました。?"},
+      {"a cancellation in the list", 0, REPLAY_NAME_CANCEL, 0, false, "キャンセルされました。名前は設定されません。?"},
+      {"a typed name refused", 0, REPLAY_NAME_CANCEL, 3, false, "入力文字に異常コードが含まれています。名前は設定されません。?"},
+      {"three name records", 3, 150, 7, false, ""},
   };
   FloorObject* grass = carry(GRASS);
   ItemRow& row = item_table[GRASS];
@@ -558,7 +572,7 @@ TEST_F(ItemCommands, NamesAreReadBackDuringPlayback) {
     const int start = replay_count;
     for (int i = 0; i < c.names; i++)
       replay_put(REPLAY_ITEM_NAME, static_cast<uint8_t>(name[2 * i]), static_cast<uint8_t>(name[2 * i + 1]));
-    replay_put(c.other, 7, 0);
+    replay_put(c.other, c.a, 0);
     replay_put(151, 8, 0);  // the next turn's record
     ASSERT_EQ(replay_play_recorded(), 0);
     replay_state = REPLAY_PLAYING;
@@ -567,16 +581,18 @@ TEST_F(ItemCommands, NamesAreReadBackDuringPlayback) {
     static const TaskType deaf = {1, nullptr, nullptr, nullptr, nullptr, "deaf controller"};
     Task* own = task_create(probe, &deaf, TASK_PASSIVE, nullptr, 0);
     answers.clear();
+    mes_log_clear();
     item_action_table[12].handler(own, grass, inventory);
     task_kill(own);
     EXPECT_EQ(answers, std::vector<int>{REPLY_NO_TURN});
+    EXPECT_EQ(mes_log_text(), c.said);
     EXPECT_EQ(row.kind_named, c.named ? 1 : 0);
     EXPECT_EQ(std::string(row.player_name), c.named ? name : "");
     int32_t code = 0, a = 0, b = 0;
     replay_next(&code, &a, &b);
     if (c.names == 10) {
       EXPECT_EQ(code, c.other) << "a full name reads no further";
-      EXPECT_EQ(a, 7);
+      EXPECT_EQ(a, c.a);
     } else {
       EXPECT_EQ(code, 151) << "the record that ended the name is used up";
       EXPECT_EQ(a, 8);

@@ -13,8 +13,8 @@
 #include "data/unique_item_table.h"
 #include "dungeon/conditions.h"
 #include "dungeon/floor_map.h"
-#include "dungeon/skill_tree.h"
 #include "dungeon/menu.h"
+#include "dungeon/skill_tree.h"
 #include "screen/anim_table.h"
 #include "screen/dungeon_view.h"
 
@@ -166,8 +166,9 @@ bool stored_item_sound(const uint8_t* at) {
   if (rarity == 2 && !stored_in_range(stored_get32(data, offsetof(ItemData, unique_index)), 0, UNIQUE_ITEM_COUNT - 1))
     return false;
   for (int i = 0; i < ITEM_SLOTS; ++i) {
-    const int32_t id = stored_get32(data, offsetof(ItemData, slots) + i * sizeof(ItemSlot));
-    const int32_t value = stored_get32(data, offsetof(ItemData, slots) + i * sizeof(ItemSlot) + offsetof(ItemSlot, value));
+    const size_t slot = offsetof(ItemData, slots) + i * sizeof(ItemSlot);
+    const int32_t id = stored_get32(data, slot + offsetof(ItemSlot, id));
+    const int32_t value = stored_get32(data, slot + offsetof(ItemSlot, value));
     if (!stored_in_range(id, 0, ABIL_NONE) || takes_commands(id) ||
         (id != ABIL_NONE && !stored_in_range(value, -item_slot_value_max(id), item_slot_value_max(id))))
       return false;
@@ -230,10 +231,11 @@ static bool stored_abilities_sound(const uint8_t* at, int32_t course) {
     // The live value is the four tables' sum (without the learned one under an ability seal) as
     // of its last rebuild at a turn's end.
     const int64_t live = stored_get32(at, offsetof(Unit, abilities) + 4 * k);
-    const int64_t live_min = std::min<int64_t>(0, learned[k]) - equipment_value_max(k) + CONDITION_LASTING;
-    const int64_t live_max = std::max<int64_t>(0, learned[k]) + equipment_value_max(k) + TIMED_TURNS_MAX + BUFF_CHARGES_MAX;
+    const int32_t worn_max = equipment_value_max(k);
+    const int64_t live_min = std::min<int64_t>(0, learned[k]) - worn_max + CONDITION_LASTING;
+    const int64_t live_max = std::max<int64_t>(0, learned[k]) + worn_max + TIMED_TURNS_MAX + BUFF_CHARGES_MAX;
     if (stored_get32(p, offsetof(PlayerData, base_abilities) + 4 * k) != learned[k] ||
-        !stored_in_range(worn, -equipment_value_max(k), equipment_value_max(k)) || live < live_min || live > live_max ||
+        !stored_in_range(worn, -worn_max, worn_max) || live < live_min || live > live_max ||
         !(stored_in_range(timed, 0, TIMED_TURNS_MAX) || timed == CONDITION_LASTING) ||
         !stored_in_range(charges, 0, BUFF_CHARGES_MAX))
       return false;
@@ -257,8 +259,8 @@ bool stored_player_sound(const uint8_t* at, int32_t course) {
       !stored_in_range(word(offsetof(PlayerData, second_job)), 0, JOB_COUNT))
     return false;
   // The room the player stands in, the picture set of the floor and every skill number it
-  // keeps (learnt skills, shortcuts, the mimicked skill, the skill nodes of its tree) index
-  // tables.
+  // keeps (learnt skills, shortcuts, the mimicked skill) index tables; the bag has its pages. The
+  // skill tree is checked whole with the abilities below.
   if (!stored_in_range(word(offsetof(PlayerData, room)), -1, ROOM_COUNT - 1) ||
       word(offsetof(PlayerData, pages)) != BAG_PAGES ||
       !stored_in_range(word(offsetof(PlayerData, tile_set)), 0, TILE_SETS - 1) ||

@@ -1,8 +1,9 @@
-// zorva-headless play, replay and soak: the harness's command lines.
+// zorva-headless play, replay, continue and soak: the harness's command lines.
 //   play --seed S --course C --job J [--second-job K] --turns T --bot B --record FILE
-//        [--trace FILE] [--frame-step 1|2|4] [--suspend-at TURN]
+//        [--trace FILE] [--frame-step 1|2|4] [--suspend-at TURN [--keep-save FILE]]
 //   replay FILE [--trace FILE] [--frame-step 1|2|4] [--normal-speed | --window] [--no-targets]
 //          [--jump-floor K]
+//   continue SAVE --folder DIR --turns T --bot B [--trace FILE] [--frame-step 1|2|4]
 //   soak --runs N --turns T --seed S [--frame-step 0|1|2|4] [--keep DIR] [--suspend] [--guided]
 //        [--course C] [--jobs K] [--coverage FILE]
 // soak plays N bot runs, each in its own process, replays each from its file and compares the
@@ -11,6 +12,9 @@
 // With --suspend every run is saved at a random turn as save-and-quit saves it and continued
 // from the title (in a folder of its own, where the save and its binding picture live), and the
 // whole recorded run, before and after the save, must play back to the same trace.
+// continue takes a mid-game save written elsewhere (a kept fixture) into a folder of its own,
+// binds it to that folder and its picture as a save written there would be, continues it from
+// the title and plays on with the bot.
 // With --guided the runs are guided (harness.h) and go through the nine courses and the nineteen
 // jobs in turn; a guided soak, or one given --coverage, ends with the coverage table (coverage.h).
 #include <dirent.h>
@@ -32,6 +36,7 @@
 #include "data/course_table.h"
 #include "data/job_table.h"
 #include "coverage.h"
+#include "files/suspend.h"
 #include "harness.h"
 
 namespace {
@@ -470,6 +475,21 @@ int coverage_command(int argc, char** argv) {
   return met ? 0 : 1;
 }
 
+// A save is bound to the folder and the picture it was written with; a save kept from another
+// folder is given this folder's tail and this picture's last byte, as if it had been written here.
+bool take_save(const std::string& from) {
+  std::string save = read_text(from);
+  const std::string picture = read_text("cg/thunder.bmp");
+  constexpr size_t BINDING = 40, TAIL = 41, TAIL_BYTES = 30;
+  char path[256] = {};
+  if (save.size() < TAIL + TAIL_BYTES || picture.empty() || !getcwd(path, sizeof path)) return false;
+  const size_t n = std::strlen(path), keep = n >= TAIL_BYTES ? TAIL_BYTES - 1 : n;
+  save[BINDING] = picture.back();
+  std::memset(&save[TAIL], 0, TAIL_BYTES);
+  std::memcpy(&save[TAIL], path + n - keep, keep);
+  return write_text(SUSPEND_FILE, save);
+}
+
 }  // namespace
 
 // Returns the exit status, or 2 for a usage error.
@@ -483,6 +503,8 @@ int harness_command(int argc, char** argv) {
   const char* trace = nullptr;
   const char* file = nullptr;
   const char* keep = nullptr;
+  const char* keep_save = nullptr;
+  const char* folder = nullptr;
   bool normal_speed = false;
   bool window = false;
   bool suspend = false;
@@ -510,6 +532,8 @@ int harness_command(int argc, char** argv) {
     else if (!std::strcmp(a, "--record") && has) record = argv[++i];
     else if (!std::strcmp(a, "--trace") && has) trace = argv[++i];
     else if (!std::strcmp(a, "--keep") && has) keep = argv[++i];
+    else if (!std::strcmp(a, "--keep-save") && has) keep_save = argv[++i];
+    else if (!std::strcmp(a, "--folder") && has) folder = argv[++i];
     else if (!std::strcmp(a, "--normal-speed")) normal_speed = true;
     else if (!std::strcmp(a, "--window")) window = true;
     else if (!std::strcmp(a, "--suspend")) suspend = true;
@@ -535,6 +559,8 @@ int harness_command(int argc, char** argv) {
     o.bot_seed = bot;
     o.frame_step = static_cast<int>(frame_step);
     o.suspend_turn = static_cast<int32_t>(suspend_at);
+    if (keep_save && suspend_at == 0) return 2;
+    o.keep_save = keep_save;
     o.guided = guided;
     if (guided && !turns_given) o.turns = GUIDED_TURNS;
     Coverage counted;
@@ -584,6 +610,31 @@ int harness_command(int argc, char** argv) {
     print_rates("replay", r);
     if (!r.trace.empty()) std::printf("final %s\n", trace_line_text(r.trace.back()).c_str());
     return session_status("replay", r);
+  }
+  if (command == "continue") {
+    if (!file || !folder) return 2;
+    const std::string save = std::filesystem::absolute(file).string();
+    const std::string trace_path = trace ? std::filesystem::absolute(trace).string() : std::string();
+    if (!enter_run_folder(folder) || !take_save(save)) {
+      std::fprintf(stderr, "zorva-headless: cannot take %s into %s\n", file, folder);
+      return 1;
+    }
+    PlayOptions o;
+    o.turns = static_cast<int32_t>(turns);
+    o.bot_seed = bot;
+    o.frame_step = static_cast<int>(frame_step);
+    SessionResult r;
+    if (harness_continue(o, &r) != 0) {
+      std::fprintf(stderr, "zorva-headless: the save in %s was not continued\n", folder);
+      return 1;
+    }
+    if (trace && !trace_write(r.trace, trace_path.c_str())) {
+      std::fprintf(stderr, "zorva-headless: cannot write %s\n", trace);
+      return 1;
+    }
+    print_rates("continue", r);
+    if (!r.trace.empty()) std::printf("final %s\n", trace_line_text(r.trace.back()).c_str());
+    return session_status("continue", r);
   }
   if (command == "soak") {
     if (file) return 2;

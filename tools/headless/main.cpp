@@ -1,7 +1,7 @@
 // zorva-headless: runs the game's real spine on the headless backend for tests and
 // measurement.  Usage: zorva-headless frames N [--screenshot FILE]
 //                     zorva-headless floor --seed S [--course C] [--floor F] [--bare]
-//                     zorva-headless play | replay | soak ... (harness_commands.cpp)
+//                     zorva-headless play | replay | continue | soak ... (harness_commands.cpp)
 //                     zorva-headless curve (curve.cpp)
 #include <cstdio>
 #include <cstdlib>
@@ -21,10 +21,13 @@ static int usage() {
                "       zorva-headless floor --seed S [--course C] [--floor F] [--bare]\n"
                "       zorva-headless play --seed S --course C --job J [--second-job K] --turns T\n"
                "                           --bot B --record FILE [--trace FILE] [--frame-step 1|2|4]\n"
-               "                           [--suspend-at TURN] [--guided] [--coverage FILE]\n"
+               "                           [--suspend-at TURN [--keep-save FILE]] [--guided]\n"
+               "                           [--coverage FILE]\n"
                "       zorva-headless replay FILE [--trace FILE] [--frame-step 1|2|4]\n"
                "                             [--normal-speed | --window] [--no-targets] [--jump-floor K]\n"
                "                             [--guided]\n"
+               "       zorva-headless continue SAVE --folder DIR --turns T --bot B [--trace FILE]\n"
+               "                               [--frame-step 1|2|4]\n"
                "       zorva-headless soak --runs N --turns T --seed S [--frame-step 0|1|2|4] [--keep DIR]\n"
                "                           [--suspend] [--guided] [--course C] [--jobs K] [--coverage FILE]\n"
                "       zorva-headless curve\n"
@@ -42,6 +45,7 @@ int main(int argc, char** argv) {
     return status == 2 ? usage() : status;
   }
   if (argc >= 2 && (!std::strcmp(argv[1], "play") || !std::strcmp(argv[1], "replay") ||
+                    !std::strcmp(argv[1], "continue") ||
                     !std::strcmp(argv[1], "soak") || !std::strcmp(argv[1], "coverage"))) {
     int status = harness_command(argc - 1, argv + 1);
     return status == 2 ? usage() : status;

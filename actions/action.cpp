@@ -8,7 +8,6 @@
 #include "dungeon/floor_map.h"
 #include "dungeon/floor_objects.h"
 #include "dungeon/shop.h"
-#include "dungeon/turn.h"
 #include "dungeon/turn_phases.h"
 #include "dungeon/units.h"
 #include "files/settings.h"
@@ -205,20 +204,6 @@ Task* effect_apply(Task* parent, const TaskType* effect, Unit* user, Unit* targe
   block.done_code = done_code;
   return task_create(parent, effect, TASK_RUNNING, &block, sizeof block);
 }
-
-void unit_start_slide(Unit* unit, int dx, int dy) {
-  if (unit->kind == UNIT_PLAYER) {
-    step_offset_x = -dx;
-    step_offset_y = -dy;
-    step_counter = 0;
-  } else {
-    unit->offset_dx = dx;
-    unit->offset_dy = dy;
-    unit->offset_dist = 0;
-  }
-}
-
-int32_t* unit_slide_counter(Unit* unit) { return unit->kind == UNIT_PLAYER ? &step_counter : &unit->offset_dist; }
 
 int view_wait_frames(int n, const Unit* unit, int x, int y) {
   if (unit) {

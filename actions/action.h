@@ -10,19 +10,10 @@
 
 #include "actions/wait.h"
 #include "core/task.h"
+#include "screen/flight_sprites.h"
 
 struct Unit;
 struct FloorObject;
-
-// A flying object (missile, thrown item, meteor). A flying-object sprite task reads it through a
-// pointer every frame, so it stays inside its action's work block while the action lives.
-struct FlightState {
-  int32_t x, y;                  // the cell the object is in
-  int32_t dx, dy;                // cell step per move; negated when a missile is reflected
-  int32_t launch_dx, launch_dy;  // direction at launch, for the sprite's offset inside the cell
-  int32_t progress;              // 0..63 pixels travelled inside the current cell
-  int32_t picture;               // image index the sprite draws
-};
 
 // The work block of every action task; starters fill actor and effect (and the item fields of
 // throws and shots), each action type's init the rest. Starters zero the block first.
@@ -130,12 +121,6 @@ int action_free_targets(Task* task);
 // Message callback of effects that wait for one child effect started with done code 20: on 20
 // it kills the sender (if any) and sends the task's own done code to its parent.
 int relay_child_done(TaskMsg* msg);
-
-// Starts a unit's slide of one cell at a time along (dx, dy): the player's moves the camera
-// through the step globals, a monster's its own drawing offset.
-void unit_start_slide(Unit* unit, int dx, int dy);
-// What a slide counts up to 64 for each cell: step_counter for the player, the offset for others.
-int32_t* unit_slide_counter(Unit* unit);
 
 // n when the cell (the unit's cell when a unit is given) lies in the player's view box, else 1.
 int view_wait_frames(int n, const Unit* unit, int x, int y);

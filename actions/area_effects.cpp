@@ -6,11 +6,11 @@
 #include "actions/action.h"
 #include "actions/area_actions.h"
 #include "actions/formulas.h"
+#include "core/task.h"
 #include "core/task_types.h"
 #include "data/item_table.h"
 #include "data/monster_table.h"
 #include "dungeon/floor_objects.h"
-#include "dungeon/turn.h"
 #include "dungeon/units.h"
 #include "screen/fx.h"
 

@@ -9,12 +9,12 @@
 #include "actions/formulas.h"
 #include "core/random.h"
 #include "core/sound.h"
+#include "core/task.h"
 #include "core/task_types.h"
 #include "data/monster_table.h"
 #include "dungeon/conditions.h"
 #include "dungeon/experience.h"
 #include "dungeon/floor_objects.h"
-#include "dungeon/turn.h"
 #include "dungeon/units.h"
 #include "screen/fx.h"
 

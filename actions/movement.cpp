@@ -14,7 +14,7 @@
 #include "dungeon/floor_entry.h"
 #include "dungeon/floor_map.h"
 #include "dungeon/floor_objects.h"
-#include "dungeon/turn.h"
+#include "dungeon/step_slide.h"
 #include "dungeon/units.h"
 #include "files/settings.h"
 #include "screen/fx.h"

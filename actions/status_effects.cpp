@@ -14,7 +14,6 @@
 #include "dungeon/conditions.h"
 #include "dungeon/experience.h"
 #include "dungeon/floor_objects.h"
-#include "dungeon/turn.h"
 #include "dungeon/turn_phases.h"
 #include "dungeon/units.h"
 #include "screen/anim.h"

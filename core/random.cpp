@@ -8,9 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "data/monster_table.h"
-#include "dungeon/units.h"
-
 // ---- MT19937 --------------------------------------------------------------------------------
 // The 1998 Mersenne Twister with its own seeding (not the one of std::mt19937): every
 // recorded run depends on this exact sequence.
@@ -236,11 +233,6 @@ bool percent_chance_scaled(int a, int b, double factor) {
 }
 
 bool percent_chance(int p) { return percent_chance_scaled(p, 0, 1.0); }
-
-bool monster_skill_roll(const Unit* unit) {
-  if (unit->kind == UNIT_PLAYER) return false;  // no draw for the player
-  return percent_chance(unit->monster->row->special_rate);
-}
 
 // ---- directions -----------------------------------------------------------------------------
 

@@ -46,10 +46,6 @@ void cosmetic_seed(uint32_t seed);
 
 bool percent_chance_scaled(int a, int b, double factor);  // always draws once
 bool percent_chance(int p);
-// False for the player without drawing; for a monster percent_chance of its monster row's
-// special-skill rate. Defined with the units, which know the row.
-struct Unit;
-bool monster_skill_roll(const Unit* unit);
 
 // Numeric-keypad directions: 1 down-left ... 5 none ... 9 up-right; screen y grows down.
 void dir_to_delta(int d, int* dx, int* dy);

@@ -3,7 +3,6 @@
 
 #include <cstdio>
 
-#include "files/settings.h"
 #include "platform/kit.h"
 
 // The music files are "sound/<name>.ogg".
@@ -26,6 +25,9 @@ MusicTrack music_tracks[MUSIC_TRACK_COUNT] = {
 int32_t bgm_current = BGM_NONE;
 int sound_effect_handles[SOUND_EFFECT_COUNT];
 uint8_t warning_on = 0;
+uint8_t sound_on = 1;
+uint8_t music_on = 1;
+uint8_t effects_on = 1;
 
 const char* const sound_effect_names[SOUND_EFFECT_COUNT] = {
     "fire",        "arrow_shoot", "arrow_hit",   "mag_return", "bad",         "select",

@@ -25,6 +25,12 @@ extern int sound_effect_handles[SOUND_EFFECT_COUNT];   // filled at start-up in 
 extern const char* const sound_effect_names[SOUND_EFFECT_COUNT];  // "wav/" name ".wav"
 extern uint8_t warning_on;
 
+// The sound and effects switches of the settings, kept here with what obeys them; the settings
+// file pairs each with its byte.
+extern uint8_t sound_on;    // 1 = sound effects
+extern uint8_t music_on;    // 1 = music
+extern uint8_t effects_on;  // 1 = visual effects
+
 void fx_set_blend(int mode, int param);   // only while effects_on is 1
 void fx_set_bright(int r, int g, int b);  // only while effects_on is 1
 

@@ -41,6 +41,13 @@ struct TaskMsg {
   void* data;
 };
 
+// Replies of a finished child to its parent, the same for every parent of the game.
+enum ReplyCode {
+  REPLY_NO_TURN = 18,     // finished without spending the turn
+  REPLY_BACK = 19,        // back to the previous menu
+  REPLY_TURN_SPENT = 20,  // finished and the turn is spent
+};
+
 // Pointer list.
 PtrList* plist_new();
 int plist_insert(PtrList* list, void* element, int index);

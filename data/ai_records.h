@@ -36,6 +36,7 @@ enum {
   AI_RECORD_SMELL = 22,          // drawn by a smelly item
 };
 
-// The behaviour callbacks are those of dungeon/monster_behaviours.h; a null callback plans
-// nothing (records 29..32, 35 and 36 keep none).
+// The behaviour callbacks are those of dungeon/monster_behaviours.h, and the table is built
+// beside them (dungeon/ai_records.cpp); the monster rows point at its records. A null callback
+// plans nothing (records 29..32, 35 and 36 keep none).
 extern const AiRecord ai_records[AI_RECORD_COUNT];

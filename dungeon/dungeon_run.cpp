@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/root.h"
+#include "core/scene_codes.h"
 #include "core/task.h"
 #include "core/task_types.h"
 #include "data/course_table.h"
@@ -18,6 +18,8 @@
 
 Task* dungeon_task = nullptr;
 uint8_t in_dungeon = 0;
+
+void dungeon_run_reset() { in_dungeon = 0; }
 int32_t run_start_tick = 0;
 int32_t run_play_ms = 0;
 

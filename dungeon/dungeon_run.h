@@ -28,6 +28,7 @@ enum DungeonMsg {
 
 extern Task* dungeon_task;        // the running tas_ctr_dungeon, or none
 extern uint8_t in_dungeon;        // 1 from the end of its init to its end
+void dungeon_run_reset();         // not in the dungeon, as every start of the program begins
 extern int32_t run_start_tick;    // tick count when the run (or its resumption) began
 extern int32_t run_play_ms;       // play time of the run before its last resumption
 

@@ -142,8 +142,6 @@ void item_strengthen(FloorObject* object);
 void item_curse(FloorObject* object, bool announce);
 void item_announce_identify(FloorObject* object);
 void item_record_seen();
-const char* ability_label(int id, int value);
-const char* ability_help(int id, int value);
 bool item_merge(FloorObject* into, FloorObject* from);
 void monster_take_item(Unit* monster, FloorObject* item);
 void collect_arrows();

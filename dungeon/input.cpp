@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "core/frame.h"
 #include "core/random.h"
-#include "core/root.h"
 #include "core/task.h"
 #include "core/task_types.h"
 #include "data/monster_table.h"
@@ -16,6 +16,7 @@
 #include "dungeon/monster_plans.h"
 #include "dungeon/player_actions.h"
 #include "dungeon/shop.h"
+#include "dungeon/step_slide.h"
 #include "dungeon/turn.h"
 #include "dungeon/turn_phases.h"
 #include "files/replay.h"
@@ -29,6 +30,8 @@ int32_t input_last_dy = 0;
 int32_t input_held_time = 0;
 int32_t turn_lock = 0;
 int32_t input_lock = 0;
+
+void input_lock_reset() { input_lock = 0; }
 
 void input_reset() {
   input_last_command = CMD_NONE;

@@ -41,6 +41,7 @@ extern int32_t input_last_dy;
 extern int32_t input_held_time;     // frame steps the same command has been produced
 extern int32_t turn_lock;           // frame steps a diagonal facing has been kept by the turn key
 extern int32_t input_lock;          // frame steps during which nothing is read
+void input_lock_reset();            // no lock, as every start of the program begins
 void input_reset();                 // the state a fresh program starts with
 
 // During playback: a menu button down in this frame asks for the playback menu. Called every

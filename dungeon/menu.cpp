@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "actions/wait.h"
 #include "core/sound.h"
 #include "core/task.h"
 #include "core/task_types.h"
@@ -11,7 +10,6 @@
 #include "dungeon/floor_map.h"
 #include "dungeon/floor_objects.h"
 #include "dungeon/input.h"
-#include "dungeon/turn.h"
 #include "dungeon/turn_phases.h"
 #include "dungeon/units.h"
 #include "files/replay.h"
@@ -22,6 +20,8 @@
 #include "screen/mes_window.h"
 
 uint8_t help_line_on = 1;
+
+void menu_reset() { help_line_on = 1; }
 
 const char* const menu_help_lines[MENU_ENTRIES] = {
     "満腹度を10％消費して視界内の罠を見えるようにする。",
@@ -46,45 +46,9 @@ const TaskType* const MENU_ENTRY_TYPES[MENU_ENTRIES] = {
 constexpr int SE_REFUSED = 4;
 constexpr int SE_OPEN = 5;
 constexpr int SE_SEARCH = 3;
-constexpr int DECIDE_DELAY = 50;  // frame steps a recorded decide waits at normal playback speed
 
 void to_parent(Task* task, int code, const void* data = nullptr, int length = 0) {
   task_send(task, task->parent, code, data, length);
-}
-
-// ---- tas_ctr_selectinput --------------------------------------------------------------------
-
-int selectinput_init(Task* task) {
-  task_create(task, &tas_exe_keyinput, TASK_RUNNING, nullptr, 0);
-  return 0;
-}
-
-int selectinput_message(TaskMsg* msg) {
-  Task* task = msg->target;
-  switch (msg->code) {
-    case CMD_ATTACK:
-      if (replay_state == 1 && replay_fast_forward == 0) {
-        // A viewer sees the cursor for a moment before the recorded choice is carried out.
-        task_pause(task_find_child(task, &tas_exe_keyinput));
-        wait_start(task, DECIDE_DELAY, MENU_DECIDE_DELAYED);
-      } else {
-        to_parent(task, MENU_DECIDE);
-      }
-      break;
-    case MENU_DECIDE_DELAYED:
-      task_kill(msg->sender);
-      task_resume(task_find_child(task, &tas_exe_keyinput));
-      to_parent(task, MENU_DECIDE);
-      break;
-    case CMD_CANCEL: to_parent(task, MENU_CANCEL); break;
-    case CMD_MENU: to_parent(task, MENU_DETAIL); break;
-    case CMD_MOVE: to_parent(task, MENU_MOVE, msg->data, msg->data ? 8 : 0); break;
-    case CMD_MOVE + 2: to_parent(task, MENU_MOVE_REPEAT, msg->data, msg->data ? 8 : 0); break;
-    case CMD_SKILL1: to_parent(task, MENU_PAGE_LEFT); break;
-    case CMD_SKILL2: to_parent(task, MENU_PAGE_RIGHT); break;
-    default: break;
-  }
-  return 0;
 }
 
 // ---- tas_ctr_menu ---------------------------------------------------------------------------
@@ -255,8 +219,6 @@ int32_t menu_cursor_move(int32_t cursor, int32_t dx, int32_t dy) {
   return cursor;
 }
 
-const TaskType tas_ctr_selectinput = {1, selectinput_init, nullptr, nullptr, selectinput_message,
-                                      "tas_ctr_selectinput"};
 const TaskType tas_ctr_menu = {1, menu_init, menu_frame, menu_end, menu_message, "tas_ctr_menu"};
 const TaskType tas_ctr_middle_saveend = {1, saveend_init, nullptr, nullptr, saveend_message,
                                          "tas_ctr_middle_saveend"};

@@ -1,12 +1,12 @@
 // Menus in the dungeon: the state record MenuState that a menu controller shares with its window,
-// the menu messages, the input task tas_ctr_selectinput that turns the reader's commands into
-// them, and the command menu tas_ctr_menu (the 3 x 3 grid the dispatcher opens on TURN_MENU)
+// the menu messages, and the command menu tas_ctr_menu (the 3 x 3 grid the dispatcher opens on TURN_MENU)
 // with its two small entries, save-and-end and trap search. The lists, the look cursor and the
 // underfoot and item commands are in dungeon/menu_lists.cpp; the windows in screen/.
 #pragma once
 
 #include <cstdint>
 
+#include "dungeon/menu_input.h"
 #include "screen/anim.h"
 
 struct Direction;
@@ -16,29 +16,19 @@ struct TaskMsg;
 struct TaskType;
 struct Unit;
 
-// Messages of the menus: from the input task to its controller, between controllers, and the
-// window's rebuild request.
+// Messages of the menus between controllers, and the window's rebuild request; the input
+// task's messages to its controller are in dungeon/menu_input.h.
 enum MenuMsg {
-  MENU_PAGE_LEFT = 6,
-  MENU_PAGE_RIGHT = 7,
   INFO_PAGE_CLOSED = 39,    // information page to its opener
-  MENU_DECIDE = 77,
   MENU_ITEM_CHOSEN = 78,    // item list to its parent, data: FloorObject*
   MENU_ACTION_CHOSEN = 79,  // action list to its parent (which reads the cursor)
-  MENU_CANCEL = 80,
   MENU_ITEM_CANCELLED = 81,
   MENU_ACTION_BACK = 82,
-  MENU_MOVE = 83,           // data: {dx, dy}
-  MENU_MOVE_REPEAT = 84,    // data: {dx, dy}
-  MENU_YES = 85,
-  MENU_NO = 86,
   MENU_ITEM_NONE = 87,      // item list to its parent, from its init: the first page is empty
   MENU_LIST_HIDE = 88,      // the item list gives up the input focus
   MENU_LIST_SHOW = 89,      // and takes it back
-  MENU_DETAIL = 90,
   MENU_ITEM_DETAILS = 92,   // action list to its parent: the menu button was pressed
   WINDOW_REBUILD = 93,      // controller to its window
-  MENU_DECIDE_DELAYED = 131,
 };
 
 constexpr int MENU_TEXT_SIZE = 4096;
@@ -79,6 +69,7 @@ struct MenuState {
 
 // 1: menus write help lines into the message window.
 extern uint8_t help_line_on;
+void menu_reset();  // help lines on, as every start of the program begins
 
 // The command menu's nine entries and their help lines, in cursor order.
 constexpr int MENU_ENTRIES = 9;

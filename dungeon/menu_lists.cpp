@@ -17,7 +17,6 @@
 #include "dungeon/floor_map.h"
 #include "dungeon/floor_objects.h"
 #include "dungeon/item_actions.h"
-#include "dungeon/turn.h"
 #include "dungeon/units.h"
 #include "screen/mes_window.h"
 #include "screen/text.h"

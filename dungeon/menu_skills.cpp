@@ -19,7 +19,6 @@
 #include "dungeon/input.h"
 #include "dungeon/menu.h"
 #include "dungeon/player_actions.h"
-#include "dungeon/turn.h"
 #include "dungeon/units.h"
 #include "files/replay.h"
 #include "files/settings.h"

@@ -744,3 +744,8 @@ void ai_keeper_fallback(Unit* unit) { keeper_or(unit, 0, ai_wander); }
 void ai_sister_adjacent(Unit* unit) { keeper_or(unit, 1, ai_attack_target); }
 void ai_sister_approach(Unit* unit) { keeper_or(unit, 1, ai_approach); }
 void ai_sister_fallback(Unit* unit) { keeper_or(unit, 1, ai_wander); }
+
+bool monster_skill_roll(const Unit* unit) {
+  if (unit->kind == UNIT_PLAYER) return false;  // no draw for the player
+  return percent_chance(unit->monster->row->special_rate);
+}

@@ -6,6 +6,10 @@
 
 struct Unit;
 
+// False for the player without drawing; for a monster percent_chance of its monster row's
+// special-skill rate.
+bool monster_skill_roll(const Unit* unit);
+
 void ai_attack_target(Unit* unit);
 void ai_attack_toward(Unit* unit, int cx, int cy);
 void ai_approach(Unit* unit);

@@ -18,7 +18,6 @@
 #include "dungeon/input.h"
 #include "dungeon/monster_plans.h"
 #include "dungeon/shop.h"
-#include "dungeon/turn.h"
 #include "dungeon/turn_phases.h"
 #include "files/replay.h"
 #include "screen/fx.h"

@@ -17,7 +17,6 @@
 #include "dungeon/floor_objects.h"
 #include "dungeon/menu.h"
 #include "dungeon/run_values.h"
-#include "dungeon/turn.h"
 #include "dungeon/units.h"
 #include "screen/mes_window.h"
 

@@ -10,7 +10,6 @@
 #include "dungeon/conditions.h"
 #include "dungeon/menu.h"
 #include "dungeon/run_values.h"
-#include "dungeon/turn.h"
 #include "dungeon/units.h"
 #include "files/replay.h"
 #include "screen/mes_window.h"

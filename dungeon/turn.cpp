@@ -9,14 +9,11 @@
 #include "dungeon/input.h"
 #include "dungeon/player_actions.h"
 #include "dungeon/state_hash.h"
+#include "dungeon/step_slide.h"
 #include "dungeon/turn_phases.h"
 #include "dungeon/units.h"
 #include "files/replay.h"
 #include "screen/mes_window.h"
-
-int32_t step_offset_x = 0;
-int32_t step_offset_y = 0;
-int32_t step_counter = 0;
 
 namespace {
 

@@ -1,18 +1,10 @@
 // The turn dispatcher tas_ctr_dnormal: every turn is a fixed chain of short-lived phase tasks
 // (read a command, animate a step, pick up, traps, countdowns, explosions, splits, level-ups,
 // the turn's messages, the monsters' actions), each answering the dispatcher with a code that
-// starts the next phase. Also the reply codes every parent understands and the step slide
-// that the view and the actions read.
+// starts the next phase.
 #pragma once
 
 #include <cstdint>
-
-// Replies of a finished child to its parent, the same for every parent of the game.
-enum ReplyCode {
-  REPLY_NO_TURN = 18,     // finished without spending the turn
-  REPLY_BACK = 19,        // back to the previous menu
-  REPLY_TURN_SPENT = 20,  // finished and the turn is spent
-};
 
 // The codes tas_ctr_dnormal handles.
 enum TurnMsg {
@@ -55,10 +47,3 @@ enum TurnMsg {
 // are left alone: false, and nothing is killed.
 struct TaskMsg;
 bool turn_chain_step(TaskMsg* msg);
-
-// The step slide: the direction of the player's current step ((0, 0) when the player stays)
-// and the slide still to go, counted down by the step tasks (and by camera glides); the view
-// moves the map by the direction times the count.
-extern int32_t step_offset_x;
-extern int32_t step_offset_y;
-extern int32_t step_counter;

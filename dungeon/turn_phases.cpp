@@ -8,6 +8,7 @@
 #include "core/play_notes.h"
 #include "core/random.h"
 #include "core/sound.h"
+#include "core/task.h"
 #include "core/task_types.h"
 #include "data/appearance_table.h"
 #include "data/course_table.h"

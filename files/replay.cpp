@@ -26,6 +26,11 @@ int32_t replay_last_floor = 0;
 int32_t replay_readable = 0;
 uint8_t replay_ended = 0;
 
+void replay_reset() {
+  replay_recording = 0;
+  replay_state = 0;
+}
+
 static const char* const MAGIC_TEXTS[3] = {"ZRVreplayVer110 ", "ZRVreplayVer111 ",
                                            "ZRVreplayVer120 "};
 static const char* const MAGIC_WRITTEN = "ZRVreplayVer120 ";

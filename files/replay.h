@@ -53,6 +53,8 @@ extern ReplayRecord* replay_log;    // null when there is none
 extern int32_t replay_blocks;       // blocks of 4,096 records in the log (a file holds them all)
 extern int32_t replay_count;        // recording: records written; playback: next to read
 extern uint8_t replay_recording;    // replay_put appends only while 1
+// Neither recording nor playing, as every start of the program begins.
+void replay_reset();
 extern uint8_t replay_menu_request; // playback: the menu key asked for the playback menu
 extern uint8_t replay_fast_forward; // playback: 1 fast (no key held), 0 normal speed
 extern int32_t replay_last_floor;   // last floor of the run being played back

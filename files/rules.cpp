@@ -7,6 +7,8 @@
 
 int32_t rules_version = 3;
 
+void rules_reset() { rules_version = 3; }
+
 namespace {
 
 // Column 0, 1 or 2 of the version tables below.

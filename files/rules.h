@@ -10,3 +10,5 @@ extern int32_t rules_version;  // <= 1 version 1, 2 version 2, >= 3 version 3
 
 // Writes the current version's skill descriptions and costs and job values into the tables.
 void rules_apply();
+// The current rules (version 3), as every start of the program begins.
+void rules_reset();

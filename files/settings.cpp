@@ -5,16 +5,10 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "core/root.h"
 #include "data/course_table.h"
 #include "data/monster_table.h"
-#include "dungeon/dungeon_run.h"
-#include "dungeon/input.h"
-#include "dungeon/menu.h"
-#include "dungeon/run_values.h"
 #include "files/file_io.h"
 #include "files/replay.h"
-#include "files/rules.h"
 #include "files/suspend.h"
 #include "platform/kit.h"
 
@@ -24,11 +18,8 @@ uint8_t dungeon_3d = 1;
 uint8_t reserved_flag = 0;
 int32_t frame_step = 1;
 uint8_t window_mode = 1;
-uint8_t effects_on = 1;
 uint32_t total_play_ms = 0;
 uint8_t fps_display = 0;
-uint8_t sound_on = 1;
-uint8_t music_on = 1;
 uint8_t name_entry_select = 1;
 int32_t clear_progress = 0;
 
@@ -131,17 +122,9 @@ void settings_load() {
   system_file_reported = false;
   settings_from_system_data(&file_image);
 
-  // Run-time state that starts afresh with every start of the program.
+  // The settings' own run-time state starts afresh with every start of the program.
   extra2_last_seed = -1;
-  pending_vblank_waits = 0;
-  last_flip_tick = 0;
   program_start_tick = GetTickCountMs();
-  in_dungeon = 0;
-  input_lock = 0;
-  rules_version = 3;
-  replay_recording = 0;
-  replay_state = 0;
-  help_line_on = 1;
 
   keymap_read(&key_map, KEYMAP_FILE);
 }

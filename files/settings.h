@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "core/sound.h"  // sound_on, music_on, effects_on: paired with their bytes here
 #include "files/keymap.h"
 #include "files/system_file.h"
 
@@ -15,11 +16,8 @@ extern uint8_t dungeon_3d;        // 1 = pseudo-3D dungeon view
 extern uint8_t reserved_flag;     // kept in the file, used by nothing
 extern int32_t frame_step;        // 1, 2 or 4: motion per drawn frame
 extern uint8_t window_mode;       // 1 window, 0 full screen
-extern uint8_t effects_on;        // 1 = visual effects
 extern uint32_t total_play_ms;    // running time of the game before this start, in ms
 extern uint8_t fps_display;       // 1 = show the frame rate
-extern uint8_t sound_on;          // 1 = sound effects
-extern uint8_t music_on;          // 1 = music
 extern uint8_t name_entry_select; // 1 = item names chosen from a list, 0 = typed
 extern int32_t clear_progress;    // highest cleared course + 1
 

@@ -9,14 +9,13 @@
 #include "data/item_table.h"
 #include "data/job_table.h"
 #include "data/monster_table.h"
+#include "data/picture_counts.h"
 #include "data/skill_table.h"
 #include "data/unique_item_table.h"
 #include "dungeon/conditions.h"
 #include "dungeon/floor_map.h"
 #include "dungeon/menu.h"
 #include "dungeon/skill_tree.h"
-#include "screen/anim_table.h"
-#include "screen/dungeon_view.h"
 
 namespace {
 

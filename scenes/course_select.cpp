@@ -10,7 +10,7 @@
 #include "core/task.h"
 #include "core/task_types.h"
 #include "data/course_table.h"
-#include "dungeon/menu.h"
+#include "dungeon/menu_input.h"
 #include "dungeon/run_values.h"
 #include "files/settings.h"
 #include "platform/kit.h"

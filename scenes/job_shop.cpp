@@ -6,7 +6,7 @@
 #include "core/sound.h"
 #include "core/task.h"
 #include "core/task_types.h"
-#include "dungeon/menu.h"
+#include "dungeon/menu_input.h"
 #include "files/settings.h"
 #include "platform/kit.h"
 #include "scenes/title.h"

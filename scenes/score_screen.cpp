@@ -4,13 +4,13 @@
 #include <cstring>
 
 #include "core/random.h"
-#include "core/root.h"
+#include "core/scene_codes.h"
 #include "core/sound.h"
 #include "core/task.h"
 #include "core/task_types.h"
 #include "data/course_table.h"
 #include "data/job_table.h"
-#include "dungeon/menu.h"
+#include "dungeon/menu_input.h"
 #include "dungeon/run_values.h"
 #include "dungeon/score.h"
 #include "files/course_label.h"

@@ -3,13 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/root.h"
+#include "core/scene_codes.h"
 #include "core/sound.h"
 #include "core/task.h"
 #include "core/task_types.h"
 #include "data/course_table.h"
-#include "dungeon/menu.h"
-#include "dungeon/turn.h"
+#include "dungeon/menu_input.h"
 #include "files/replay.h"
 #include "files/rules.h"
 #include "files/settings.h"

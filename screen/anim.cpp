@@ -1,6 +1,6 @@
 #include "screen/anim.h"
 
-#include "core/root.h"
+#include "core/frame.h"
 #include "platform/kit.h"
 #include "screen/anim_table.h"
 

@@ -8,7 +8,8 @@
 
 #include <cstdint>
 
-constexpr int ANIM_ROWS = 414;
+#include "data/picture_counts.h"  // ANIM_ROWS
+
 constexpr int ANIM_PAIRS = 11;    // at most 10 frames and the end marker
 constexpr int32_t ANIM_END = 2493;
 

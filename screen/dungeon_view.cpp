@@ -5,7 +5,7 @@
 
 #include "core/task.h"
 #include "dungeon/floor_map.h"
-#include "dungeon/turn.h"
+#include "dungeon/step_slide.h"
 #include "dungeon/units.h"
 #include "platform/kit.h"
 #include "screen/startup.h"

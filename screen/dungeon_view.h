@@ -14,7 +14,6 @@ constexpr int VIEW_COLUMNS = 13, VIEW_ROWS = 11;          // columns px-6..px+6,
 constexpr int VIEW_SPRITE_RISE = 32;                      // a 96-pixel sprite stands on its cell
 constexpr int TILE_SET_FIRST_IMAGE = 58;                  // 12 chips per tile set
 constexpr int TILE_SET_CHIPS = 12;
-constexpr int TILE_SETS = 6;                             // a floor draws one of them
 constexpr int VIEW_LAYER_OUTSIDE = 0, VIEW_LAYER_INSIDE = 1;
 
 // The camera slide: (step_offset_x, step_offset_y) times step_counter.

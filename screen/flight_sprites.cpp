@@ -1,6 +1,5 @@
 #include "screen/flight_sprites.h"
 
-#include "actions/action.h"
 #include "core/random.h"
 #include "core/task_types.h"
 #include "dungeon/units.h"

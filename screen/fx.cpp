@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/frame.h"
 #include "core/random.h"
-#include "core/root.h"
 #include "core/sound.h"
 #include "data/monster_table.h"
 #include "dungeon/units.h"

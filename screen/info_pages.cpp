@@ -7,6 +7,7 @@
 #include "core/random.h"
 #include "core/task.h"
 #include "core/task_types.h"
+#include "data/ability_texts.h"
 #include "data/item_table.h"
 #include "data/job_table.h"
 #include "data/monster_table.h"

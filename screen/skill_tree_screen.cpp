@@ -9,6 +9,7 @@
 #include "core/task.h"
 #include "core/task_types.h"
 #include "data/ability_table.h"
+#include "data/ability_texts.h"
 #include "data/skill_table.h"
 #include "dungeon/floor_objects.h"
 #include "dungeon/menu.h"

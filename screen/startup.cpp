@@ -2,13 +2,14 @@
 
 #include <cstdio>
 
-#include "core/root.h"
 #include "core/sound.h"
 #include "files/settings.h"
 #include "platform/kit.h"
 
 int image_handles[IMAGE_COUNT];
 int font_16 = -1, font_16_thin = -1, font_8 = -1, font_10 = -1, font_24 = -1, font_40 = -1;
+
+int wnd_hook(void*, unsigned, uintptr_t, intptr_t) { return 0; }
 
 namespace {
 

@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+// Window message hook handed to the kit at start-up; the window icon comes from the kit.
+int wnd_hook(void* window, unsigned message, uintptr_t wparam, intptr_t lparam);
+
 constexpr int IMAGE_COUNT = 2493;        // indices 0..2492; 2493 ends an animation row
 constexpr int LOADING_IMAGE = 2446;      // the progress screen's picture, "cg/loading.bmp"
 constexpr int GRAPHICS_FILE_COUNT = 86;  // files load_graphics loads (steps of the progress)

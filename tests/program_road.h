@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "core/root.h"
+#include "app/root.h"
 #include "core/task.h"
 #include "core/task_types.h"
 #include "data/job_table.h"

@@ -7,9 +7,9 @@
 
 #include <vector>
 
+#include "core/task.h"
 #include "core/task_types.h"
 #include "data/monster_table.h"
-#include "dungeon/turn.h"
 #include "files/settings.h"
 #include "../dungeon/dungeon_fixture.h"
 

@@ -9,7 +9,6 @@
 #include "core/task_types.h"
 #include "data/item_table.h"
 #include "data/monster_table.h"
-#include "dungeon/turn.h"
 #include "files/settings.h"
 #include "../dungeon/dungeon_fixture.h"
 #include "action_probe.h"

@@ -8,8 +8,9 @@
 
 #include "actions/action.h"
 #include "core/random.h"
+#include "core/task.h"
 #include "core/task_types.h"
-#include "dungeon/turn.h"
+#include "dungeon/step_slide.h"
 #include "files/settings.h"
 #include "../dungeon/dungeon_fixture.h"
 

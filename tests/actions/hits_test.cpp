@@ -8,9 +8,9 @@
 
 #include "actions/action.h"
 #include "core/random.h"
+#include "core/task.h"
 #include "core/task_types.h"
 #include "data/monster_table.h"
-#include "dungeon/turn.h"
 #include "../dungeon/dungeon_fixture.h"
 
 namespace {

@@ -17,7 +17,6 @@
 #include "data/skill_table.h"
 #include "dungeon/conditions.h"
 #include "dungeon/floor_map.h"
-#include "dungeon/turn.h"
 #include "files/rules.h"
 #include "../dungeon/dungeon_fixture.h"
 #include "action_probe.h"

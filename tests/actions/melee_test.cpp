@@ -9,10 +9,10 @@
 
 #include "actions/action.h"
 #include "action_probe.h"
+#include "core/task.h"
 #include "data/monster_table.h"
 #include "core/random.h"
 #include "core/task_types.h"
-#include "dungeon/turn.h"
 #include "files/settings.h"
 #include "../dungeon/dungeon_fixture.h"
 

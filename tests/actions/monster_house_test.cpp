@@ -14,7 +14,6 @@
 #include "data/item_table.h"
 #include "data/monster_table.h"
 #include "dungeon/floor_map.h"
-#include "dungeon/turn.h"
 #include "files/settings.h"
 #include "../dungeon/dungeon_fixture.h"
 #include "action_probe.h"

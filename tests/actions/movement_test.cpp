@@ -6,7 +6,6 @@
 
 #include "actions/action.h"
 #include "core/task_types.h"
-#include "dungeon/turn.h"
 #include "files/settings.h"
 #include "../dungeon/dungeon_fixture.h"
 

@@ -9,6 +9,7 @@
 
 #include "actions/action.h"
 #include "core/random.h"
+#include "core/task.h"
 #include "core/task_types.h"
 #include "data/course_table.h"
 #include "data/monster_table.h"
@@ -18,7 +19,6 @@
 #include "dungeon/player_actions.h"
 #include "dungeon/run_values.h"
 #include "dungeon/state_hash.h"
-#include "dungeon/turn.h"
 #include "files/settings.h"
 #include "../dungeon/dungeon_fixture.h"
 

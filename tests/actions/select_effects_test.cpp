@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "actions/action.h"
+#include "core/task.h"
 #include "core/task_types.h"
 #include "data/ability_table.h"
 #include "data/skill_table.h"
@@ -19,7 +20,6 @@
 #include "dungeon/input.h"
 #include "dungeon/menu.h"
 #include "dungeon/menu_skills.h"
-#include "dungeon/turn.h"
 #include "../dungeon/dungeon_fixture.h"
 #include "../dungeon/sound_probe.h"
 #include "platform/kit.h"

@@ -10,6 +10,7 @@
 
 #include "core/random.h"
 #include "data/monster_table.h"
+#include "dungeon/monster_behaviours.h"
 #include "dungeon/units.h"
 
 namespace {

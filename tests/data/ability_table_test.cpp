@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/ability_table.h"
+#include "data/ability_texts.h"
 #include "data/sjis_fields.h"
 
 namespace {
@@ -107,6 +108,13 @@ TEST(AbilityTable, TextsFormatOneValueSafely) {
   char buffer[300];
   std::snprintf(buffer, sizeof buffer, ability_table[92].description, 25 * 0.1);
   EXPECT_STREQ(buffer, "ＨＰの回復量が2.5ポイント増加する");
+}
+
+TEST(AbilityTable, LabelsPrintTenthsWhereTheTableSaysSo) {
+  EXPECT_EQ(std::string(ability_label(1, 20)), "追加効果・毒20％");
+  EXPECT_EQ(std::string(ability_label(73, 15)), "マナ落とし1.5％");
+  EXPECT_EQ(std::string(ability_help(1, 7)), "通常攻撃成功時に7％の確率で毒の追加効果を与える");
+  EXPECT_EQ(std::string(ability_help(92, 25)), "ＨＰの回復量が2.5ポイント増加する");
 }
 
 }  // namespace

@@ -274,13 +274,6 @@ TEST_F(Items, MergingStacksAndAbilities) {
   }
 }
 
-TEST_F(Items, AbilityLabelsPrintTenthsWhereTheTableSaysSo) {
-  EXPECT_EQ(std::string(ability_label(1, 20)), "追加効果・毒20％");
-  EXPECT_EQ(std::string(ability_label(73, 15)), "マナ落とし1.5％");
-  EXPECT_EQ(std::string(ability_help(1, 7)), "通常攻撃成功時に7％の確率で毒の追加効果を与える");
-  EXPECT_EQ(std::string(ability_help(92, 25)), "ＨＰの回復量が2.5ポイント増加する");
-}
-
 TEST_F(Items, CountsStayInRange) {
   FloorObject* sword = item_create(SWORD);
   FloorObject* staff = item_create(STAFF);

@@ -13,6 +13,7 @@
 #include "data/skill_table.h"
 #include "dungeon/dungeon_run.h"
 #include "dungeon/input.h"
+#include "dungeon/step_slide.h"
 #include "dungeon/units.h"
 #include "dungeon/player_actions.h"
 #include "dungeon/turn.h"

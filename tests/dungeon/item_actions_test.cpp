@@ -19,7 +19,6 @@
 #include "dungeon/menu.h"
 #include "dungeon/run_values.h"
 #include "dungeon/shop.h"
-#include "dungeon/turn.h"
 #include "dungeon_fixture.h"
 #include "files/replay.h"
 #include "files/settings.h"

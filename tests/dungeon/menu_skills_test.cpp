@@ -14,7 +14,6 @@
 #include "dungeon/input.h"
 #include "dungeon/menu.h"
 #include "dungeon/menu_skills.h"
-#include "dungeon/turn.h"
 #include "dungeon_fixture.h"
 #include "files/replay.h"
 #include "files/settings.h"

@@ -19,7 +19,6 @@
 #include "dungeon/item_actions.h"
 #include "dungeon/menu.h"
 #include "dungeon/menu_lists.h"
-#include "dungeon/turn.h"
 #include "dungeon_fixture.h"
 #include "files/replay.h"
 #include "files/settings.h"

@@ -14,7 +14,6 @@
 #include "core/task_types.h"
 #include "data/monster_table.h"
 #include "data/skill_table.h"
-#include "dungeon/turn.h"
 #include "dungeon_fixture.h"
 #include "dungeon/input.h"
 #include "files/replay.h"

@@ -9,8 +9,8 @@
 #include <functional>
 #include <vector>
 
+#include "app/root.h"
 #include "core/random.h"
-#include "core/root.h"
 #include "core/task.h"
 #include "core/task_types.h"
 #include "data/course_table.h"
@@ -20,6 +20,7 @@
 #include "dungeon/input.h"
 #include "dungeon/run_values.h"
 #include "dungeon/score.h"
+#include "dungeon/step_slide.h"
 #include "dungeon/turn.h"
 #include "dungeon/units.h"
 #include "files/replay.h"

@@ -12,7 +12,6 @@
 #include "data/monster_table.h"
 #include "dungeon/menu.h"
 #include "dungeon/shop.h"
-#include "dungeon/turn.h"
 #include "dungeon_fixture.h"
 
 namespace {

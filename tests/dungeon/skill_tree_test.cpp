@@ -15,7 +15,6 @@
 #include "data/skill_table.h"
 #include "dungeon/menu.h"
 #include "dungeon/skill_tree.h"
-#include "dungeon/turn.h"
 #include "dungeon_fixture.h"
 #include "files/replay.h"
 #include "platform/kit.h"

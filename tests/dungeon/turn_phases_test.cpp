@@ -1,6 +1,7 @@
 // The turn's phase tasks under a probe parent: what lies under the player, chain bombs, the
 // countdowns, the run events of a cleared course, death and a new floor, the monsters' phase,
 // splits and level-ups, monsters on traps and fire pillars, and what a recorded death identifies.
+#include "core/task.h"
 #include "dungeon/turn_phases.h"
 
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/root.h"
+#include "app/root.h"
 #include "data/course_table.h"
 #include "dungeon/dungeon_run.h"
 #include "dungeon/input.h"
@@ -42,6 +42,7 @@ TEST(Settings, NoFilesGiveTheDefaults) {
   in_dungeon = 1;
   input_lock = 12;
   settings_load();
+  app_run_state_reset();  // what a start of the program does next
   EXPECT_EQ(frame_step, 1);
   EXPECT_EQ(window_mode, 1);
   EXPECT_EQ(music_on, 1);

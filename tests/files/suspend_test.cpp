@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/random.h"
-#include "core/root.h"
+#include "app/root.h"
 #include "core/sound.h"
 #include "core/task.h"
 #include "core/task_types.h"

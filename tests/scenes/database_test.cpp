@@ -14,7 +14,7 @@
 #include "data/course_table.h"
 #include "data/item_table.h"
 #include "data/monster_table.h"
-#include "dungeon/menu.h"
+#include "dungeon/menu_input.h"
 #include "files/settings.h"
 #include "platform/compositor.h"
 #include "platform/headless.h"

@@ -10,8 +10,8 @@
 #include <functional>
 #include <string>
 
+#include "app/root.h"
 #include "core/random.h"
-#include "core/root.h"
 #include "core/task.h"
 #include "core/task_types.h"
 #include "data/course_table.h"
@@ -20,7 +20,7 @@
 #include "dungeon/floor_map.h"
 #include "dungeon/floor_objects.h"
 #include "dungeon/input.h"
-#include "dungeon/menu.h"
+#include "dungeon/menu_input.h"
 #include "dungeon/replay_menu.h"
 #include "dungeon/run_values.h"
 #include "dungeon/state_hash.h"

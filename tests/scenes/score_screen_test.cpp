@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "core/root.h"
+#include "app/root.h"
 #include "core/task.h"
 #include "core/task_types.h"
 #include "data/course_table.h"
-#include "dungeon/menu.h"
+#include "dungeon/menu_input.h"
 #include "dungeon/run_values.h"
 #include "dungeon/score.h"
 #include "files/course_label.h"

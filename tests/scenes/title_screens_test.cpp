@@ -7,7 +7,7 @@
 #include "core/random.h"
 #include "core/task.h"
 #include "core/task_types.h"
-#include "dungeon/menu.h"
+#include "dungeon/menu_input.h"
 #include "files/settings.h"
 #include "platform/compositor.h"
 #include "platform/headless.h"

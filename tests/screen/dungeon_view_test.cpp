@@ -8,11 +8,11 @@
 #include <cstring>
 #include <vector>
 
-#include "core/root.h"
+#include "core/frame.h"
 #include "core/task.h"
 #include "core/task_types.h"
 #include "dungeon/floor_map.h"
-#include "dungeon/turn.h"
+#include "dungeon/step_slide.h"
 #include "dungeon/units.h"
 #include "files/settings.h"
 #include "platform/compositor.h"

@@ -8,8 +8,8 @@
 #include <functional>
 #include <vector>
 
+#include "core/frame.h"
 #include "core/random.h"
-#include "core/root.h"
 #include "core/task.h"
 #include "core/task_types.h"
 #include "dungeon/units.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "app/root.h"
 #include "core/random.h"
-#include "core/root.h"
 #include "core/task.h"
 #include "core/task_types.h"
 #include "dungeon/dungeon_run.h"

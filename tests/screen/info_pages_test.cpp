@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/ability_table.h"
+#include "data/ability_texts.h"
 #include "data/monster_table.h"
 #include "dungeon/dungeon_fixture.h"
 #include "dungeon/menu.h"

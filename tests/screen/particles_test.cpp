@@ -7,7 +7,7 @@
 
 #include "core/task.h"
 #include "core/task_types.h"
-#include "dungeon/turn.h"
+#include "dungeon/step_slide.h"
 #include "dungeon/units.h"
 #include "files/settings.h"
 #include "platform/compositor.h"

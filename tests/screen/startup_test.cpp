@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/root.h"
+#include "app/root.h"
 #include "core/sound.h"
 #include "core/task.h"
 #include "core/task_types.h"

@@ -13,7 +13,6 @@
 #include "core/task_types.h"
 #include "dungeon/dungeon_run.h"
 #include "dungeon/run_values.h"
-#include "dungeon/turn.h"
 #include "dungeon/turn_phases.h"
 #include "dungeon/units.h"
 #include "files/settings.h"

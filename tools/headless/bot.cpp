@@ -6,7 +6,7 @@
 #include <iterator>
 #include <random>
 
-#include "core/root.h"
+#include "app/root.h"
 #include "core/task.h"
 #include "core/task_types.h"
 #include "data/ability_table.h"

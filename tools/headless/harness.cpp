@@ -9,8 +9,8 @@
 #include <cstring>
 #include <string>
 
+#include "app/root.h"
 #include "core/random.h"
-#include "core/root.h"
 #include "core/task.h"
 #include "core/task_types.h"
 #include "data/ability_table.h"

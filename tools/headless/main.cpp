@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/root.h"
+#include "app/root.h"
 #include "curve.h"
 #include "platform/headless.h"
 #include "platform/kit.h"

@@ -7,15 +7,15 @@
 #include <fstream>
 #include <vector>
 
+#include "app/root.h"
 #include "core/random.h"
-#include "core/root.h"
 #include "core/task.h"
 #include "core/task_types.h"
 #include "data/skill_table.h"
 #include "files/replay.h"
-#include "files/suspend.h"
 #include "files/rules.h"
 #include "files/settings.h"
+#include "files/suspend.h"
 #include "platform/headless.h"
 #include "platform/kit.h"
 #include "scratch_dir.h"

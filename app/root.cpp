@@ -1,5 +1,5 @@
 // Program entry, the root task with its scene switch, and frame pacing.
-#include "core/root.h"
+#include "app/root.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -7,17 +7,14 @@
 #include "core/random.h"
 #include "core/task.h"
 #include "core/task_types.h"
+#include "dungeon/dungeon_run.h"
+#include "dungeon/input.h"
+#include "dungeon/menu.h"
 #include "files/replay.h"
 #include "files/rules.h"
 #include "files/settings.h"
 #include "platform/kit.h"
 #include "screen/startup.h"
-
-uint32_t flip_threshold_ms = 0;
-int32_t pending_vblank_waits = 0;
-uint32_t last_flip_tick = 0;
-int32_t fps_frame_counter = 0;
-uint8_t fast_anim_flag = 0;
 
 static Task* root = nullptr;
 
@@ -64,7 +61,14 @@ int entry_main() {
 
 void app_shutdown() { KitShutdown(); }
 
-int wnd_hook(void*, unsigned, uintptr_t, intptr_t) { return 0; }
+void app_run_state_reset() {
+  frame_reset();
+  dungeon_run_reset();
+  input_lock_reset();
+  rules_reset();
+  replay_reset();
+  menu_reset();
+}
 
 // ---- frame pacing ---------------------------------------------------------------------------
 
@@ -151,6 +155,7 @@ static int root_init(Task* task) {
   SeedRandom(static_cast<int32_t>(now));
   cosmetic_seed(static_cast<uint32_t>(now));
   settings_load();
+  app_run_state_reset();
   game_init();
   flip_measure();
   task_create(task, &tas_scr_clear, TASK_RUNNING, nullptr, 0);

@@ -5,21 +5,8 @@
 
 #include <cstdint>
 
-// Scene codes sent to the root by the scene that ends; any other code is ignored.
-enum {
-  SCENE_NEW_RUN = 95,          // '_' title -> dungeon run (new run or replay playback)
-  SCENE_SCORE = 96,            // '`' dungeon run over -> score screen
-  SCENE_CONTINUE = 97,         // 'a' title -> dungeon run from the mid-game save
-  SCENE_TITLE_AFTER_RUN = 100, // 'd' replay save done -> title
-  SCENE_RANKING = 101,         // 'e' score screen -> top-10 entry
-  SCENE_REPLAY_SAVE = 102,     // 'f' top-10 entry -> replay save
-};
-
-extern uint32_t flip_threshold_ms;     // 0.8 of the measured flip interval
-extern int32_t pending_vblank_waits;   // vertical blanks still owed this frame
-extern uint32_t last_flip_tick;        // tick count after the last flip or early wait
-extern int32_t fps_frame_counter;      // +1 every frame
-extern uint8_t fast_anim_flag;         // animations 8 times faster while set; cleared per frame
+#include "core/frame.h"        // the frame globals the loop keeps
+#include "core/scene_codes.h"  // the codes the root switches scenes by
 
 // The whole program: start, loop until the window closes, save the settings, end. Exit status 0,
 // or 1 when the kit could not start.
@@ -31,11 +18,13 @@ int entry_loop(int max_frames);    // frames run; stops at -1 from ProcessMessag
 // root's kill ends the kit.
 void entry_finish(bool save_settings = true);
 
+// The run-time state every start of the program begins with, each module resetting its own:
+// no flip owed, not in the dungeon, no input lock, the current rules, no replay, help lines on.
+void app_run_state_reset();
+
 void frame_pace();
 void flip_measure();
 void app_shutdown();
-// Window message hook handed to the kit at start-up; the window icon comes from the kit.
-int wnd_hook(void* window, unsigned message, uintptr_t wparam, intptr_t lparam);
 
 // The work block of tas_scr_fps.
 struct FpsState {

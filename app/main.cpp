@@ -1,5 +1,5 @@
 // The game program: no arguments, the SDL backend, the whole spine.
-#include "core/root.h"
+#include "app/root.h"
 #include "platform/headless.h"
 
 int main() {

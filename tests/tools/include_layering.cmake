@@ -1,0 +1,16 @@
+# The layering check run on a small tree with two includes that break the room order: it must
+# fail and name each by file, line and arrow, and report nothing that the table allows.
+# Needs -DCHECKER=<include_layering> -DFIXTURE=<fixture tree> -DTABLE=<rooms table>.
+execute_process(COMMAND ${CHECKER} ${FIXTURE} ${TABLE}
+                OUTPUT_VARIABLE output RESULT_VARIABLE status)
+if(NOT status EQUAL 1)
+  message(FATAL_ERROR "the check did not fail on the fixture (status ${status}):\n${output}")
+endif()
+set(expected
+    "core/clock.cpp:4: core -> data (\"data/table.h\") is not an allowed arrow\n"
+    "data/table.h:3: data -> app (\"app/root.h\") is not an allowed arrow\n"
+    "2 forbidden include(s)\n")
+string(JOIN "" expected ${expected})
+if(NOT output STREQUAL expected)
+  message(FATAL_ERROR "the check reported\n${output}\ninstead of\n${expected}")
+endif()

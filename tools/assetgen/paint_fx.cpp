@@ -82,8 +82,10 @@ Canvas paint_thunder(const AssetPicture& f) {
 Canvas paint_light(const AssetPicture& f) {
   Canvas c = sheet_for(f);
   radial_glow(c, 64, 64, 63, rgb(255, 255, 255), 2.2);
-  radial_glow(c, 192, 64, 63, rgb(255, 240, 210), 1.4);
-  radial_glow(c, 192, 64, 20, rgb(255, 255, 255), 1.0);
+  // The drifting light of the screens between runs: hundreds of them are added over the job
+  // picture at once, so each is a faint haze that brightens toward its middle.
+  radial_glow(c, 192, 64, 63, rgb(100, 96, 88), 2.2);
+  radial_glow(c, 192, 64, 16, rgb(40, 40, 40), 1.5);
   return c;
 }
 

@@ -414,26 +414,38 @@ void starfield(Canvas& c, int seed, int count, int h) {
   }
 }
 
+// The menu is drawn over the left of the picture with additive letters and a subtractive halo
+// at a fifth of full strength when not chosen: a letter can only rise some 50 levels above what
+// is behind it and its halo sink as much, so from x 50 to 350 and y 160 to 440 the picture keeps
+// to middle tones (neither black nor pale), over the sky and the hills alike. "Ver1.20" is
+// subtracted to black at (520, 95): a pale moon stands behind it.
 Canvas paint_title_back(const AssetPicture& f) {
   Canvas c = sheet_for(f);
-  gradient_rect(c, 0, 0, 640, 480, rgb(10, 12, 40), rgb(60, 30, 70));
-  starfield(c, 11, 260, 330);
-  radial_glow(c, 470, 250, 260, rgb(90, 40, 90), 1.6);
-  // Mountains and a tower.
+  // Dusk: deep blue overhead, a rose glow toward the horizon.
+  gradient_rect(c, 0, 0, 640, 360, rgb(22, 26, 70), rgb(150, 104, 150));
+  fill_rect(c, 0, 360, 640, 120, rgb(150, 104, 150));
+  starfield(c, 11, 160, 140);
+  // The moon, with soft grey seas that stay far paler than the black version text.
+  radial_glow(c, 556, 102, 80, rgb(70, 60, 80), 1.5);
+  fill_circle(c, 556, 102, 46, rgb(238, 232, 208));
+  fill_circle(c, 540, 84, 9, rgb(222, 216, 194));
+  fill_circle(c, 574, 124, 7, rgb(224, 218, 196));
+  fill_circle(c, 586, 92, 5, rgb(226, 220, 198));
+  // Hills in two layers of muted violet, and a tower with lit windows.
   for (int x = 0; x < 640; ++x) {
     double h1 = 330 + 40 * std::sin(x * 0.012) + 22 * std::sin(x * 0.031 + 1);
     double h2 = 390 + 25 * std::sin(x * 0.02 + 2) + 12 * std::sin(x * 0.07);
-    for (int y = int(h1); y < 480; ++y) canvas_put(c, x, y, rgb(26, 22, 46));
-    for (int y = int(h2); y < 480; ++y) canvas_put(c, x, y, rgb(14, 12, 26));
+    for (int y = int(h1); y < 480; ++y) canvas_put(c, x, y, rgb(104, 84, 128));
+    for (int y = int(h2); y < 480; ++y) canvas_put(c, x, y, rgb(84, 68, 108));
   }
-  fill_rect(c, 500, 200, 46, 200, rgb(20, 16, 34));
-  fill_polygon(c, {492.0, 200.0, 523.0, 150.0, 554.0, 200.0}, rgb(20, 16, 34));
-  for (int k = 0; k < 5; ++k) fill_rect(c, 518, 220 + 34 * k, 8, 12, rgb(255, 200, 110));
+  fill_rect(c, 440, 210, 40, 190, rgb(60, 48, 80));
+  fill_polygon(c, {432.0, 210.0, 460.0, 164.0, 488.0, 210.0}, rgb(60, 48, 80));
+  for (int k = 0; k < 5; ++k) fill_rect(c, 456, 228 + 32 * k, 8, 12, rgb(255, 210, 120));
   // The title.
   TextStyle logo = style(84, rgb(255, 236, 180), 3, rgb(60, 20, 50), false);
   logo.bold = true;
   draw_text(c, 300, 8, "ZODOD", logo, ALIGN_CENTRE);
-  TextStyle sub = style(20, rgb(220, 200, 255), 0, rgb(0, 0, 0), false);
+  TextStyle sub = style(20, rgb(235, 220, 255), 2, rgb(40, 20, 60), false);
   draw_text(c, 300, 100, "迷宮の奥へ", sub, ALIGN_CENTRE);
   return c;
 }
@@ -457,24 +469,25 @@ const char* const title_entries[8][2] = {
     {"ショップ", "SHOP"},       {"データベース", "DATABASE"}, {"リプレイ", "REPLAY"},
     {"設定", "CONFIG"},         {"終了", "EXIT"}};
 
-// Title entries are drawn twice: lit letters added, then a shade subtracted around them.
+// Title entries are drawn twice at the same place: the lit letters added, then a halo around
+// them subtracted (its inside is the key colour, so the letters themselves are not darkened).
 Canvas paint_title_txt(const AssetPicture& f, bool shade) {
   Canvas c = sheet_for(f);
   for (int i = 0; i < 8; ++i) {
     int y = 32 * i;
-    TextStyle jp = style(24, rgb(255, 236, 170), 0, rgb(0, 0, 0), false);
-    TextStyle en = style(12, rgb(170, 180, 230), 0, rgb(0, 0, 0), false);
+    TextStyle jp = style(24, rgb(255, 242, 200), 0, rgb(0, 0, 0), false);
+    TextStyle en = style(12, rgb(230, 235, 255), 0, rgb(0, 0, 0), false);
     if (shade) {
-      jp.colour = rgb(70, 90, 40);
-      jp.outline = 2;
-      jp.outline_colour = rgb(90, 110, 60);
-      en.colour = rgb(60, 60, 40);
-      draw_text(c, 10, y + 3, title_entries[i][0], jp);
-      draw_text(c, 290, y + 18, title_entries[i][1], en, ALIGN_RIGHT);
+      jp.colour = en.colour = rgb(0, 0, 0);
+      jp.outline = 3;
+      en.outline = 2;
+      jp.outline_colour = en.outline_colour = rgb(255, 255, 255);
+      draw_text(c, 12 - jp.outline, y + 3 - jp.outline, title_entries[i][0], jp);
+      draw_text(c, 290 + en.outline, y + 15 - en.outline, title_entries[i][1], en, ALIGN_RIGHT);
     } else {
-      glow_line(c, 12, y + 29, 200, y + 29, 2.0, rgb(110, 90, 40));
-      draw_text(c, 12, y + 4, title_entries[i][0], jp);
-      draw_text(c, 290, y + 18, title_entries[i][1], en, ALIGN_RIGHT);
+      glow_line(c, 12, y + 30, 200, y + 30, 1.5, rgb(110, 90, 40));
+      draw_text(c, 12, y + 3, title_entries[i][0], jp);
+      draw_text(c, 290, y + 15, title_entries[i][1], en, ALIGN_RIGHT);
     }
   }
   return c;

@@ -99,7 +99,7 @@ TEST_F(AssetsTest, KeyColourIsTransparentAroundPicturesAndAbsentFromOpaqueOnes) 
       {"item symbol", 1802, 32, 32, false},           {"trap corner", 1835, 0, 0, true},
       {"window frame inside", 2251, 200, 140, true},  {"window frame edge", 2251, 2, 140, false},
       {"window background", 2252, 200, 140, false},   {"cursor inside", 2254, 195, 15, true},
-      {"cursor edge", 2254, 195, 2, false},           {"look cursor centre", 2299, 32, 32, true},
+      {"cursor edge", 2254, 195, 1, false},           {"look cursor centre", 2299, 32, 32, true},
       {"condition icon", 1, 8, 8, false},             {"player corner", 1090, 0, 0, true},
       {"player head", 1090, 32, 32, false},           {"title entry gap", 2410, 150, 1, true},
       {"blast corner", 2001, 0, 0, true},             {"blast flash", 2008, 128, 128, false},

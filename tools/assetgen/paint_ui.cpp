@@ -232,12 +232,39 @@ Canvas paint_action_window(const AssetPicture& f) {
   return c;
 }
 
+// A list cursor's cell is three pixels wider than its text on every side, so its frame keeps
+// to those three pixels (a dark rim and a lit line, then one clear pixel) and nothing of it
+// reaches into the letters it surrounds.
 void cursor_box(Canvas& c, int x, int y, int w, int h, Rgb col) {
-  frame_round_rect(c, x, y, w, h, 5, scale(col, 0.45), 1);
-  frame_round_rect(c, x + 1, y + 1, w - 2, h - 2, 4, col, 2);
-  // Small pointers at both ends, outside the text.
-  fill_polygon(c, {x + 3.0, y + h / 2.0 - 4, x + 7.0, y + h / 2.0, x + 3.0, y + h / 2.0 + 4}, col);
-  fill_polygon(c, {x + w - 3.0, y + h / 2.0 - 4, x + w - 7.0, y + h / 2.0, x + w - 3.0, y + h / 2.0 + 4}, col);
+  frame_round_rect(c, x, y, w, h, 3, scale(col, 0.45), 1);
+  frame_round_rect(c, x + 1, y + 1, w - 2, h - 2, 2, col, 1);
+}
+
+// The settings cursors are exactly as large as the words they mark ("Full", "ＯＮ", "1/1"),
+// whose letters fill rows 2 to 23 of the cell ("選" sweeps along its bottom row, just over
+// "Full"): so the cursor is a bracket that caps the word, its top row and two rows down at its
+// ends, four pixels in from its sides.
+void over_bracket(Canvas& c, int x, int y, int w, Rgb col) {
+  const int inset = 4;
+  fill_rect(c, x + inset, y, w - 2 * inset, 1, col);
+  fill_rect(c, x + inset, y + 1, 1, 2, col);
+  fill_rect(c, x + w - 1 - inset, y + 1, 1, 2, col);
+}
+
+// The yes/no cursor stands on the message window's third line, whose cell starts three rows
+// below the cursor's top, under the question's second line. It marks the answer ("は　い" or
+// "いいえ", 111 to 187 pixels into the cell) with brackets beside it and a line below it, all
+// below the question's letters and clear of the answer's.
+void answer_marks(Canvas& c, int x, int y, Rgb col) {
+  const int top = y + 5, bottom = y + 26;
+  for (int side = 0; side < 2; ++side) {
+    const int stem = side == 0 ? x + 98 : x + 199, serif = side == 0 ? stem : stem - 4;
+    fill_rect(c, stem, top, 2, bottom - top + 1, col);
+    fill_rect(c, serif, top, 6, 2, col);
+    fill_rect(c, serif, bottom - 1, 6, 2, col);
+  }
+  fill_rect(c, x + 106, y + 27, 88, 1, col);
+  fill_rect(c, x + 110, y + 28, 80, 1, scale(col, 0.5));
 }
 
 // Cursor images: cell 0 dimmed (or the held-row / current-value marker), cell 1 lit; a
@@ -249,7 +276,9 @@ Canvas paint_cursor(const AssetPicture& f) {
     int x, y;
     cell_origin(f, i, &x, &y);
     Rgb col = i == 1 ? rgb(255, 214, 90) : i == 2 ? rgb(255, 140, 60) : marker ? rgb(110, 220, 140) : rgb(130, 130, 150);
-    cursor_box(c, x, y, f.cell_w, f.cell_h, col);
+    if (picture_is(f, "cg/yesno_mes_cursor.bmp")) answer_marks(c, x, y, col);
+    else if (std::strstr(f.path, "system_mes_cursor")) over_bracket(c, x, y, f.cell_w, col);
+    else cursor_box(c, x, y, f.cell_w, f.cell_h, col);
   }
   return c;
 }

@@ -176,6 +176,20 @@ TEST_F(AssetsTest, CoursePlatesFitATableRowAndBannersClearTheirLabels) {
   }
 }
 
+// Extra2's seed step draws its header (cell 9) at y 200 and the rows "ランダム", "シード入力",
+// "前回のシード" and "前回のシード＋１" (cells 10 to 13) at y 250, 280, 310 and 340: the header may
+// light rows 0..49 of its cell, each row plate only rows 0..29, so no plate covers the next.
+TEST_F(AssetsTest, SeedRowPlatesKeepToTheirRows) {
+  const int plates = 2367;
+  for (int k = 0; k < 5; ++k) {
+    SCOPED_TRACE("seed plate " + std::to_string(9 + k));
+    int left, top, right, bottom;
+    ASSERT_TRUE(lit_box(plates + 9 + k, &left, &top, &right, &bottom));
+    EXPECT_GE(top, 0);
+    EXPECT_LT(bottom, k == 0 ? 50 : 30);
+  }
+}
+
 TEST_F(AssetsTest, AnimationRowsShowLoadedPicturesAndEnd) {
   for (int row = 0; row < ANIM_ROWS; ++row) {
     SCOPED_TRACE("row " + std::to_string(row));

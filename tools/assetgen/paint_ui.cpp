@@ -544,6 +544,13 @@ void short_plate(Canvas& c, int y, const std::string& s, Rgb col) {
   text_in_box(c, 6, top + 2, w - 12, h - 4, s, style(20, rgb(255, 255, 255), 0, rgb(0, 0, 0), false));
 }
 
+void seed_row_plate(Canvas& c, int y, const std::string& s, Rgb col) {
+  const int h = 28;
+  gradient_rect(c, 2, y + 1, 246, h - 2, scale(col, 0.35), scale(col, 0.08));
+  frame_round_rect(c, 1, y, 248, h, 5, col, 2);
+  text_in_box(c, 6, y + 2, 238, h - 4, s, style(20, rgb(255, 255, 255), 0, rgb(0, 0, 0), false));
+}
+
 const char* const course_names[9] = {"Easy", "Normal", "Hard", "Maniac", "Extra1",
                                      "Extra2", "Extra3", "Extra4", "Extra5"};
 const char* const course_notes[9] = {
@@ -557,7 +564,10 @@ Canvas paint_diffselect1(const AssetPicture& f) {
   const char* seed_rows[5] = {"シード", "ランダム", "シード入力", "前回のシード", "前回のシード＋１"};
   const char* database[4] = {"記録", "モンスター", "アイテム", "アーティファクト"};
   for (int i = 0; i < 9; ++i) short_plate(c, 50 * i, course_names[i], course_colour(i));
-  for (int i = 0; i < 5; ++i) plate(c, 0, 50 * (9 + i), 250, 50, seed_rows[i], rgb(150, 200, 255), i == 0 ? 24 : 20);
+  // The header plate (cell 9) has 50 pixels to the first row; the rows below it (cells 10 to
+  // 13) stand 30 pixels apart, so each is lit only in the top 28 rows of its cell.
+  plate(c, 0, 50 * 9, 250, 50, seed_rows[0], rgb(150, 200, 255), 24);
+  for (int i = 1; i < 5; ++i) seed_row_plate(c, 50 * (9 + i), seed_rows[i], rgb(150, 200, 255));
   for (int i = 0; i < 4; ++i) short_plate(c, 50 * (14 + i), database[i], rgb(255, 200, 120));
   return c;
 }

@@ -147,6 +147,13 @@ Veil veil(const std::vector<uint32_t>& frame, const std::vector<uint32_t>& alone
 
 std::vector<uint32_t> screen_copy() { return {kit_frame_buffer(), kit_frame_buffer() + 640 * 480}; }
 
+// Frames between the measured ones run without drawing: the lights move and end the same.
+void set_drawing(bool on) {
+  HeadlessConfig config;
+  config.draw = on;
+  headless_configure(config);
+}
+
 // The job selection left running for 3000 frames (50 seconds) with its rising lights. Each
 // light keeps to its rules: at most 1000 frames of life, and gone once it is above row -40.
 // The lights are a faint drift in front of the job picture, held against the same frame drawn
@@ -161,7 +168,9 @@ TEST_F(TitleScreens, DriftingLightsLeaveTheJobPictureInSight) {
   const int32_t down[2] = {0, 1};
   task_send(nullptr, courses, MENU_MOVE, down, sizeof down);  // Normal: the job picture alone
   task_send(nullptr, courses, MENU_DECIDE, nullptr, 0);
+  set_drawing(false);
   draw_frames(300);  // the background has faded in (255 frames), the picture slid in
+  set_drawing(true);
   task_pause(title_particles);
   draw_frames(1);
   const std::vector<uint32_t> alone = screen_copy();
@@ -169,6 +178,8 @@ TEST_F(TitleScreens, DriftingLightsLeaveTheJobPictureInSight) {
   Veil worst = {0, 0}, sum = {0, 0};
   int samples = 0;
   for (int f = 1; f <= 3000; ++f) {
+    const bool measured = f > 600 && f % 25 == 0;
+    set_drawing(measured);
     draw_frames(1);
     const PtrList* lights = event_particle_list(title_particles);
     for (int i = 0; i < lights->count; ++i) {
@@ -179,7 +190,7 @@ TEST_F(TitleScreens, DriftingLightsLeaveTheJobPictureInSight) {
         ASSERT_GE(p->y / 1024, -40) << "a light above the screen stays";
       }
     }
-    if (f > 600 && f % 25 == 0) {
+    if (measured) {
       const Veil v = veil(screen_copy(), alone);
       worst = {std::max(worst.mean_rise, v.mean_rise), std::max(worst.covered, v.covered)};
       sum = {sum.mean_rise + v.mean_rise, sum.covered + v.covered};
@@ -188,6 +199,7 @@ TEST_F(TitleScreens, DriftingLightsLeaveTheJobPictureInSight) {
       EXPECT_LE(v.mean_rise, 6.0) << "frame " << f;
     }
   }
+  set_drawing(true);
   std::printf("job picture: the lights add %.1f levels on average (%.1f at most) and show over %.1f%% of it "
               "(%.1f%% at most)\n", sum.mean_rise / samples, worst.mean_rise, 100 * sum.covered / samples,
               100 * worst.covered);

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -22,6 +21,7 @@
 #include "screen/mes_window.h"
 #include "screen/startup.h"
 #include "screen/text.h"
+#include "tools/game_folder_kit.h"
 
 namespace {
 
@@ -77,26 +77,18 @@ int count(const Mask& m) {
   return n;
 }
 
-class CursorClearance : public ::testing::Test {
+class CursorClearance : public GameFolderKitTest {
  protected:
   void SetUp() override {
-    previous_dir_ = std::filesystem::current_path();
-    std::filesystem::current_path(ZORVA_GAME_DIR);
-    kit_select_backend(KitBackend::Headless);
-    headless_configure(HeadlessConfig{});
-    headless_reset();
-    kit_set_font_file("");
+    // Fonts are made at start-up, so the drawing settings come first.
     text_antialias = 0;
     frame_step = 1;
-    ASSERT_EQ(KitStartup(), 0);
-    load_base();
-    load_graphics();
+    GameFolderKitTest::SetUp();
     task_system_init();
   }
   void TearDown() override {
     task_system_free();
-    KitShutdown();
-    std::filesystem::current_path(previous_dir_);
+    GameFolderKitTest::TearDown();
   }
   static std::vector<uint32_t> frame() {
     clear_screen();
@@ -104,8 +96,6 @@ class CursorClearance : public ::testing::Test {
     return screen();
   }
   static void draw_cell(int image, int x, int y) { DrawImage(x, y, image_handles[image], 1); }
-
-  std::filesystem::path previous_dir_;
 };
 
 // Every yes/no question of the game as its asker words it: the save's, the floor shop's when it

@@ -1,6 +1,6 @@
 // Sounds: a file of any content goes through the kit's sound loader on an open (dummy) audio
 // device: a WAV effect through SDL2_mixer's loader and played, an Ogg Vorbis track streamed
-// through the music mixer, once or looped, as far as a few seconds of play. A damaged file is
+// through the mixer, once or looped, as far as a few seconds of play. A damaged file is
 // refused or ends as a damaged track (logged); it must never crash or keep the mixer decoding.
 // The input's first byte: bit 0 plays looped, bits 1..4 how many mixer buffers to ask for (up to
 // 15, about a third of a second: the short seeds go round their loop several times in that).
@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (handle > 0) {
     PlaySoundHandle(handle, loop ? PLAY_LOOP : PLAY_BACKGROUND, 1);
     static uint8_t out[BUFFER_BYTES];
-    for (int i = 0; i < buffers; ++i) sound_mix_music(out, BUFFER_BYTES);
+    for (int i = 0; i < buffers; ++i) sound_mix(out, BUFFER_BYTES);
     StopSoundHandle(handle);
   }
   // Every load takes a new handle (an open file for a track); the kit frees them all at once, now

@@ -50,10 +50,10 @@ bool kit_is_headless();
 // Sound subsystem start and stop (sound.cpp); open_device false: handles without playback.
 void sound_startup(bool open_device);
 void sound_shutdown();
-// Mixes the playing music tracks into out (len bytes, the device's format), decoding them as
-// far as needed: the mixer's music hook, which its own thread calls; fuzz targets call it too,
-// to decode a track in step with the input.
-void sound_mix_music(uint8_t* out, int len);
+// Mixes every playing music track and effect into out (len bytes, the device's format),
+// decoding the tracks as far as needed, and saturates the sum softly: the mixer's music hook,
+// which its own thread calls; fuzz targets and tests call it too, to mix in step with them.
+void sound_mix(uint8_t* out, int len);
 
 // Where the 640 x 480 picture goes in an output of out_w x out_h pixels: as large as fits with
 // its shape kept, centred, the rest left black. whole: the scale is a whole number, so every

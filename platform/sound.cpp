@@ -1,6 +1,6 @@
-// Sound: WAV effects loaded into memory and played through SDL2_mixer, one channel per
-// handle; Ogg Vorbis music streamed from its file by libvorbisfile and mixed in SDL2_mixer's
-// music hook. Without an audio device (headless, or none found) handles are still given for
+// Sound: WAV effects loaded into memory (converted to the device's format by SDL2_mixer's
+// loader) and Ogg Vorbis music streamed from its file by libvorbisfile, all mixed together in
+// SDL2_mixer's music hook, whose sum bends softly towards full scale instead of clipping. Without an audio device (headless, or none found) handles are still given for
 // files that exist, so the game behaves the same, only silently; the headless backend keeps
 // a log of what would have been heard.
 // SDL2_mixer and libvorbisfile are opened when an audio device is opened, not linked: the
@@ -13,6 +13,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -29,8 +30,7 @@ namespace {
 // The SDL2_mixer and libvorbisfile functions used here, under their names less the prefix
 // (sdl2_mixer.OpenAudio is Mix_OpenAudio, vorbisfile.fopen is ov_fopen).
 #define ZORVA_MIXER_FUNCTIONS(X)                                                                  \
-  X(OpenAudio) X(QuerySpec) X(CloseAudio) X(HookMusic) X(HaltChannel) X(FreeChunk) X(LoadWAV_RW) \
-  X(AllocateChannels) X(PlayChannelTimed) X(Playing)
+  X(OpenAudio) X(QuerySpec) X(CloseAudio) X(HookMusic) X(FreeChunk) X(LoadWAV_RW)
 #define ZORVA_VORBISFILE_FUNCTIONS(X) X(fopen) X(info) X(read) X(pcm_seek) X(clear)
 
 struct MixerLibrary {
@@ -67,8 +67,9 @@ struct Sound {
   Mix_Chunk* chunk = nullptr;       // effects
   OggVorbis_File* ogg = nullptr;    // music, read while it plays
   SDL_AudioStream* stream = nullptr;
-  bool playing = false;             // music (and every sound without a device)
+  bool playing = false;             // without a device: a looping sound until it is stopped
   bool loop = false;
+  size_t effect_at = 0;             // effects: samples of the chunk already mixed
   bool decoded_to_end = false;
   bool sounded = false;             // music: samples came since the last start or rewind
   int holes = 0;                    // music: damaged pages read in a row
@@ -80,7 +81,7 @@ std::vector<Sound> sounds;          // handle h lives at sounds[h - 1]
 bool device_open = false;
 int device_rate = 44100, device_channels = 2;
 Uint16 device_format = AUDIO_S16SYS;
-SDL_mutex* music_lock = nullptr;
+SDL_mutex* music_lock = nullptr;   // the sound list and what plays, against the mixer's thread
 int load_mode = SOUND_LOAD_MEMORY;
 
 Sound* sound_get(int handle) {
@@ -214,8 +215,39 @@ bool feed_music(Sound& s) {
   return true;
 }
 
-// SDL2_mixer's music hook.
-void music_hook(void*, Uint8* out, int len) { sound_mix_music(out, len); }
+// Adds what is left of a playing effect, up to `samples`, to the sum; false when it had none.
+bool mix_effect(Sound& s, int32_t* sum, int samples) {
+  const int16_t* pcm = reinterpret_cast<const int16_t*>(s.chunk->abuf);
+  const size_t length = s.chunk->alen / 2;
+  int i = 0;
+  while (i < samples && length > 0) {
+    if (s.effect_at >= length) {
+      if (!s.loop) break;
+      s.effect_at = 0;
+    }
+    const size_t n = std::min(static_cast<size_t>(samples - i), length - s.effect_at);
+    for (size_t k = 0; k < n; ++k) sum[static_cast<size_t>(i) + k] += pcm[s.effect_at + k];
+    i += static_cast<int>(n);
+    s.effect_at += n;
+  }
+  if (!s.loop && s.effect_at >= length) s.playing = false;
+  return i > 0;
+}
+
+// The sum of everything playing as a 16-bit sample. Up to half of full scale it passes as it is;
+// above, it bends smoothly (tanh, the same slope at the bend) towards full scale without
+// reaching it, so a few loud sounds at once come out a little compressed instead of clipped.
+int16_t soft_saturate(int32_t sum) {
+  constexpr int32_t BEND = 16384;
+  constexpr double ROOM = 32767 - BEND;
+  const int32_t magnitude = sum < 0 ? -sum : sum;
+  if (magnitude <= BEND) return static_cast<int16_t>(sum);
+  const int32_t bent = BEND + static_cast<int32_t>(ROOM * std::tanh((magnitude - BEND) / ROOM));
+  return static_cast<int16_t>(sum < 0 ? -bent : bent);
+}
+
+// SDL2_mixer's music hook: it mixes every sound of the game.
+void music_hook(void*, Uint8* out, int len) { sound_mix(out, len); }
 
 void release(Sound& s) {
   if (s.chunk != nullptr) sdl2_mixer.FreeChunk(s.chunk);
@@ -229,8 +261,8 @@ void release(Sound& s) {
 
 }  // namespace
 
-// Every playing music track, mixed into the (silent) buffer.
-void sound_mix_music(uint8_t* out, int len) {
+// Every playing music track and effect, summed and softly saturated.
+void sound_mix(uint8_t* out, int len) {
   std::memset(out, 0, static_cast<size_t>(len));
   if (music_lock == nullptr || sdl2.LockMutex(music_lock) != 0) return;  // no device was ever opened
   int samples = len / 2;
@@ -243,7 +275,12 @@ void sound_mix_music(uint8_t* out, int len) {
   part.resize(static_cast<size_t>(samples));
   bool any = false;
   for (Sound& s : sounds) {
-    if (!s.live || !s.music || !s.playing) continue;
+    if (!s.live || !s.playing) continue;
+    if (s.chunk != nullptr) {
+      any = mix_effect(s, mix.data(), samples) || any;
+      continue;
+    }
+    if (!s.music) continue;
     while (sdl2.AudioStreamAvailable(s.stream) < len && !s.decoded_to_end) feed_music(s);
     int got = sdl2.AudioStreamGet(s.stream, part.data(), len);
     if (got <= 0) {
@@ -253,11 +290,12 @@ void sound_mix_music(uint8_t* out, int len) {
     any = true;
     for (int i = 0; i < got / 2; ++i) mix[static_cast<size_t>(i)] += part[static_cast<size_t>(i)];
   }
+  // The sum is read under the lock too: a test or a fuzz target mixes beside the device's thread.
+  if (any) {
+    int16_t* o = reinterpret_cast<int16_t*>(out);
+    for (int i = 0; i < samples; ++i) o[i] = soft_saturate(mix[static_cast<size_t>(i)]);
+  }
   sdl2.UnlockMutex(music_lock);
-  if (!any) return;
-  int16_t* o = reinterpret_cast<int16_t*>(out);
-  for (int i = 0; i < samples; ++i)
-    o[i] = static_cast<int16_t>(std::clamp<int32_t>(mix[static_cast<size_t>(i)], -32768, 32767));
 }
 
 void sound_startup(bool open_device) {
@@ -295,10 +333,7 @@ void sound_startup(bool open_device) {
 }
 
 void sound_shutdown() {
-  if (device_open) {
-    sdl2_mixer.HookMusic(nullptr, nullptr);
-    sdl2_mixer.HaltChannel(-1);
-  }
+  if (device_open) sdl2_mixer.HookMusic(nullptr, nullptr);
   for (Sound& s : sounds) release(s);
   sounds.clear();
   if (device_open) {
@@ -353,7 +388,7 @@ int LoadSoundFile(const char* path) {
       return -1;
     }
   }
-  // Reuse a released slot so channel numbers stay small.
+  // Reuse a released slot so handles stay small.
   int handle = 0;
   for (size_t i = 0; i < sounds.size(); ++i)
     if (!sounds[i].live) {
@@ -368,7 +403,6 @@ int LoadSoundFile(const char* path) {
     sounds[static_cast<size_t>(handle - 1)] = s;
   }
   if (device_open) sdl2.UnlockMutex(music_lock);
-  if (device_open && !ogg && sdl2_mixer.AllocateChannels(-1) < handle) sdl2_mixer.AllocateChannels(handle + 16);
   log_op(std::string("load ") + path + " -> " + std::to_string(handle));
   return handle;
 }
@@ -397,9 +431,15 @@ int PlaySoundHandle(int handle, int play_type, int from_top) {
     sdl2.UnlockMutex(music_lock);
     return 0;
   }
-  int channel = handle - 1;
-  if (!from_top && sdl2_mixer.Playing(channel)) return 0;
-  return sdl2_mixer.PlayChannelTimed(channel, s->chunk, loop ? -1 : 0, -1) < 0 ? -1 : 0;
+  // An effect already playing goes on unless it is to start again from the top.
+  sdl2.LockMutex(music_lock);
+  if (from_top || !s->playing) {
+    s->effect_at = 0;
+    s->loop = loop;
+    s->playing = true;
+  }
+  sdl2.UnlockMutex(music_lock);
+  return 0;
 }
 
 int StopSoundHandle(int handle) {
@@ -410,19 +450,14 @@ int StopSoundHandle(int handle) {
     s->playing = false;
     return 0;
   }
-  if (s->music) {
-    sdl2.LockMutex(music_lock);
-    s->playing = false;
-    sdl2.UnlockMutex(music_lock);
-  } else {
-    sdl2_mixer.HaltChannel(handle - 1);
-  }
+  sdl2.LockMutex(music_lock);
+  s->playing = false;
+  sdl2.UnlockMutex(music_lock);
   return 0;
 }
 
 int IsSoundPlaying(int handle) {
   Sound* s = sound_get(handle);
   if (s == nullptr) return -1;
-  if (!device_open || s->music) return s->playing ? 1 : 0;
-  return sdl2_mixer.Playing(handle - 1) ? 1 : 0;
+  return s->playing ? 1 : 0;
 }

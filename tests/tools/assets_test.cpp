@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include "core/sound.h"
 #include "data/monster_table.h"
 #include "data/trap_table.h"
+#include "platform/backend.h"
 #include "platform/headless.h"
 #include "platform/kit.h"
 #include "screen/anim_table.h"
@@ -389,6 +391,121 @@ TEST(SoundAssetsTest, TheKitLoadsEverySoundFile) {
     EXPECT_GE(LoadSoundFile(path.c_str()), 0) << path;
   }
   SetSoundLoadMode(SOUND_LOAD_MEMORY);
+  std::filesystem::current_path(previous);
+  KitShutdown();
+}
+
+// ---- music and effects at once -----------------------------------------------------------------
+
+constexpr int FULL_SCALE = 32767;
+
+// The sounds' loudest sample: where it lies (in seconds from the start) and its size.
+struct Loudest {
+  double at = 0;
+  int level = 0;
+};
+
+Loudest loudest(const Pcm& p) {
+  Loudest l;
+  for (size_t i = 0; i < p.samples.size(); ++i)
+    if (std::abs(static_cast<int>(p.samples[i])) > l.level) {
+      l.level = std::abs(static_cast<int>(p.samples[i]));
+      l.at = static_cast<double>(i) / p.rate;
+    }
+  return l;
+}
+
+// A track at its loudest with two effects at theirs at the same moment still sums below full
+// scale: the stand-ins leave that much room, as the game plays a hit and a menu sound over music.
+TEST(SoundAssetsTest, ATrackAndTwoEffectsAtTheirLoudestSumBelowFullScale) {
+  int effect = 0, track = 0;
+  for (int n = 0; n < SOUND_EFFECT_COUNT; ++n) {
+    Pcm pcm;
+    ASSERT_TRUE(decode_wav(std::string(ZORVA_GAME_DIR) + "/wav/" + sound_effect_names[n] + ".wav", &pcm));
+    effect = std::max(effect, peak(pcm));
+  }
+  for (int t = 0; t < MUSIC_TRACK_COUNT; ++t) {
+    Pcm pcm;
+    ASSERT_TRUE(decode_ogg(std::string(ZORVA_GAME_DIR) + "/" + music_tracks[t].stem + "ogg", &pcm));
+    track = std::max(track, peak(pcm));
+  }
+  EXPECT_LT(track + 2 * effect, FULL_SCALE) << "track " << track << ", effect " << effect;
+}
+
+// Through the game's own mixer (the hook the audio device calls, on the dummy driver), over the
+// loudest moment of every track, effects start so that their own loudest samples fall on it, one
+// 5 ms after another as a hit, a cry and a menu sound would:
+// - the three loudest effects: the stand-ins' levels leave room for them, nothing reaches full
+//   scale;
+// - every effect of the game: far more than full scale added up, which the mix must bend below
+//   full scale, still loud, rather than clip (a clamped sum clips some 3,700 samples a track).
+TEST(SoundAssetsTest, TheLoudestEffectsOverTheLoudestMomentOfEveryTrackAreNotClipped) {
+  struct Effect {
+    int handle;
+    Loudest loud;
+  };
+  std::vector<Effect> effects;
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  kit_select_backend(KitBackend::Sdl);
+  ASSERT_EQ(KitStartup(), 0);
+  std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(ZORVA_GAME_DIR);
+  for (int n = 0; n < SOUND_EFFECT_COUNT; ++n) {
+    const std::string path = std::string("wav/") + sound_effect_names[n] + ".wav";
+    Pcm pcm;
+    ASSERT_TRUE(decode_wav(path, &pcm));
+    effects.push_back({LoadSoundFile(path.c_str()), loudest(pcm)});
+    ASSERT_GT(effects.back().handle, 0) << path;
+  }
+  std::sort(effects.begin(), effects.end(), [](const Effect& a, const Effect& b) { return a.loud.level > b.loud.level; });
+
+  // The device plays 44,100 stereo frames of 16 bits a second.
+  constexpr int FRAME_BYTES = 4, RATE = 44100;
+  auto bytes_at = [](double seconds) { return static_cast<long>(std::max(0.0, seconds) * RATE) * FRAME_BYTES; };
+  struct Mix {
+    long clipped = 0;
+    int loudest = 0;
+  };
+  // The track from its start to half a second past its loudest moment, with the first `count`
+  // effects started on the way.
+  auto mix_over = [&](int track, const Loudest& moment, size_t count) {
+    Mix mix;
+    EXPECT_EQ(PlaySoundHandle(track, PLAY_LOOP, 1), 0);
+    std::vector<std::pair<long, int>> starts;  // where in the mix, which effect
+    for (size_t e = 0; e < count; ++e)
+      starts.push_back({bytes_at(moment.at - effects[e].loud.at + 0.005 * static_cast<double>(e)), effects[e].handle});
+    std::sort(starts.begin(), starts.end());
+    const long end = bytes_at(moment.at + 0.5);
+    int16_t buffer[4096];
+    size_t next = 0;
+    for (long mixed = 0; mixed < end;) {
+      while (next < starts.size() && starts[next].first <= mixed) PlaySoundHandle(starts[next++].second, PLAY_BACKGROUND, 1);
+      const long stop = next < starts.size() ? std::min(end, starts[next].first) : end;
+      const int len = static_cast<int>(std::min<long>(stop - mixed, sizeof buffer));
+      sound_mix(reinterpret_cast<uint8_t*>(buffer), len);
+      for (int i = 0; i < len / 2; ++i) {
+        mix.clipped += buffer[i] >= FULL_SCALE || buffer[i] <= -FULL_SCALE;
+        mix.loudest = std::max(mix.loudest, std::abs(static_cast<int>(buffer[i])));
+      }
+      mixed += len;
+    }
+    StopSoundHandle(track);
+    for (const Effect& e : effects) StopSoundHandle(e.handle);
+    return mix;
+  };
+  for (int t = 0; t < MUSIC_TRACK_COUNT; ++t) {
+    const std::string path = std::string(music_tracks[t].stem) + "ogg";
+    SCOPED_TRACE(path);
+    Pcm pcm;
+    ASSERT_TRUE(decode_ogg(path, &pcm));
+    const int handle = LoadSoundFile(path.c_str());
+    ASSERT_GT(handle, 0);
+    EXPECT_EQ(mix_over(handle, loudest(pcm), 3).clipped, 0);
+    const Mix all = mix_over(handle, loudest(pcm), effects.size());
+    EXPECT_EQ(all.clipped, 0);
+    EXPECT_GT(all.loudest, FULL_SCALE * 9 / 10);
+  }
   std::filesystem::current_path(previous);
   KitShutdown();
 }

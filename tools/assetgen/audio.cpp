@@ -92,6 +92,12 @@ Voice noise_burst(double start, double dur, double vol, double lowpass, double r
   return v;
 }
 
+// Peak levels, full scale 1: the game adds music and effects together, so each stays well below
+// full scale. A track at its loudest (about -12 dBFS) with two effects at theirs (about -10.5
+// dBFS) still sums below full scale; more at once, the mixer's soft saturation takes the rest.
+constexpr double MUSIC_PEAK = 0.25;
+constexpr double EFFECT_PEAK = 0.3;
+
 void normalise(std::vector<float>& s, double peak) {
   float m = 0;
   for (float x : s) m = std::max(m, std::fabs(x));
@@ -277,7 +283,7 @@ std::map<std::string, Recipe> effect_recipes() {
       double t = double(i) / R;
       double f = i < R / 4 ? 880 : 660;  // each half fades in and out, so the loop is seamless
       double local = i < R / 4 ? t : t - 0.25;
-      double s = std::sin(2 * PI * f * local) > 0 ? 0.35 : -0.35;
+      double s = std::sin(2 * PI * f * local) > 0 ? EFFECT_PEAK : -EFFECT_PEAK;
       double edge = std::min({1.0, (i % (R / 4)) / 60.0, ((R / 4) - i % (R / 4)) / 60.0});
       o[i] = float(s * edge);
     }
@@ -301,7 +307,7 @@ std::vector<float> synth_effect(const std::string& name) {
   it->second(s);
   if (name != "warning") {
     s.resize(s.size() + EFFECT_RATE / 50, 0.0f);  // a short silent tail
-    normalise(s, 0.8);
+    normalise(s, EFFECT_PEAK);
   }
   return s;
 }
@@ -479,7 +485,7 @@ std::vector<float> compose_track(int track) {
       }
     }
   }
-  normalise(out, 0.7);
+  normalise(out, MUSIC_PEAK);
   return out;
 }
 

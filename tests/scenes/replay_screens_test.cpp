@@ -5,9 +5,12 @@
 // through a pit.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "app/root.h"
@@ -34,6 +37,8 @@
 #include "platform/kit.h"
 #include "scenes/replay_screens.h"
 #include "scenes/title.h"
+#include "screen/mes_window.h"
+#include "screen/particles.h"
 #include "screen/screen_particles.h"
 #include "program_road.h"
 #include "scratch_dir.h"
@@ -400,6 +405,104 @@ TEST_F(ReplayScreens, AJumpToAFloorReachedThroughAPitGoesOnWithTheRestOfThatTurn
   ASSERT_TRUE(run_until([&] { return replay_peek() == REPLAY_END && waiting(); }));
   EXPECT_EQ(player_unit->player->turn, end_turn);
   EXPECT_EQ(run_state_hash(), end_hash);
+}
+
+
+TEST_F(ReplayScreens, AtTheFastestPlaybackDamageNumbersAndMessagesLastOnlyTheirFrames) {
+  // Fast playback (no key held) at frame step 4 runs a walking turn in a frame, so the game's
+  // clocks, counted in frame steps, let a number or a message outlast many turns; they must not
+  // outlast their frames. A damage number lives 50 frame steps, 4 a frame: after its first
+  // update 46 are left, after its 12th 2, and its 13th update removes it, so it is drawn in at
+  // most 12 frames. A shown message has 500 frame steps, 4 a frame: drawn in at most 125 frames
+  // unless something is shown again.
+  start_recorded_run(MAX_FRAMES);
+  // The player roams, keeping on in one direction while it can, and the floor's monsters come
+  // to fight it: blows land and the window speaks.
+  struct Step {
+    int bits, dx, dy;
+  };
+  const Step steps[] = {{PAD_DOWN, 0, 1}, {PAD_RIGHT, 1, 0}, {PAD_UP, 0, -1}, {PAD_LEFT, -1, 0}};
+  int heading = 0;
+  // It stops while it still has a third of its HP, so that the recording ends at a command.
+  for (int i = 0; i < 150 && waiting() && 3 * player_unit->hp > player_unit->max_hp; ++i) {
+    const Step* step = nullptr;
+    for (int k = 0; k < 4 && step == nullptr; ++k) {
+      const Step& s = steps[(heading + k) % 4];
+      const int x = player_unit->x + s.dx, y = player_unit->y + s.dy;
+      if (unit_can_enter(player_unit, x, y) && !unit_at_cell(x, y, nullptr)) {
+        step = &s;
+        heading = (heading + k) % 4;
+      }
+    }
+    ASSERT_NE(step, nullptr);
+    const int32_t start = player_unit->player->turn;
+    pad = step->bits;
+    run_until([&] { return player_unit == nullptr || player_unit->player->turn > start; });
+    pad = 0;
+    // A page of messages waits for a key before the next command.
+    for (int wait = 0; wait < 20 && dungeon_task != nullptr && !ProgramRoad::run_until(waiting, 200); ++wait)
+      press(decide_bits());
+  }
+  ASSERT_TRUE(dungeon_task != nullptr && waiting());
+  start_playback();
+  ASSERT_TRUE(run_until([] { return dispatcher() != nullptr && replay_state == REPLAY_PLAYING; }));
+  ASSERT_EQ(frame_step, 4);
+  struct Number {
+    int32_t life;
+    int frames;     // drawn
+    int32_t turn;   // when it came
+  };
+  std::map<const Particle*, Number> numbers;
+  int numbers_seen = 0, longest_number = 0, number_turns = 0;
+  int shows = 0, longest_message = 0, message_frames = 0, message_turns = 0;
+  int32_t last_timer = 0, shown_turn = 0;
+  for (int frame = 0; frame < 40 * MAX_FRAMES && !(replay_peek() == REPLAY_END && waiting()); ++frame) {
+    entry_loop(1);
+    const int32_t turn = player_unit != nullptr ? player_unit->player->turn : 0;
+    std::map<const Particle*, Number> now;
+    if (particle_front_task != nullptr) {
+      const PtrList* list = particle_layer_list(particle_front_task);
+      for (int i = 0; i < list->count; ++i) {
+        const Particle* p = static_cast<const Particle*>(list->items[i]);
+        // A damage number: rising one pixel a frame step, unfaded, unblended.
+        if (p->vy != -1024 || p->ay != 0 || p->blend != BLEND_NONE || p->alpha_step != 0 || p->life_step != 1) continue;
+        auto before = numbers.find(p);
+        Number n = {p->life, 1, turn};
+        if (before != numbers.end() && before->second.life - p->life == 4) {
+          n.frames = before->second.frames + 1;
+          n.turn = before->second.turn;
+        } else {
+          ++numbers_seen;
+        }
+        longest_number = std::max(longest_number, n.frames);
+        number_turns = std::max(number_turns, turn - n.turn);
+        now[p] = n;
+      }
+    }
+    numbers = now;
+    if (mes_window_task != nullptr) {
+      const MesWindow* w = static_cast<const MesWindow*>(mes_window_task->work);
+      if (w->timer > last_timer - 4) {  // shown (again), or a key wait began
+        ++shows;
+        message_frames = 0;
+        shown_turn = turn;
+      }
+      if (!w->waiting && !w->scrolling && w->timer > 0) {
+        longest_message = std::max(longest_message, ++message_frames);
+        message_turns = std::max(message_turns, turn - shown_turn);
+      }
+      last_timer = w->timer;
+    }
+  }
+  ASSERT_TRUE(replay_peek() == REPLAY_END && waiting());
+  EXPECT_EQ(replay_fast_forward, 1);  // no key was held: fast all the way
+  EXPECT_GT(numbers_seen, 0);  // the run had blows
+  EXPECT_GT(shows, 0);
+  EXPECT_LE(longest_number, 12);
+  EXPECT_LE(longest_message, 125);
+  std::printf("damage numbers %d, drawn at most %d frames, over up to %d turns; messages %d, drawn at most %d "
+              "frames, over up to %d turns\n",
+              numbers_seen, longest_number, number_turns, shows, longest_message, message_turns);
 }
 
 }  // namespace

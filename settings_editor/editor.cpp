@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/kit.h"
+#include "platform/sjis.h"
 
 #define PAD_PROMPT(name) name "ボタンを設定します。設定するボタンを押してください。"
 #define KEY_PROMPT(name) name "キーを設定します。設定するキーを押してください。"
@@ -50,6 +51,29 @@ const char* const EDITOR_BAD_KEYMAP_TITLE = "駄目だこりゃ";
 const char* const EDITOR_AA_WARNING_TEXT =
     "アンチエイリアスをＯＮにすると動作が不安定になり、突然強制終了がかかる場合がありますがよろしいですか？";
 const char* const EDITOR_AA_WARNING_TITLE = "警告";
+
+std::vector<std::string> editor_box_lines(const char* text, int columns) {
+  static const char* const BREAKS_AFTER[] = {"、", "。", "？", "！"};
+  std::vector<std::string> lines(1);
+  std::string clause;
+  auto place = [&] {
+    if (!lines.back().empty() && lines.back().size() + clause.size() > static_cast<size_t>(columns))
+      lines.emplace_back();
+    lines.back() += clause;
+    clause.clear();
+  };
+  const int length = static_cast<int>(std::strlen(text));
+  for (int at = 0; at < length;) {
+    const int n = sjis_char_length(text + at, length - at);
+    const std::string c(text + at, static_cast<size_t>(n));
+    clause += c;
+    at += n;
+    for (const char* mark : BREAKS_AFTER)
+      if (c == mark) place();
+  }
+  if (!clause.empty()) place();
+  return lines;
+}
 
 namespace {
 

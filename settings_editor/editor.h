@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "files/keymap.h"
 #include "files/system_file.h"
@@ -75,6 +76,12 @@ extern const char* const EDITOR_BAD_KEYMAP_TEXT;
 extern const char* const EDITOR_BAD_KEYMAP_TITLE;
 extern const char* const EDITOR_AA_WARNING_TEXT;
 extern const char* const EDITOR_AA_WARNING_TITLE;
+
+// A message box's text in lines of at most `columns` columns (a full-width character takes two),
+// broken only after a punctuation mark ("、", "。", "？", "！"): Japanese may not be broken inside
+// a word, and the box texts are fixed, so their clauses are the places to break. A clause longer
+// than a line stays whole on its own line. The lines together are the text, unchanged.
+std::vector<std::string> editor_box_lines(const char* text, int columns);
 
 // Display names of a pad mask ("設定無し", "ボタン１" ... "ボタン１２") and of a key code
 // ("設定無し", the 21 further keys' names, the letter); nullptr for a value without one.

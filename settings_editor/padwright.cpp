@@ -21,6 +21,58 @@ namespace {
 
 wxString from_sjis(const char* text) { return wxString::FromUTF8(sjis_to_utf8(text)); }
 
+// A message box's text, in lines broken between its clauses rather than wherever the box's
+// width runs out (which may fall inside a word).
+constexpr int BOX_COLUMNS = 60;
+wxString box_text(const char* text) {
+  wxString out;
+  for (const std::string& line : editor_box_lines(text, BOX_COLUMNS)) {
+    if (!out.empty()) out += "\n";
+    out += from_sjis(line.c_str());
+  }
+  return out;
+}
+
+// The dialog's proportional gothic draws the full-width letters, digits and signs ("ＯＮ", "３Ｄ",
+// "１", U+FF01..U+FF5E) as narrow as half-width ones, so "ＯＮ" would read "ON". They are set in
+// the fixed-pitch gothic of the same family, which gives each a full em, as the texts are written.
+// That is done for the labels; the fields' names and the help line keep the dialog's face, as at a
+// full em "ボタン１０" would not fit its field nor "ＦＰＳ設定１／２、…" the help line's one line.
+constexpr const char* FULL_WIDTH_FACE = "IPAGothic";
+bool full_width_form(wxUniChar c) { return c >= 0xFF01 && c <= 0xFF5E; }
+bool has_full_width_form(const wxString& text) {
+  for (wxUniChar c : text)
+    if (full_width_form(c)) return true;
+  return false;
+}
+bool all_full_width_forms(const wxString& text) {
+  for (wxUniChar c : text)
+    if (!full_width_form(c)) return false;
+  return !text.empty();
+}
+wxFont full_width_font(const wxFont& like) {
+  wxFont font = like;
+  font.SetFaceName(FULL_WIDTH_FACE);
+  return font.IsOk() ? font : like;
+}
+// The text as markup, each run of full-width forms in the fixed-pitch face.
+wxString full_width_markup(const wxString& text) {
+  wxString out;
+  bool in_run = false;
+  for (wxUniChar c : text) {
+    if (full_width_form(c) != in_run) {
+      in_run = !in_run;
+      out += in_run ? wxString::Format("<span face=\"%s\">", FULL_WIDTH_FACE) : wxString("</span>");
+    }
+    if (c == '&') out += "&amp;&amp;";  // a literal "&", not a mnemonic
+    else if (c == '<') out += "&lt;";
+    else if (c == '>') out += "&gt;";
+    else out += c;
+  }
+  if (in_run) out += "</span>";
+  return out;
+}
+
 // Windows virtual-key code of a key event's key, 0 for keys without one we track. Keypad keys
 // give the keypad codes whatever the NumLock state, as in the game's own keyboard snapshot.
 uint8_t vk_from_wx(int key) {
@@ -249,7 +301,15 @@ SettingsDialog::SettingsDialog(SettingsEditor* editor)
     wxSize size = ConvertDialogToPixels(wxSize(c.w, c.h));
     wxString text = from_sjis(c.text);
     switch (c.kind) {
-      case GROUP: new wxStaticBox(this, c.id, text, at, size); break;
+      case GROUP:
+        if (has_full_width_form(text)) {
+          auto* label = new wxStaticText(this, wxID_ANY, "");
+          label->SetLabelMarkup(full_width_markup(text));
+          new wxStaticBox(this, c.id, label, at, size);
+        } else {
+          new wxStaticBox(this, c.id, text, at, size);
+        }
+        break;
       case RADIO_GROUP_START:
       case RADIO: {
         // The toolkit draws a radio's mark and label no smaller than its own best size; a
@@ -257,6 +317,7 @@ SettingsDialog::SettingsDialog(SettingsEditor* editor)
         // every layout. The box grows to that size about the same centre line.
         auto* radio = new wxRadioButton(this, c.id, text, wxDefaultPosition, wxDefaultSize,
                                         c.kind == RADIO_GROUP_START ? wxRB_GROUP : 0);
+        if (all_full_width_forms(text)) radio->SetFont(full_width_font(GetFont()));
         wxSize best = radio->GetBestSize();
         if (best.y > size.y) {
           at.y -= (best.y - size.y) / 2;
@@ -266,8 +327,13 @@ SettingsDialog::SettingsDialog(SettingsEditor* editor)
         radio->SetSize(wxRect(at, size));
         break;
       }
-      case BUTTON: new wxButton(this, c.id, text, at, size); break;
-      case DEFAULT_BUTTON: (new wxButton(this, c.id, text, at, size))->SetDefault(); break;
+      case BUTTON:
+      case DEFAULT_BUTTON: {
+        auto* button = new wxButton(this, c.id, text, at, size);
+        if (has_full_width_form(text)) button->SetLabelMarkup(full_width_markup(text));
+        if (c.kind == DEFAULT_BUTTON) button->SetDefault();
+        break;
+      }
       case FIELD: new wxTextCtrl(this, c.id, text, at, size, wxTE_READONLY | wxTE_CENTRE); break;
       case HELP_LINE:
         new wxTextCtrl(this, c.id, text, at, size,
@@ -297,7 +363,7 @@ void SettingsDialog::sync() {
 void SettingsDialog::click(int id) {
   if (editor_->click(id)) {
     sync();
-    wxMessageDialog box(this, from_sjis(EDITOR_AA_WARNING_TEXT), from_sjis(EDITOR_AA_WARNING_TITLE),
+    wxMessageDialog box(this, box_text(EDITOR_AA_WARNING_TEXT), from_sjis(EDITOR_AA_WARNING_TITLE),
                         wxOK | wxCANCEL | wxICON_WARNING);
     editor_->answer_aa_warning(box.ShowModal() == wxID_OK);
   }
@@ -350,7 +416,7 @@ bool PadwrightApp::OnInit() {
   SetHostWindow(dialog_->GetHandle());
   KitStartup();
   if (!editor_->load(KEYMAP_PATH, SYSTEM_PATH)) {
-    wxMessageDialog box(dialog_, from_sjis(EDITOR_BAD_KEYMAP_TEXT),
+    wxMessageDialog box(dialog_, box_text(EDITOR_BAD_KEYMAP_TEXT),
                         from_sjis(EDITOR_BAD_KEYMAP_TITLE), wxOK);
     box.ShowModal();
     return true;  // OnRun ends at once with exit code 0

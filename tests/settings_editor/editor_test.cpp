@@ -196,6 +196,37 @@ TEST(EditorTexts, PromptsPerSlot) {
   }
 }
 
+// Message boxes break their text between clauses, never inside a word: the anti-aliasing warning
+// (the box's text as given for it) falls into its two clauses, "…不安定になり、" and "突然…ですか？",
+// where a break by width alone fell between 場 and 合; a text without a clause mark, or a clause
+// longer than the line, stays whole.
+TEST(EditorTexts, BoxLinesBreakOnlyBetweenClauses) {
+  EXPECT_STREQ(EDITOR_AA_WARNING_TEXT,
+               "アンチエイリアスをＯＮにすると動作が不安定になり、突然強制終了がかかる場合がありますがよろしいですか？");
+  struct Case {
+    const char* text;
+    int columns;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {EDITOR_AA_WARNING_TEXT, 60,
+       {"アンチエイリアスをＯＮにすると動作が不安定になり、", "突然強制終了がかかる場合がありますがよろしいですか？"}},
+      // Room for the whole text: one line.
+      {EDITOR_AA_WARNING_TEXT, 120,
+       {"アンチエイリアスをＯＮにすると動作が不安定になり、突然強制終了がかかる場合がありますがよろしいですか？"}},
+      // Narrower than either clause: each clause whole on its own line.
+      {EDITOR_AA_WARNING_TEXT, 20,
+       {"アンチエイリアスをＯＮにすると動作が不安定になり、", "突然強制終了がかかる場合がありますがよろしいですか？"}},
+      {"ボタンマップファイルが不正です", 20, {"ボタンマップファイルが不正です"}},
+      {"一。二。三。", 4, {"一。", "二。", "三。"}},
+      {"一。二。三。", 8, {"一。二。", "三。"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.columns << " " << c.text);
+    EXPECT_EQ(editor_box_lines(c.text, c.columns), c.lines);
+  }
+}
+
 TEST_F(EditorFixture, NoFilesGiveTheDefaultsAndOkWritesThem) {
   start();
   for (int id : {ID_WINDOW_MODE, ID_TEXT_AA_OFF, ID_FRAME_SKIP_WAIT_OFF, ID_DUNGEON_3D_ON, ID_GAMEPAD})

@@ -373,14 +373,29 @@ TEST(SoundAssetsTest, MusicTracksAreVorbisLoopsOfSomeSeconds) {
   }
 }
 
+// The kit on the SDL backend with SDL's dummy drivers, started in the game folder: the audio device
+// is open, and what is played goes through the game's own mixer.
+class SoundDeviceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    kit_select_backend(KitBackend::Sdl);
+    ASSERT_EQ(KitStartup(), 0);
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(ZORVA_GAME_DIR);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(previous_);
+    KitShutdown();
+  }
+
+ private:
+  std::filesystem::path previous_;
+};
+
 // Through the SDL backend on the dummy audio driver the kit decodes what it loads.
-TEST(SoundAssetsTest, TheKitLoadsEverySoundFile) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  kit_select_backend(KitBackend::Sdl);
-  ASSERT_EQ(KitStartup(), 0);
-  std::filesystem::path previous = std::filesystem::current_path();
-  std::filesystem::current_path(ZORVA_GAME_DIR);
+TEST_F(SoundDeviceTest, TheKitLoadsEverySoundFile) {
   for (int n = 0; n < SOUND_EFFECT_COUNT; ++n) {
     std::string path = std::string("wav/") + sound_effect_names[n] + ".wav";
     EXPECT_GE(LoadSoundFile(path.c_str()), 0) << path;
@@ -391,8 +406,6 @@ TEST(SoundAssetsTest, TheKitLoadsEverySoundFile) {
     EXPECT_GE(LoadSoundFile(path.c_str()), 0) << path;
   }
   SetSoundLoadMode(SOUND_LOAD_MEMORY);
-  std::filesystem::current_path(previous);
-  KitShutdown();
 }
 
 // ---- music and effects at once -----------------------------------------------------------------
@@ -439,18 +452,12 @@ TEST(SoundAssetsTest, ATrackAndTwoEffectsAtTheirLoudestSumBelowFullScale) {
 //   scale;
 // - every effect of the game: far more than full scale added up, which the mix must bend below
 //   full scale, still loud, rather than clip (a clamped sum clips some 3,700 samples a track).
-TEST(SoundAssetsTest, TheLoudestEffectsOverTheLoudestMomentOfEveryTrackAreNotClipped) {
+TEST_F(SoundDeviceTest, TheLoudestEffectsOverTheLoudestMomentOfEveryTrackAreNotClipped) {
   struct Effect {
     int handle;
     Loudest loud;
   };
   std::vector<Effect> effects;
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  kit_select_backend(KitBackend::Sdl);
-  ASSERT_EQ(KitStartup(), 0);
-  std::filesystem::path previous = std::filesystem::current_path();
-  std::filesystem::current_path(ZORVA_GAME_DIR);
   for (int n = 0; n < SOUND_EFFECT_COUNT; ++n) {
     const std::string path = std::string("wav/") + sound_effect_names[n] + ".wav";
     Pcm pcm;
@@ -506,8 +513,6 @@ TEST(SoundAssetsTest, TheLoudestEffectsOverTheLoudestMomentOfEveryTrackAreNotCli
     EXPECT_EQ(all.clipped, 0);
     EXPECT_GT(all.loudest, FULL_SCALE * 9 / 10);
   }
-  std::filesystem::current_path(previous);
-  KitShutdown();
 }
 
 }  // namespace

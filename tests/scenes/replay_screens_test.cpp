@@ -416,8 +416,8 @@ TEST_F(ReplayScreens, AtTheFastestPlaybackDamageNumbersAndMessagesLastOnlyTheirF
   // most 12 frames. A shown message has 500 frame steps, 4 a frame: drawn in at most 125 frames
   // unless something is shown again.
   start_recorded_run(MAX_FRAMES);
-  // The player roams, keeping on in one direction while it can, and the floor's monsters come
-  // to fight it: blows land and the window speaks.
+  // The player roams, keeping on in one direction while it can, and strikes a monster that
+  // stands in its way: blows land and the window speaks.
   struct Step {
     int bits, dx, dy;
   };
@@ -425,18 +425,20 @@ TEST_F(ReplayScreens, AtTheFastestPlaybackDamageNumbersAndMessagesLastOnlyTheirF
   int heading = 0;
   // It stops while it still has a third of its HP, so that the recording ends at a command.
   for (int i = 0; i < 150 && waiting() && 3 * player_unit->hp > player_unit->max_hp; ++i) {
-    const Step* step = nullptr;
-    for (int k = 0; k < 4 && step == nullptr; ++k) {
+    const Step& ahead = steps[heading];
+    const Unit* foe = unit_at_cell(player_unit->x + ahead.dx, player_unit->y + ahead.dy, player_unit);
+    int bits = foe != nullptr ? decide_bits() : 0;  // it faces the way it last stepped
+    for (int k = 0; k < 4 && bits == 0; ++k) {
       const Step& s = steps[(heading + k) % 4];
       const int x = player_unit->x + s.dx, y = player_unit->y + s.dy;
       if (unit_can_enter(player_unit, x, y) && !unit_at_cell(x, y, nullptr)) {
-        step = &s;
+        bits = s.bits;
         heading = (heading + k) % 4;
       }
     }
-    ASSERT_NE(step, nullptr);
+    ASSERT_NE(bits, 0);
     const int32_t start = player_unit->player->turn;
-    pad = step->bits;
+    pad = bits;
     run_until([&] { return player_unit == nullptr || player_unit->player->turn > start; });
     pad = 0;
     // A page of messages waits for a key before the next command.
@@ -468,7 +470,7 @@ TEST_F(ReplayScreens, AtTheFastestPlaybackDamageNumbersAndMessagesLastOnlyTheirF
         if (p->vy != -1024 || p->ay != 0 || p->blend != BLEND_NONE || p->alpha_step != 0 || p->life_step != 1) continue;
         auto before = numbers.find(p);
         Number n = {p->life, 1, turn};
-        if (before != numbers.end() && before->second.life - p->life == 4) {
+        if (before != numbers.end() && p->life < before->second.life) {  // else a new one in its place
           n.frames = before->second.frames + 1;
           n.turn = before->second.turn;
         } else {
@@ -482,7 +484,7 @@ TEST_F(ReplayScreens, AtTheFastestPlaybackDamageNumbersAndMessagesLastOnlyTheirF
     numbers = now;
     if (mes_window_task != nullptr) {
       const MesWindow* w = static_cast<const MesWindow*>(mes_window_task->work);
-      if (w->timer > last_timer - 4) {  // shown (again), or a key wait began
+      if (w->timer >= last_timer) {  // not running down: shown (again), or waiting for a key
         ++shows;
         message_frames = 0;
         shown_turn = turn;

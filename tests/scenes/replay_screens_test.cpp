@@ -445,6 +445,13 @@ TEST_F(ReplayScreens, AtTheFastestPlaybackDamageNumbersAndMessagesLastOnlyTheirF
     for (int wait = 0; wait < 20 && dungeon_task != nullptr && !ProgramRoad::run_until(waiting, 200); ++wait)
       press(decide_bits());
   }
+  // Then it holds the rest key for 1,200 frames, which once a foe is near spend no turn: a quiet
+  // stretch in which the last message runs out.
+  pad = static_cast<int>(key_map.pad_masks[KEYMAP_REST]);
+  for (int frame = 0; frame < 1200 && dungeon_task != nullptr; ++frame) entry_loop(1);
+  pad = 0;
+  for (int wait = 0; wait < 20 && dungeon_task != nullptr && !ProgramRoad::run_until(waiting, 200); ++wait)
+    press(decide_bits());
   ASSERT_TRUE(dungeon_task != nullptr && waiting());
   start_playback();
   ASSERT_TRUE(run_until([] { return dispatcher() != nullptr && replay_state == REPLAY_PLAYING; }));
@@ -502,9 +509,9 @@ TEST_F(ReplayScreens, AtTheFastestPlaybackDamageNumbersAndMessagesLastOnlyTheirF
   EXPECT_GT(shows, 0);
   EXPECT_LE(longest_number, 12);
   EXPECT_LE(longest_message, 125);
-  std::printf("damage numbers %d, drawn at most %d frames, over up to %d turns; messages %d, drawn at most %d "
+  std::printf("damage numbers %d, drawn at most %d frames, over up to %d turns; a message drawn at most %d "
               "frames, over up to %d turns\n",
-              numbers_seen, longest_number, number_turns, shows, longest_message, message_turns);
+              numbers_seen, longest_number, number_turns, longest_message, message_turns);
 }
 
 }  // namespace

@@ -150,10 +150,10 @@ int boss_init(Task* task) {
     answer(task);
     return 0;
   }
-  // Every move but the plain blow costs the core 20 MP, or what it has left: a dragon low on MP
-  // that keeps an earlier move (the player stays invincible, hasted or invisible) pays down to 0,
-  // never below.
-  if (pattern != 5) u->mp = u->mp > 20 ? u->mp - 20 : 0;
+  // Every move but the plain blow costs the core 20 MP, whatever it has left: a dragon low on MP
+  // that keeps an earlier move (the player stays invincible, hasted or invisible) goes below 0,
+  // where it cannot act again until its stats are next clamped.
+  if (pattern != 5) u->mp -= 20;
   const BossMove& move = boss_moves[pattern][dragon];
   if (!move.action) {
     answer(task);  // the flame dragon never chooses this pattern

@@ -261,9 +261,9 @@ void spin_swing(Task* task) {
     wait_start(task, frame_step + 1, ACT_SWING_PAUSE_OVER);
     return;
   }
-  // A far blow costs 4 MP once the spin is over, or what is left: a counter set off by a blow may
-  // have lowered the spinner's MP since it reached out.
-  if (p->far_hit) a->mp = a->mp > 4 ? a->mp - 4 : 0;
+  // A far blow costs 4 MP once the spin is over, whatever is left: a counter set off by a blow may
+  // have lowered the spinner's MP since it reached out, and then the spin leaves it below 0.
+  if (p->far_hit) a->mp -= 4;
   send_self(task, ACT_CONTINUE);
 }
 

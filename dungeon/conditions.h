@@ -7,6 +7,13 @@
 
 struct Unit;
 
+// How far below 0 a unit's MP can stand. Two rules take MP without looking at what is left: a
+// dragon's move takes 20 from the core and a spin that reached two cells away takes 4 when it
+// ends. Any unit below 0 MP is refused every skill (even the normal attack costs 0, which it
+// lacks), so no second payment follows before the next unit_clamp_stats brings MP back to 0: a
+// core that acts at 0 MP stands at -20, the lowest the rules reach.
+constexpr int MP_DEBT_MAX = 20;
+
 // The turn count of a condition given for good (sights, light): never counted down.
 constexpr int CONDITION_LASTING = -1024;
 

@@ -19,6 +19,7 @@
 #include "data/item_table.h"
 #include "data/monster_table.h"
 #include "data/trap_table.h"
+#include "dungeon/conditions.h"
 #include "dungeon/floor_map.h"
 #include "dungeon/floor_objects.h"
 #include "dungeon/run_values.h"
@@ -321,7 +322,7 @@ bool stat_in_range(int32_t v) { return v >= 0 && v <= 999; }
 const char* unit_fault(const Unit* unit) {
   if (unit->hp > unit->max_hp) return "hp above its maximum";
   if (unit->mp > unit->max_mp) return "mp above its maximum";
-  if (unit->mp < 0) return "mp below 0";
+  if (unit->mp < -MP_DEBT_MAX) return "mp below what a move can take it to";
   for (int32_t v : {unit->max_hp, unit->max_mp, unit->attack, unit->magic_attack, unit->ranged_attack,
                     unit->hit, unit->evasion, unit->defence, unit->magic_defence, unit->ranged_defence})
     if (!stat_in_range(v)) return "a stat out of 0..999";

@@ -124,7 +124,7 @@ bool stored_unit_numbers_sound(const uint8_t* at) {
   const int32_t hp = stored_get32(at, offsetof(Unit, hp));
   const int32_t shield = stored_get32(at, offsetof(Unit, shield));
   return hp <= stored_get32(at, offsetof(Unit, max_hp)) &&
-         stored_in_range(stored_get32(at, offsetof(Unit, mp)), 0, stored_get32(at, offsetof(Unit, max_mp))) &&
+         stored_in_range(stored_get32(at, offsetof(Unit, mp)), -MP_DEBT_MAX, stored_get32(at, offsetof(Unit, max_mp))) &&
          int64_t{hp} + shield <= STAT_MAX;
 }
 

@@ -31,7 +31,7 @@ bool stored_anim_row_sound(int32_t row);
 bool stored_unit_sound(const uint8_t* at);
 // The numbers of an acting unit's image (the player, a monster of the floor's list) as the rules
 // keep them between turns: every stat within 0..999, HP and MP at most their maximums, MP not
-// below 0, HP with the shield at most 999.
+// below what a dragon's move or a spin can leave (-MP_DEBT_MAX), HP with the shield at most 999.
 bool stored_unit_numbers_sound(const uint8_t* at);
 // The items the stored player's bag holds at most: its pages of eleven rows.
 int64_t stored_player_bag_room(const uint8_t* at);

@@ -143,15 +143,32 @@ TEST_F(AreaEffects, TheDragonsPayTwentyMpForEveryMoveButThePlainBlow) {
   }
 }
 
-// A fire dragon facing an invincible player keeps its last move while it is low on MP (19 here),
-// and that move still costs: it pays what it has, 19, and stands at 0 MP, not at -1.
-TEST_F(AreaEffects, ADragonLowOnMpPaysDownToNothing) {
-  Unit* core = make_monster(MONSTER_FIRE_DRAGON, 30, 25);
-  core->mp = 19;
-  core->monster->boss_pattern = 0;
-  apply(&tas_exe_eff_boss, core, player_unit);
-  EXPECT_EQ(core->mp, 0);
-  EXPECT_GE(frames_to_answer(), 0);
+// Every move but the plain blow first takes 20 from the core's MP, with nothing to stop it at
+// 0: a core at 10 MP that makes any paying move stands at 10 - 20 = -10 (a fire dragon keeps its
+// last move while low on MP and the player stays invincible, so this is met in play). Pattern 1
+// of the flame dragon, which it never chooses, pays as well and answers at once. The ice dragon's
+// pattern 1 stores power in the core itself, and that buff rebuilds the core's abilities, whose
+// clamp brings MP below 0 back to 0.
+TEST_F(AreaEffects, ACoreAtTenMpEndsAtMinusTenAfterAnyPayingMove) {
+  struct Case {
+    int row, pattern, mp;
+  };
+  std::vector<Case> cases;
+  for (int row : {MONSTER_ICE_DRAGON, MONSTER_FIRE_DRAGON})
+    for (int pattern : {0, 1, 2, 3, 4, 6})
+      cases.push_back({row, pattern, row == MONSTER_ICE_DRAGON && pattern == 1 ? 0 : -10});
+  for (const Case& c : cases) {
+    Unit* core = make_monster(c.row, 30, 25);
+    core->mp = 10;
+    core->monster->boss_pattern = c.pattern;
+    apply(&tas_exe_eff_boss, core, player_unit);
+    EXPECT_EQ(core->mp, c.mp) << c.row << " pattern " << c.pattern;
+    EXPECT_GE(frames_to_answer(), 0) << c.row << " pattern " << c.pattern;
+    core->defeated = 1;
+    unit_grid_remove(core);
+    player_unit->defeated = 0;
+    player_unit->hp = player_unit->max_hp;
+  }
 }
 
 }  // namespace

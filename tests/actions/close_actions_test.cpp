@@ -101,9 +101,10 @@ TEST_F(CloseActions, TheSpinPaysFourMpOnceForAnyNumberOfFarBlows) {
   EXPECT_EQ(actor->mp, 6);
 }
 
-// The cost is paid when the spin ends, and what the blows set off in between may leave the spinner
-// less: here the first blow's counter lowers its maximum MP to 1 (from 10 MP when it reached two
-// cells away). The 4 MP of the far blow are paid from the 1 it has left: 0, never -3.
+// The cost is paid when the spin ends ("MP -= 4 if far_hit" at the eighth swing), and what the
+// blows set off in between may leave the spinner less: here the first blow's counter lowers its
+// maximum MP to 1 (from 10 MP when it reached two cells away). The 4 MP of the far blow are taken
+// from the 1 it has left: 1 - 4 = -3.
 namespace {
 int drain_init(Task* task) {
   const EffectParams* p = work_as<EffectParams>(task);
@@ -121,7 +122,7 @@ TEST_F(CloseActions, TheSpinPaysItsFarBlowFromWhatMpIsLeftAtItsEnd) {
   action_start(probe, actor, &tas_exe_act_abareru, &drain_effect);
   ASSERT_GE(run_until_answer(), 0);
   EXPECT_EQ(reached.size(), 1u);
-  EXPECT_EQ(actor->mp, 0);
+  EXPECT_EQ(actor->mp, -3);
 }
 
 TEST_F(CloseActions, TheLungesCarryTheEffectToTheUnitInFront) {

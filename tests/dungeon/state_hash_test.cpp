@@ -58,9 +58,11 @@ TEST_F(StateHash, EachBrokenInvariantIsNamed) {
         t.first->hp = t.first->max_hp + 1;
         return t.name(t.first) + ": hp above its maximum";
       },
+      // A dragon that moves at 0 MP pays 20 and stands at -20; a unit below 0 cannot act, so
+      // nothing takes it lower.
       [](StateHash& t) {
-        t.second->mp = -1;
-        return t.name(t.second) + ": mp below 0";
+        t.second->mp = -21;
+        return t.name(t.second) + ": mp below what a move can take it to";
       },
       [](StateHash& t) {
         t.second->defence = 1000;
@@ -93,6 +95,17 @@ TEST_F(StateHash, EachBrokenInvariantIsNamed) {
     std::string fault = "?";
     EXPECT_EQ(run_trace_state(&fault), run_state_hash()) << expected;
     EXPECT_EQ(fault, expected);
+  }
+}
+
+// MP below 0 is what the rules leave between two clamps: a dragon's move takes 20 from a core at
+// 0 MP (-20), a spin's far blow 4 from a spinner that a counter drained to 0 (-4). Neither is a
+// fault, on a monster or on the player.
+TEST_F(StateHash, MpLeftBelowZeroByAMoveIsNoFault) {
+  for (int mp : {-20, -4, -1}) {
+    first->mp = mp;
+    player_unit->mp = mp;
+    EXPECT_EQ(run_invariant_fault(), "") << mp;
   }
 }
 

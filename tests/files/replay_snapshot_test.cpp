@@ -171,6 +171,23 @@ TEST_F(ReplaySnapshot, PlaybackRefillsTheLivePlayerInPlace) {
   forget_run();
 }
 
+// The snapshot takes the player's unit with the same bounds as a mid-game save: MP down to -20,
+// the lowest a move leaves (a dragon's 20 from 0 MP), plays back as it was recorded. (The floor
+// change brings the player's MP back to 0 or more before it packs the snapshot, so a recording
+// never holds less; the bound is the units' one.)
+TEST_F(ReplaySnapshot, APlayerBelowZeroMpPlaysBack) {
+  build_run();
+  player_unit->mp = -20;
+  int32_t size = 0;
+  record_and_read(&size);
+  player_unit->mp = 5;
+  ASSERT_EQ(replay_play_recorded(), 0);
+  int32_t code, a, b;
+  EXPECT_EQ(replay_next(&code, &a, &b), REPLAY_SNAPSHOT);
+  EXPECT_EQ(player_unit->mp, -20);
+  forget_run();
+}
+
 TEST_F(ReplaySnapshot, EmptyBagSnapshotSize) {
   build_run();
   while (inventory->count) floor_object_free(static_cast<FloorObject*>(plist_pop(inventory)));
@@ -215,6 +232,8 @@ TEST_F(ReplaySnapshot, DamagedSnapshotLeavesTheRunAlone) {
       {"HP above its maximum", {8 + static_cast<int>(offsetof(Unit, max_hp)), 50}},
       {"attack beyond 999", {8 + static_cast<int>(offsetof(Unit, attack)), 1000}},
       {"HP and shield beyond 999", {8 + static_cast<int>(offsetof(Unit, shield)), 923}},
+      // MP goes no lower than a dragon's move of 20 leaves a core that had none: -21 is damage.
+      {"MP below -20", {8 + static_cast<int>(offsetof(Unit, mp)), -21}},
       // The bag holds its pages of eleven rows: no page holds none of the two items carried.
       {"more items than the bag's pages hold", {at(offsetof(PlayerData, pages)), 0}},
       {"job out of range", {PLAYER + 1427 * 4, 77}},

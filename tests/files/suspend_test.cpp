@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -227,10 +228,10 @@ TEST_F(SuspendFile, RefusedSavesEndTheProgramAndAreGone) {
       {"huge unit count", [&](std::vector<uint8_t>& b) { put32(b, units, 1 << 30); }},
       {"unit of no kind", [&](std::vector<uint8_t>& b) { put32(b, units + 4, 7); }},
       {"player off the map", [&](std::vector<uint8_t>& b) { put32(b, units + 4 + offsetof(Unit, x), 500); }},
-      // A unit's numbers beyond what the rules keep them to: the stats' cap of 999, MP within
-      // 0 and its maximum.
+      // A unit's numbers beyond what the rules keep them to: the stats' cap of 999, MP at most
+      // its maximum and no lower than -20, what a dragon's move of 20 leaves a core that had none.
       {"monster's MP maximum beyond 999", [&](std::vector<uint8_t>& b) { put32(b, monster_record + offsetof(Unit, max_mp), 1000); }},
-      {"monster's MP below 0", [&](std::vector<uint8_t>& b) { put32(b, monster_record + offsetof(Unit, mp), -1); }},
+      {"monster's MP below -20", [&](std::vector<uint8_t>& b) { put32(b, monster_record + offsetof(Unit, mp), -21); }},
       // The bag holds its pages of eleven rows: no page holds none of the item carried.
       {"more items than the bag's pages hold", [&](std::vector<uint8_t>& b) { put32(b, player_data + offsetof(PlayerData, pages), 0); }},
       // Every bag has three pages; two hundred million of them overflow the bag's room of eleven
@@ -545,6 +546,33 @@ TEST_F(SuspendFile, SaveAndEndYesSavesTheRunAndTheSettingsAndEndsWithCode1) {
   task_system_init();
 }
 
+// MP below 0 is kept between turns by a monster: a dragon's move takes 20 from a core that acts
+// at 0 MP and nothing brings it back to 0 until its stats are next clamped; within a turn a
+// player that spun with a far blow after a counter drained it stands at -4 until the turn's end.
+// A save taken then holds both and loads them as they were.
+TEST_F(SuspendFile, ASaveWithMpBelowZeroLoadsAsItWas) {
+  player_unit->mp = -4;
+  monster->mp = -20;
+  replay_begin(REPLAY_RECORDING, nullptr);
+  suspend_save();
+  SeedRandom(replay_log[replay_count - 2].a);
+  player_unit->player->state = RUN_STATE_RESUMED;
+  const uint64_t hash = run_state_hash();
+  char line1[SUSPEND_LINE_BYTES], line2[SUSPEND_LINE_BYTES];
+  ASSERT_EQ(suspend_summary(line1, line2), 0);
+  EXPECT_STREQ(line2, "ＨＰ35／40　ＭＰ-4／9");
+
+  unit_lists_destroy();
+  unit_lists_create();
+  replay_begin(REPLAY_RECORDING, nullptr);
+  ASSERT_EQ(exit_code_of(suspend_load), -1);
+  EXPECT_EQ(run_state_hash(), hash);
+  EXPECT_EQ(player_unit->mp, -4);
+  EXPECT_EQ(static_cast<Unit*>(unit_list->items[1])->mp, -20);
+  EXPECT_EQ(run_invariant_fault(), "");
+  task_system_init();
+}
+
 // ---- through the real program ------------------------------------------------------------------
 
 // The first live task of the type anywhere below task.
@@ -572,6 +600,49 @@ class SuspendRoad : public ProgramRoad {
     input_reset();
     entry_start();
     frame_step = 4;
+  }
+  // Saves the recorded run at its command, continues it from the title to the same state and
+  // walks on; then the whole recorded run, before and after the save, plays back to the same
+  // state, with `set` done again at the command of turn `set_turn` when given.
+  void save_continue_and_play_back(int slot, int32_t set_turn = -1, const std::function<void()>& set = nullptr) {
+    suspend_save();
+    // What a load rebuilds rather than restores: the applied seed, the resumed state, no targets.
+    SeedRandom(replay_log[replay_count - 2].a);
+    player_unit->player->state = RUN_STATE_RESUMED;
+    clear_targets();
+    const uint64_t saved_hash = run_state_hash();
+
+    restart_program();
+    ASSERT_NE(title(), nullptr);
+    TitleState* t = static_cast<TitleState*>(title()->work);
+    EXPECT_EQ(t->continue_available, 1);
+    EXPECT_EQ(t->cursor, TITLE_CONTINUE);
+    EXPECT_NE(std::string(t->save_summary[1]).find("ＨＰ"), std::string::npos);
+    task_send(t->select_input, title(), MENU_DECIDE, nullptr, 0);
+    ASSERT_NE(dungeon_task, nullptr);
+    EXPECT_EQ(run_state_hash(), saved_hash);
+    EXPECT_FALSE(fs::exists(SAVE));
+
+    ASSERT_TRUE(run_until(waiting));
+    walk(3);
+    const int32_t end_turn = player_unit->player->turn;
+    clear_targets();  // the resumed run lost its targets at the load; the playback kept them
+    const uint64_t end_hash = run_state_hash();
+    ASSERT_EQ(replay_save_file(slot), 0);
+
+    restart_program();
+    char path[32];
+    std::snprintf(path, sizeof path, "replay/zrv_rep%02d.dat", slot);
+    ASSERT_EQ(replay_begin(REPLAY_PLAYING, path), 0);
+    task_send(title(), root_task(), SCENE_NEW_RUN, nullptr, 0);
+    if (set) {
+      ASSERT_TRUE(run_until([&] { return player_unit && player_unit->player->turn == set_turn && waiting(); }));
+      set();
+    }
+    ASSERT_TRUE(run_until([&] { return replay_peek() == REPLAY_END && waiting(); }));
+    EXPECT_EQ(player_unit->player->turn, end_turn);
+    clear_targets();
+    EXPECT_EQ(run_state_hash(), end_hash);
   }
 };
 
@@ -614,40 +685,21 @@ TEST_F(SuspendRoad, ASaveThatFailsKeepsThePlayerInTheGame) {
 TEST_F(SuspendRoad, SaveQuitContinueAndReplayTheWholeRun) {
   start_recorded_run(MAX_FRAMES);
   walk(3);
+  save_continue_and_play_back(4);
+}
 
-  suspend_save();
-  // What a load rebuilds rather than restores: the applied seed, the resumed state, no targets.
-  SeedRandom(replay_log[replay_count - 2].a);
-  player_unit->player->state = RUN_STATE_RESUMED;
-  clear_targets();
-  const uint64_t saved_hash = run_state_hash();
-
-  restart_program();
-  ASSERT_NE(title(), nullptr);
-  TitleState* t = static_cast<TitleState*>(title()->work);
-  EXPECT_EQ(t->continue_available, 1);
-  EXPECT_EQ(t->cursor, TITLE_CONTINUE);
-  EXPECT_NE(std::string(t->save_summary[1]).find("ＨＰ"), std::string::npos);
-  task_send(t->select_input, title(), MENU_DECIDE, nullptr, 0);
-  ASSERT_NE(dungeon_task, nullptr);
-  EXPECT_EQ(run_state_hash(), saved_hash);
-  EXPECT_FALSE(fs::exists(SAVE));
-
-  ASSERT_TRUE(run_until(waiting));
-  walk(3);
-  const int32_t end_turn = player_unit->player->turn;
-  clear_targets();  // the resumed run lost its targets at the load; the playback kept them
-  const uint64_t end_hash = run_state_hash();
-  ASSERT_EQ(replay_save_file(4), 0);
-
-  // The whole recorded run, before and after the save, plays back to the same state.
-  restart_program();
-  ASSERT_EQ(replay_begin(REPLAY_PLAYING, "replay/zrv_rep04.dat"), 0);
-  task_send(title(), root_task(), SCENE_NEW_RUN, nullptr, 0);
-  ASSERT_TRUE(run_until([&] { return replay_peek() == REPLAY_END && waiting(); }));
-  EXPECT_EQ(player_unit->player->turn, end_turn);
-  clear_targets();
-  EXPECT_EQ(run_state_hash(), end_hash);
+// A monster of the floor left at -20 MP (as a dragon's move leaves its core) when the run is
+// saved: the continued run starts from it as it was, and the whole recorded run, the monster's MP
+// set at the same command of the playback, plays back to the same state.
+TEST_F(SuspendRoad, ASaveWithAMonsterBelowZeroMpContinuesAndPlaysBack) {
+  start_recorded_run(MAX_FRAMES);
+  walk(2);
+  ASSERT_GE(unit_list->count, 2);
+  const auto set = [] { static_cast<Unit*>(unit_list->items[1])->mp = -MP_DEBT_MAX; };
+  const int32_t set_turn = player_unit->player->turn;
+  set();
+  walk(1);
+  save_continue_and_play_back(5, set_turn, set);
 }
 
 }  // namespace

@@ -15,11 +15,13 @@
 #include "core/task.h"
 #include "core/task_types.h"
 #include "data/ability_table.h"
+#include "data/monster_table.h"
 #include "data/skill_table.h"
 #include "dungeon/conditions.h"
 #include "dungeon/input.h"
 #include "dungeon/menu.h"
 #include "dungeon/menu_skills.h"
+#include "dungeon/player_actions.h"
 #include "../dungeon/dungeon_fixture.h"
 #include "../dungeon/sound_probe.h"
 #include "platform/kit.h"
@@ -456,6 +458,27 @@ TEST_F(SelectEffects, RandomEnchantmentDrawsFromThePoolOnlyWhenTheTestedUnitIsUn
     SeedRandom(5);
     const int pick = random_between(0, ENCHANT_SKILL_POOL_SIZE - 1);
     EXPECT_EQ(box->enchant_skill, c.draws ? enchant_skill_pool[pick] : -7);
+    EXPECT_EQ(box->abilities[ABIL_ENCHANT], 3);
+    box->defeated = 1;
+    unit_grid_remove(box);
+  }
+}
+
+// The three boxes ("ワンダーボックス", "ミスティボックス", "パンドラボックス", rows 113 to 115)
+// have the random enchantment (skill 132) as their special skill: used in their turn it picks
+// its skill itself and answers at once, the box enchanted with 3 charges, and no list opens for
+// the player. (The chosen enchantment, skill 131, would open the player's skill list in the
+// monsters' turn and never answer.)
+TEST_F(SelectEffects, TheBoxesSpecialSkillEnchantsThemWithoutAskingThePlayer) {
+  for (int row : {113, 114, 115}) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(monster_table[row].special_skill, 132);
+    Unit* box = make_monster(row, 30, 22);
+    box->mp = box->max_mp;
+    answers.clear();
+    use_skill(probe, box, monster_table[row].special_skill);
+    for (int i = 0; i < 100 && answers.empty(); i++) task_run_frame();
+    EXPECT_EQ(answers, std::vector<int>{REPLY_TURN_SPENT});
     EXPECT_EQ(box->abilities[ABIL_ENCHANT], 3);
     box->defeated = 1;
     unit_grid_remove(box);

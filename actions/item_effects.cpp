@@ -15,6 +15,7 @@
 #include "data/item_table.h"
 #include "data/job_table.h"
 #include "data/monster_table.h"
+#include "data/run_knowledge.h"
 #include "data/skill_table.h"
 #include "dungeon/conditions.h"
 #include "dungeon/experience.h"
@@ -83,7 +84,7 @@ int identify_init(Task* task) {
   for (int i = 0; i < inventory->count; i++) {
     FloorObject* other = carried(i);
     if (item_category(other) != category) continue;
-    other->item->kind_row->kind_identified = 1;
+    kind_knowledge(other->item->kind_row).kind_identified = 1;
     other->item->identified = 1;
   }
   char line[256];
@@ -252,9 +253,9 @@ void seal_species(Unit* target, bool skills) {
   mes_add(line);
   const int row = unit_row_index(target);
   if (skills)
-    monster_table[row].skill_sealed = 1;
+    monster_run_flags[row].skill_sealed = 1;
   else
-    monster_table[row].ability_sealed = 1;
+    monster_run_flags[row].ability_sealed = 1;
   for (int i = 0; i < unit_list->count; i++) {
     Unit* unit = static_cast<Unit*>(unit_list->items[i]);
     if (unit->kind != UNIT_MONSTER || unit_row_index(unit) != row) continue;

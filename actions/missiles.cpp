@@ -655,7 +655,7 @@ bool bag_empty(const Unit* unit) {
 // With nothing to throw the monster gets the cost of its special skill back.
 void refund_special_skill(Unit* unit) {
   const MonsterRow* row = unit_row(unit);
-  if (row && row->special_skill >= 0 && row->special_skill < SKILL_COUNT) unit->mp += skill_table[row->special_skill].mp_cost;
+  if (row && row->special_skill >= 0 && row->special_skill < SKILL_COUNT) unit->mp += rules_skill(row->special_skill).mp_cost;
   unit_clamp_stats(unit);
 }
 

@@ -1,9 +1,8 @@
 // Item kinds: the ItemCategory codes, the ItemRow record and item_table, the 216 kinds of item
-// the game knows (row index = kind). Rows are static except the identification bytes and the
-// player-given and shuffled names, which the run writes and the saves keep.
+// the game knows (row index = kind). What a run learns about a kind (identified, named, its
+// shuffled unidentified name) is kept apart, in data/run_knowledge.h.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 #include "core/task.h"
@@ -47,14 +46,11 @@ struct ItemRow {
   int32_t base_main; // weapon attack or shield defence before bonuses
   int32_t base_sub;  // weapon hit or shield evasion before bonuses
   int32_t reserved;  // always 0
-  uint8_t kind_identified;  // run state: the kind is known
-  uint8_t kind_named;       // run state: the player has named the kind
   int32_t read_target;      // scrolls 0 or 1, every other row 3
   uint8_t listed;           // has a page in the item database
   AbilityPair pairs[3];     // given when merged into a weapon, a shield, a ring
-  char unidentified_name[64];  // shuffled within grass, staffs and scrolls every run
+  char initial_unidentified_name[64];  // before the run starts shuffle it (item_knowledge)
   char kind_name[64];
-  char player_name[64];        // run state: the name the player gave the kind
   char description[256];
   uint8_t permissions[ITEM_ACTION_COUNT];  // byte n = 1: item action n allowed
   const TaskType* use_effect;    // used, drunk, eaten, shot, or hitting after a throw
@@ -63,19 +59,7 @@ struct ItemRow {
   const TaskType* read_action;   // the action carrying a scroll's effect, or none
 };
 
-// The database and the item screens address the identification and catalogue bytes directly.
-static_assert(offsetof(ItemRow, kind_identified) == 24);
-static_assert(offsetof(ItemRow, kind_named) == 25);
-static_assert(offsetof(ItemRow, read_target) == 28);
-static_assert(offsetof(ItemRow, listed) == 32);
-static_assert(offsetof(ItemRow, pairs) == 36);
-static_assert(offsetof(ItemRow, unidentified_name) == 60);
-static_assert(offsetof(ItemRow, kind_name) == 124);
-static_assert(offsetof(ItemRow, player_name) == 188);
-static_assert(offsetof(ItemRow, description) == 252);
-static_assert(offsetof(ItemRow, permissions) == 508);
-
-extern ItemRow item_table[ITEM_KIND_COUNT];
+extern const ItemRow item_table[ITEM_KIND_COUNT];
 
 // The kind of the index-th kind with a database page (0..172), in table order; -1 past the end.
 int item_kind_by_index(int index);

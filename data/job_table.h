@@ -1,7 +1,7 @@
 // The job table: for each of the nineteen jobs its names, base stats and growth per level, a
 // five-line description and its skill tree of up to 200 nodes. A run copies the job's tree (and
 // the second job's) into the player's record; the tree screen reads and learns from that copy.
-// The table is writable: the rule version of a run rewrites a few stats and tree nodes.
+// A few stats and tree nodes differ by rule version: read them through rules_job (files/rules.h).
 #pragma once
 
 #include <cstdint>
@@ -57,4 +57,4 @@ struct JobRow {
 static_assert(sizeof(JobRow) == 256 + 11 + 5 + 7 * 4 + 5 * 256 + JOB_TREE_NODES * 100,
               "job rows have no padding");
 
-extern JobRow job_table[JOB_COUNT];
+extern const JobRow (&job_table)[JOB_COUNT];

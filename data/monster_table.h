@@ -1,10 +1,8 @@
-// monster_table: the 193 monster kinds. Rows 0..160 are static; rows 161..192 are copies of
-// the 32 uniques made once at start-up by monster_table_fill_copies. Besides those copies,
-// only the three per-run bytes of a row (defeated, skill_sealed, ability_sealed) change
-// while the game runs; they are saved with the run and in replay snapshots.
+// monster_table: the 193 monster kinds. Rows 0..160 are written out; rows 161..192 are copies of
+// the 32 uniques, built from them with the table at compile time. What a run changes about a
+// row (defeated, skill_sealed, ability_sealed) is kept apart, in data/run_knowledge.h.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 #include "data/ai_records.h"
@@ -72,9 +70,6 @@ struct MonsterRow {
   int32_t drop_chance;   // percent
   int32_t meat;          // meat item kind it may become, MONSTER_MEAT_NONE
   int32_t grade;
-  uint8_t defeated;       // per run: a unique of this row was defeated
-  uint8_t skill_sealed;   // per run: monsters of this row are created skill-sealed
-  uint8_t ability_sealed; // per run: monsters of this row are created ability-sealed
   int32_t special_rate;  // percent chance of planning the special skill
   int32_t normal_skill;  // skill_table ids
   int32_t special_skill;
@@ -83,23 +78,8 @@ struct MonsterRow {
   char description[256];
 };
 
-static_assert(offsetof(MonsterRow, name) == 12);
-static_assert(offsetof(MonsterRow, extra) == 268);
-static_assert(offsetof(MonsterRow, hp) == 304);
-static_assert(offsetof(MonsterRow, stats) == 312);
-static_assert(offsetof(MonsterRow, abilities) == 344);
-static_assert(offsetof(MonsterRow, entry) == 424);
-static_assert(offsetof(MonsterRow, grade) == 452);
-static_assert(offsetof(MonsterRow, defeated) == 456);
-static_assert(offsetof(MonsterRow, ability_sealed) == 458);
-static_assert(offsetof(MonsterRow, special_rate) == 460);
-static_assert(offsetof(MonsterRow, special_skill) == 468);
 
-extern MonsterRow monster_table[MONSTER_ROWS];
-
-// Makes rows 161..192: row 161 + i becomes a copy of unique row 119 + i with its own id,
-// the copy grade and half the experience (truncated). Called once at start-up.
-void monster_table_fill_copies();
+extern const MonsterRow (&monster_table)[MONSTER_ROWS];
 
 // The first row listed under the monster database entry, or none (entry -1 or unused).
 const MonsterRow* monster_by_entry(int entry);

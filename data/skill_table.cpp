@@ -10,7 +10,7 @@
 
 #include "core/task_types.h"
 
-SkillRow skill_table[SKILL_COUNT] = {
+const SkillRow skill_table[SKILL_COUNT] = {
     // 0 通常攻撃
     {0, 0, 6, &tas_exe_act_atnormal, &tas_exe_eff_normalat, nullptr,
      "通常攻撃",

@@ -2,7 +2,8 @@
 // their normal and special skills. A row names the skill, its base MP cost and element, the
 // action task that carries it out, the effect that action starts on its target, and the effect
 // a normal attack carries while the skill is enchanted onto the weapon.
-// The table is writable: the rule version of a run rewrites a few costs and descriptions.
+// A few costs and descriptions differ by rule version: read mp_cost and description through
+// rules_skill (files/rules.h).
 #pragma once
 
 #include <cstdint>
@@ -31,4 +32,4 @@ struct SkillRow {
   char use_message[256];           // appended to the user's name; empty for most skills
 };
 
-extern SkillRow skill_table[SKILL_COUNT];
+extern const SkillRow skill_table[SKILL_COUNT];

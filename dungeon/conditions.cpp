@@ -9,6 +9,7 @@
 #include "data/skill_table.h"
 #include "dungeon/floor_objects.h"
 #include "dungeon/units.h"
+#include "files/rules.h"
 #include "screen/fx.h"
 #include "screen/mes_log.h"
 
@@ -410,11 +411,11 @@ void player_clear_timed_abilities() {
 
 int skill_mp_cost(int skill, const Unit* unit) {
   if (skill == 0) return 0;
-  const SkillRow& own = skill_table[skill];
+  const SkillRow& own = rules_skill(skill);
   int base;
   if (skill == 70) {
     int remembered = player_unit ? player_unit->player->mimic_skill : 0;
-    base = skill_table[remembered].mp_cost;
+    base = rules_skill(remembered).mp_cost;
   } else if (skill == 74) {
     base = unit->max_mp / 2;
   } else {

@@ -7,6 +7,7 @@
 #include "core/sound.h"
 #include "core/task.h"
 #include "data/monster_table.h"
+#include "data/run_knowledge.h"
 #include "data/unique_item_table.h"
 #include "dungeon/conditions.h"
 #include "dungeon/dungeon_run.h"
@@ -195,7 +196,7 @@ void monster_defeated(Unit* unit) {
     unit_list_add(stalker);
     fx_spark_burst(stalker->x, stalker->y, 0xFFFFFF);
   }
-  monster_table[row].defeated = 1;
+  monster_run_flags[row].defeated = 1;
 }
 
 bool carries_revive(const FloorObject* object) {

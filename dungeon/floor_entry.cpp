@@ -10,6 +10,7 @@
 #include "data/item_table.h"
 #include "data/job_table.h"
 #include "data/monster_table.h"
+#include "data/run_knowledge.h"
 #include "dungeon/conditions.h"
 #include "dungeon/dungeon_run.h"
 #include "dungeon/floor_map.h"
@@ -114,10 +115,10 @@ void shuffle_unidentified_names(int category) {
   for (int i = 0; i < 5 * n; i++) {
     int e = random_between(0, n - 1);
     int f = random_between(0, n - 1);
-    char held[sizeof item_table[0].unidentified_name];
-    std::memcpy(held, item_table[kinds[e]].unidentified_name, sizeof held);
-    std::memcpy(item_table[kinds[e]].unidentified_name, item_table[kinds[f]].unidentified_name, sizeof held);
-    std::memcpy(item_table[kinds[f]].unidentified_name, held, sizeof held);
+    char held[sizeof item_knowledge[0].unidentified_name];
+    std::memcpy(held, item_knowledge[kinds[e]].unidentified_name, sizeof held);
+    std::memcpy(item_knowledge[kinds[e]].unidentified_name, item_knowledge[kinds[f]].unidentified_name, sizeof held);
+    std::memcpy(item_knowledge[kinds[f]].unidentified_name, held, sizeof held);
   }
 }
 
@@ -252,23 +253,24 @@ void course_set_last_floor() { last_floor = course_table[course].floors; }
 void init_new_game() {
   run_play_ms = 0;
   player_new_game_setup();
-  for (ItemRow& row : item_table) {
+  for (const ItemRow& row : item_table) {
     int c = row.category;
-    row.kind_identified = (c == CAT_STAFF || c == CAT_GRASS || c == CAT_SCROLL) ? 0 : 1;
-    row.kind_named = 0;
+    item_knowledge[row.id].kind_identified = (c == CAT_STAFF || c == CAT_GRASS || c == CAT_SCROLL) ? 0 : 1;
+    item_knowledge[row.id].kind_named = 0;
   }
   for (int category : {CAT_GRASS, CAT_STAFF, CAT_SCROLL}) shuffle_unidentified_names(category);
-  for (MonsterRow& row : monster_table) {
-    row.defeated = 0;
-    row.ability_sealed = 0;
-    row.skill_sealed = 0;
+  for (MonsterRunFlags& flags : monster_run_flags) {
+    flags.defeated = 0;
+    flags.ability_sealed = 0;
+    flags.skill_sealed = 0;
   }
   std::memset(price_name_counters, 0, sizeof price_name_counters);
   course_set_last_floor();
   floor_number = 0;
   bosses_defeated = 0;
+  final_boss_count = COURSE_BOSS_COUNT_UNSET;
   if (course == 0 || course == 5)
-    for (ItemRow& row : item_table) row.kind_identified = 1;
+    for (ItemKnowledge& known : item_knowledge) known.kind_identified = 1;
 }
 
 void floor_enter_next(int argument) {
@@ -339,10 +341,10 @@ void floor_enter_next(int argument) {
 void place_last_floor_monsters(int map) {
   (void)map;  // only the arena is ever used
   if (course == 8) {
-    course_table[8].final_boss_count = 2;
+    final_boss_count = 2;
     unit_place_near(player_unit, 39, 31);
   } else {
-    course_table[course].final_boss_count = 1;
+    final_boss_count = 1;
     unit_place_near(player_unit, 39, 35);
   }
   player_unit->dir[0] = {0, -1};

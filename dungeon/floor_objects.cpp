@@ -14,6 +14,7 @@
 #include "data/item_table.h"
 #include "data/item_weights.h"
 #include "data/rare_names.h"
+#include "data/run_knowledge.h"
 #include "data/trap_table.h"
 #include "data/unique_item_table.h"
 #include "dungeon/conditions.h"
@@ -225,14 +226,16 @@ bool merge_rare(FloorObject* into, const ItemData* b) {
 
 // The kind's text and colour as the player knows the kind.
 const char* kind_text(const ItemRow* row) {
-  if (row->kind_identified) return row->kind_name;
-  if (row->kind_named) return row->player_name;
-  return row->unidentified_name;
+  const ItemKnowledge& known = kind_knowledge(row);
+  if (known.kind_identified) return row->kind_name;
+  if (known.kind_named) return known.player_name;
+  return known.unidentified_name;
 }
 
 const char* kind_colour(const ItemRow* row) {
-  if (row->kind_identified) return row->category == CAT_STAFF ? "@3" : "@6";
-  if (row->kind_named) return "@2";
+  const ItemKnowledge& known = kind_knowledge(row);
+  if (known.kind_identified) return row->category == CAT_STAFF ? "@3" : "@6";
+  if (known.kind_named) return "@2";
   return "@1";
 }
 
@@ -862,11 +865,11 @@ void item_curse(FloorObject* object, bool announce) {
 void item_announce_identify(FloorObject* object) {
   if (object->class_ != OBJECT_ITEM) return;
   ItemData* d = object->item;
-  ItemRow* row = d->kind_row;
-  if (!row->kind_identified) {
+  const ItemRow* row = d->kind_row;
+  if (!kind_knowledge(row).kind_identified) {
     char before[1100];
     std::snprintf(before, sizeof before, "%sは", item_name(object));
-    row->kind_identified = 1;
+    kind_knowledge(row).kind_identified = 1;
     d->identified = 1;
     char line[2200];
     std::snprintf(line, sizeof line, "%s%sだった。", before, item_name(object));
@@ -884,7 +887,7 @@ void item_record_seen() {
   if (inventory) {
     for (int i = 0; i < inventory->count; i++) {
       const FloorObject* object = static_cast<const FloorObject*>(inventory->items[i]);
-      if (object->class_ != OBJECT_ITEM || !object->item->kind_row->kind_identified) continue;
+      if (object->class_ != OBJECT_ITEM || !kind_knowledge(object->item->kind_row).kind_identified) continue;
       item_seen[object->item->kind_row->id] = 1;
       if (object->item->rarity == 2 && object->item->identified) artifact_seen[object->item->unique_index] = 1;
     }

@@ -83,7 +83,7 @@ struct ItemData {
   int32_t unique_index;
   uint8_t reserved_260[4];
   // Live pointer.
-  ItemRow* kind_row;
+  const ItemRow* kind_row;
 };
 static_assert(offsetof(ItemData, identified) == 8);
 static_assert(offsetof(ItemData, kind_slot) == 12);

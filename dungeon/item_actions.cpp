@@ -10,6 +10,7 @@
 #include "core/sound.h"
 #include "core/task.h"
 #include "core/task_types.h"
+#include "data/run_knowledge.h"
 #include "data/skill_table.h"
 #include "data/trap_table.h"
 #include "dungeon/conditions.h"
@@ -636,10 +637,10 @@ void throw_item(Task* controller, FloorObject* object, PtrList* list) {
 
 // ---- naming ---------------------------------------------------------------------------------------
 
-ItemRow* kind_of(const FloorObject* object) { return object->item->kind_row; }
+ItemKnowledge* kind_of(const FloorObject* object) { return &kind_knowledge(object->item->kind_row); }
 
 // The name goes to the kind; while recording, its first bytes go into the replay two by two.
-void name_kind(ItemRow* row, const char* name) {
+void name_kind(ItemKnowledge* row, const char* name) {
   row->kind_named = 1;
   std::memset(row->player_name, 0, sizeof row->player_name);
   // Typed names are at most 16 bytes and price names shorter still, so nothing is ever cut.
@@ -688,7 +689,7 @@ void name_from_replay(const FloorObject* object) {
     read++;
   }
   if (read == NAME_BYTES / 2) {
-    ItemRow* row = kind_of(object);
+    ItemKnowledge* row = kind_of(object);
     row->kind_named = 1;
     std::memset(row->player_name, 0, sizeof row->player_name);
     std::memcpy(row->player_name, name, sizeof name);

@@ -10,6 +10,7 @@
 #include "core/task.h"
 #include "core/task_types.h"
 #include "data/item_table.h"
+#include "data/run_knowledge.h"
 #include "data/trap_table.h"
 #include "data/unique_item_table.h"
 #include "dungeon/conditions.h"
@@ -598,7 +599,7 @@ void item_help_text(const FloorObject* o, char* text) {
   }
   if (!is_item(o) || !o->item->kind_row) return;
   const ItemRow* kind = o->item->kind_row;
-  if (kind->kind_identified != 1) {
+  if (kind_knowledge(kind).kind_identified != 1) {
     std::snprintf(text, ITEM_HELP_SIZE, "識別されていない。");
     return;
   }
@@ -681,7 +682,7 @@ int action_list_build(const FloorObject* o, bool carried, int32_t actions[MENU_A
       case ACTION_TAKE_OFF: listed = carried && equipped; break;
       case ACTION_SELF: listed = player_unit->abilities[ABIL_SELF] != 0; break;
       case ACTION_PUT: listed = carried; break;
-      case ACTION_NAME: listed = o->item->kind_row->kind_identified != 1; break;
+      case ACTION_NAME: listed = kind_knowledge(o->item->kind_row).kind_identified != 1; break;
       case ACTION_DETAILS: listed = false; break;  // opened with the menu button instead
       default: break;
     }

@@ -21,6 +21,7 @@
 #include "dungeon/player_actions.h"
 #include "dungeon/units.h"
 #include "files/replay.h"
+#include "files/rules.h"
 #include "files/settings.h"
 #include "screen/mes_window.h"
 #include "screen/startup.h"
@@ -277,10 +278,10 @@ int skillselect_frame(Task* task) {
     int mimicked = player_unit->player->mimic_skill;
     if (mimicked < 0 || mimicked >= SKILL_COUNT) mimicked = SKILL_MIMIC;
     char text[2 * sizeof skill_table[0].description];
-    std::snprintf(text, sizeof text, "%.255s?%.255s", skill_table[s].description, skill_table[mimicked].description);
+    std::snprintf(text, sizeof text, "%.255s?%.255s", rules_skill(s).description, rules_skill(mimicked).description);
     mes_show(text);
   } else {
-    mes_show(skill_table[s].description);
+    mes_show(rules_skill(s).description);
   }
   return 0;
 }

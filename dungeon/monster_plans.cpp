@@ -11,6 +11,7 @@
 #include "data/appearance_table.h"
 #include "data/course_table.h"
 #include "data/monster_table.h"
+#include "data/run_knowledge.h"
 #include "dungeon/conditions.h"
 #include "dungeon/floor_map.h"
 #include "dungeon/floor_objects.h"
@@ -270,7 +271,7 @@ int lair_candidates(int rows[MONSTER_UNIQUE_COUNT]) {
   for (int i = 0; i < MONSTER_UNIQUE_COUNT; i++) {
     const UniqueFloorRange& range = unique_floor_ranges[course][i];
     int row = MONSTER_FIRST_UNIQUE + i;
-    if (range.first <= floor_number && floor_number <= range.last && monster_table[row].defeated == 0)
+    if (range.first <= floor_number && floor_number <= range.last && monster_run_flags[row].defeated == 0)
       rows[count++] = row;
   }
   return count;

@@ -18,6 +18,7 @@
 #include "data/course_table.h"
 #include "data/item_table.h"
 #include "data/monster_table.h"
+#include "data/run_knowledge.h"
 #include "data/trap_table.h"
 #include "dungeon/conditions.h"
 #include "dungeon/floor_map.h"
@@ -273,7 +274,7 @@ void hash_run(Hasher& h) {
   for (int32_t v : {floor_number, last_floor, course, job, second_job, static_cast<int32_t>(rules_version),
                     bosses_defeated})
     h.i32(v);
-  h.i32(course >= 0 && course < COURSE_COUNT ? course_table[course].final_boss_count : -1);
+  h.i32(course >= 0 && course < COURSE_COUNT ? final_boss_count : -1);
   h.bytes(&shop_state, sizeof shop_state);
   int index = 0;
   const uint32_t* words = random_state_words(&index);
@@ -300,13 +301,13 @@ void hash_map(Hasher& h) {
 }
 
 void hash_knowledge(Hasher& h) {
-  for (const ItemRow& row : item_table) {
+  for (const ItemKnowledge& row : item_knowledge) {
     h.i32(row.kind_identified);
     h.i32(row.kind_named);
     h.text(row.unidentified_name);
     h.text(row.player_name);
   }
-  for (const MonsterRow& row : monster_table) {
+  for (const MonsterRunFlags& row : monster_run_flags) {
     h.i32(row.defeated);
     h.i32(row.skill_sealed);
     h.i32(row.ability_sealed);

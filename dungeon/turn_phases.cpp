@@ -15,6 +15,7 @@
 #include "data/item_table.h"
 #include "data/job_table.h"
 #include "data/monster_table.h"
+#include "data/run_knowledge.h"
 #include "data/trap_table.h"
 #include "dungeon/conditions.h"
 #include "dungeon/floor_map.h"
@@ -68,7 +69,7 @@ bool is_monster(const Unit* unit) { return unit->kind == UNIT_MONSTER; }
 
 // A cleared course counts for the job; with two jobs each counts half, the second job first.
 void count_clear() {
-  CourseRow& row = course_table[course];
+  CourseStats& row = course_stats[course];
   if (second_job == JOB_NONE) {
     row.job_clears[job] += 1;
   } else {
@@ -154,7 +155,7 @@ int gameover_itemcheck_init(Task* task) {
   for (int i = 0; i < inventory->count; i++) {
     FloorObject* object = static_cast<FloorObject*>(inventory->items[i]);
     if (object->class_ == OBJECT_TRAP) continue;
-    object->item->kind_row->kind_identified = 1;
+    kind_knowledge(object->item->kind_row).kind_identified = 1;
     object->item->identified = 1;
   }
   task_create(task, &tas_ctr_yesnoselect, TASK_RUNNING, &GAMEOVER_QUESTION, sizeof GAMEOVER_QUESTION);

@@ -10,12 +10,14 @@
 #include "data/item_table.h"
 #include "data/job_table.h"
 #include "data/monster_table.h"
+#include "data/run_knowledge.h"
 #include "dungeon/conditions.h"
 #include "dungeon/floor_map.h"
 #include "dungeon/floor_objects.h"
 #include "dungeon/monster_plans.h"
 #include "dungeon/run_values.h"
 #include "dungeon/skill_tree.h"
+#include "files/rules.h"
 #include "platform/kit.h"
 #include "screen/anim_table.h"
 
@@ -41,8 +43,9 @@ void add_row_abilities(Unit* unit, const MonsterRow& row) {
 }
 
 void apply_row_seals(Unit* unit, const MonsterRow& row) {
-  if (row.ability_sealed == 1) unit->abilities[ABIL_ABILITY_SEAL] = 1;
-  if (row.skill_sealed == 1) {
+  const MonsterRunFlags& flags = monster_run_flags[row.id];
+  if (flags.ability_sealed == 1) unit->abilities[ABIL_ABILITY_SEAL] = 1;
+  if (flags.skill_sealed == 1) {
     unit->abilities[ABIL_SKILL_SEAL] = 1;
     unit->abilities[61] = 0;
   }
@@ -151,7 +154,7 @@ int copy_job_nodes(PlayerNodes nodes, int job_index, int first, int shift_x, int
                    int* largest_x) {
   int copied = 0;
   for (int i = 0; i < JOB_TREE_NODES && first + i < PLAYER_NODES; i++) {
-    const SkillNode& node = job_table[job_index].nodes[i];
+    const SkillNode& node = rules_job(job_index).nodes[i];
     if (node.type == NODE_END) break;
     int32_t* out = nodes[first + i];
     std::memcpy(out, &node, sizeof(int32_t) * SKILL_NODE_WORDS);
@@ -229,7 +232,7 @@ Unit* player_create() {
 void player_job_stats() {
   Unit* unit = player_unit;
   PlayerData* p = unit->player;
-  const JobRow& a = job_table[p->job];
+  const JobRow& a = rules_job(p->job);
   if (p->second_job == JOB_NONE) {
     unit->hp = unit->max_hp = a.base_hp;
     unit->mp = unit->max_mp = a.base_mp;
@@ -241,7 +244,7 @@ void player_job_stats() {
     p->hp_odd_bonus = 0;
     p->mp_odd_bonus = 0;
   } else {
-    const JobRow& b = job_table[p->second_job];
+    const JobRow& b = rules_job(p->second_job);
     unit->hp = unit->max_hp = (a.base_hp + b.base_hp) / 2;
     unit->mp = unit->max_mp = (a.base_mp + b.base_mp) / 2;
     p->str = (a.strength + b.strength) / 2;

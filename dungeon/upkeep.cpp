@@ -279,5 +279,5 @@ void turn_end_upkeep() {
   warning_loop(player->hp < player->max_hp / 4 && !player->defeated ? 1 : 0);
   units_end_turn();
   while (blast_bombs->count > 0) unit_free(static_cast<Unit*>(plist_pop(blast_bombs)));
-  if (bosses_defeated >= course_table[course].final_boss_count) floor_enter_next(0);
+  if (bosses_defeated >= final_boss_count) floor_enter_next(0);
 }

@@ -45,7 +45,7 @@ void replay_snapshot_save() {
   const int32_t n = inventory ? inventory->count : 0;
   std::vector<uint8_t> b(snapshot_size(n), 0);
   put32(b, 0, bosses_defeated);
-  put32(b, 4, course_table[course].final_boss_count);
+  put32(b, 4, final_boss_count);
   if (player_unit) stored_player_write(&b[OFF_PLAYER], player_unit);
   put32(b, OFF_ITEM_COUNT, n);
   size_t at = OFF_ITEMS;
@@ -98,7 +98,7 @@ int replay_snapshot_load(int32_t size) {
   while (inventory->count > 0) floor_object_free(static_cast<FloorObject*>(plist_pop(inventory)));
 
   bosses_defeated = get32(b.data(), 0);
-  course_table[course].final_boss_count = get32(b.data(), 4);
+  final_boss_count = get32(b.data(), 4);
 
   Unit* unit = stored_player_read(&b[OFF_PLAYER]);
   if (kept) {

@@ -2,14 +2,13 @@
 
 #include <cstring>
 
-#include "data/job_table.h"
-#include "data/skill_table.h"
-
 int32_t rules_version = 3;
 
-void rules_reset() { rules_version = 3; }
-
 namespace {
+
+SkillRow run_skills[SKILL_COUNT];
+JobRow run_jobs[JOB_COUNT];
+bool applied = false;
 
 // Column 0, 1 or 2 of the version tables below.
 int version_column() {
@@ -90,19 +89,31 @@ const NodeChange NODE_CHANGES[] = {
 
 void rules_apply() {
   const int v = version_column();
+  std::memcpy(run_skills, skill_table, sizeof run_skills);
+  std::memcpy(run_jobs, job_table, sizeof run_jobs);
   for (const SkillText& patch : SKILL_TEXTS) {
-    char* description = skill_table[patch.skill].description;
-    std::strncpy(description, patch.text[v], sizeof skill_table[0].description - 1);
-    description[sizeof skill_table[0].description - 1] = '\0';
+    char* description = run_skills[patch.skill].description;
+    std::strncpy(description, patch.text[v], sizeof run_skills[0].description - 1);
+    description[sizeof run_skills[0].description - 1] = '\0';
   }
-  for (const SkillCost& patch : SKILL_COSTS) skill_table[patch.skill].mp_cost = patch.mp_cost[v];
-  for (const JobStat& patch : JOB_STATS) job_table[patch.job].*patch.field = patch.value[v];
+  for (const SkillCost& patch : SKILL_COSTS) run_skills[patch.skill].mp_cost = patch.mp_cost[v];
+  for (const JobStat& patch : JOB_STATS) run_jobs[patch.job].*patch.field = patch.value[v];
   for (const NodeWord& patch : NODE_WORDS)
-    job_table[patch.job].nodes[patch.node].*patch.field = patch.value[v];
+    run_jobs[patch.job].nodes[patch.node].*patch.field = patch.value[v];
   for (const NodeChange& patch : NODE_CHANGES) {
-    SkillNode& node = job_table[patch.job].nodes[patch.node];
+    SkillNode& node = run_jobs[patch.job].nodes[patch.node];
     node.type = patch.value[v].type;
     node.id = patch.value[v].id;
     node.amount = patch.value[v].amount;
   }
+  applied = true;
 }
+
+void rules_reset() {
+  rules_version = 3;
+  applied = false;
+}
+
+const SkillRow& rules_skill(int skill) { return applied ? run_skills[skill] : skill_table[skill]; }
+
+const JobRow& rules_job(int job) { return applied ? run_jobs[job] : job_table[job]; }

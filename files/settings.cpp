@@ -6,7 +6,6 @@
 #include <initializer_list>
 
 #include "data/course_table.h"
-#include "data/monster_table.h"
 #include "files/file_io.h"
 #include "files/replay.h"
 #include "files/suspend.h"
@@ -23,6 +22,7 @@ uint8_t fps_display = 0;
 uint8_t name_entry_select = 1;
 int32_t clear_progress = 0;
 
+CourseStats course_stats[SYSTEM_COURSES];
 ScoreEntry top_scores[SYSTEM_COURSES][TOP_SCORE_COUNT];
 
 int32_t monster_kills[SYSTEM_MONSTER_ROWS];
@@ -37,8 +37,7 @@ KeyMap key_map;
 uint32_t program_start_tick = 0;
 int32_t extra2_last_seed = -1;
 
-static_assert(COURSE_COUNT == SYSTEM_COURSES && COURSE_JOB_SLOTS == SYSTEM_JOB_SLOTS &&
-              COURSE_RUN_COUNTERS == RUN_COUNTER_COUNT);
+static_assert(COURSE_COUNT == SYSTEM_COURSES);
 
 namespace {
 
@@ -84,9 +83,9 @@ void exchange(SystemData& data, Direction d) {
   pair(clear_progress, data.clear_progress, d);
   for (int c = 0; c < SYSTEM_COURSES; ++c) {
     CourseRecord& record = data.course_records[c];
-    pair(course_table[c].job_attempts, record.job_attempts, d);
-    pair(course_table[c].job_clears, record.job_clears, d);
-    pair(course_table[c].cleared_counters, record.cleared_counters, d);
+    pair(course_stats[c].job_attempts, record.job_attempts, d);
+    pair(course_stats[c].job_clears, record.job_clears, d);
+    pair(course_stats[c].cleared_counters, record.cleared_counters, d);
     pair(top_scores[c], record.top_scores, d);
   }
   pair(monster_kills, data.monster_kills, d);
@@ -107,7 +106,6 @@ void settings_from_system_data(const SystemData* data) {
 }
 
 void settings_load() {
-  monster_table_fill_copies();
   // Temporary files of writers that were killed before their rename hold nothing to keep.
   for (const char* name : {SYSTEM_FILE, KEYMAP_FILE, SUSPEND_FILE}) file_remove_temporary(name);
   // A slot's temporary file can only be in the replay folder: without one, one look instead of a

@@ -21,7 +21,13 @@ extern uint8_t fps_display;       // 1 = show the frame rate
 extern uint8_t name_entry_select; // 1 = item names chosen from a list, 0 = typed
 extern int32_t clear_progress;    // highest cleared course + 1
 
-// The per-course job statistics and cleared-run counters are kept in the rows of course_table.
+// The recorded statistics of one course.
+struct CourseStats {
+  int32_t job_attempts[SYSTEM_JOB_SLOTS];          // recorded runs started per job
+  int32_t job_clears[SYSTEM_JOB_SLOTS];            // recorded clears per job (bit 31: half a clear)
+  int32_t cleared_counters[RUN_COUNTER_COUNT];     // cleared runs in which run counter n was non-zero
+};
+extern CourseStats course_stats[SYSTEM_COURSES];
 extern ScoreEntry top_scores[SYSTEM_COURSES][TOP_SCORE_COUNT];  // best first
 
 extern int32_t monster_kills[SYSTEM_MONSTER_ROWS];  // defeats per monster row, recorded runs

@@ -10,6 +10,7 @@
 #include "data/job_table.h"
 #include "data/monster_table.h"
 #include "data/picture_counts.h"
+#include "data/run_knowledge.h"
 #include "data/skill_table.h"
 #include "data/unique_item_table.h"
 #include "dungeon/conditions.h"
@@ -300,7 +301,7 @@ Unit* stored_player_read(const uint8_t* at) {
 static_assert(STORED_KINDS_BYTES == ITEM_KIND_COUNT * 130 && STORED_MONSTER_ROWS_BYTES == MONSTER_ROWS * 3);
 
 void stored_kinds_write(uint8_t* at) {
-  for (const ItemRow& row : item_table) {
+  for (const ItemKnowledge& row : item_knowledge) {
     at[0] = row.kind_identified;
     at[1] = row.kind_named;
     std::memcpy(at + 2, row.unidentified_name, 64);
@@ -310,7 +311,7 @@ void stored_kinds_write(uint8_t* at) {
 }
 
 void stored_kinds_read(const uint8_t* at) {
-  for (ItemRow& row : item_table) {
+  for (ItemKnowledge& row : item_knowledge) {
     row.kind_identified = at[0];
     row.kind_named = at[1];
     std::memcpy(row.unidentified_name, at + 2, 64);
@@ -322,7 +323,7 @@ void stored_kinds_read(const uint8_t* at) {
 }
 
 void stored_monster_rows_write(uint8_t* at) {
-  for (const MonsterRow& row : monster_table) {
+  for (const MonsterRunFlags& row : monster_run_flags) {
     at[0] = row.defeated;
     at[1] = row.skill_sealed;
     at[2] = row.ability_sealed;
@@ -331,7 +332,7 @@ void stored_monster_rows_write(uint8_t* at) {
 }
 
 void stored_monster_rows_read(const uint8_t* at) {
-  for (MonsterRow& row : monster_table) {
+  for (MonsterRunFlags& row : monster_run_flags) {
     row.defeated = at[0];
     row.skill_sealed = at[1];
     row.ability_sealed = at[2];

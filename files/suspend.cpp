@@ -316,7 +316,7 @@ bool save_walk(const std::vector<uint8_t>& bytes, bool apply, int32_t* track) {
     course = stored_get32(b, OFF_COURSE);
     floor_number = stored_get32(b, OFF_FLOOR);
     bosses_defeated = stored_get32(b, OFF_BOSSES);
-    course_table[course].final_boss_count = stored_get32(b, OFF_BOSS_COUNT);
+    final_boss_count = stored_get32(b, OFF_BOSS_COUNT);
     std::memcpy(floor_map, b + OFF_MAP, sizeof floor_map);
     std::memcpy(rooms, b + OFF_ROOMS, sizeof rooms);
     for (Room& room : rooms) room.name[sizeof room.name - 1] = 0;
@@ -422,7 +422,7 @@ int suspend_save() {
   w.put(&binding, 1);
   w.put(tail, DIR_TAIL_BYTES);
   for (int32_t v : {run_play_ms, second_job, job, course, floor_number, bosses_defeated,
-                    course_table[course].final_boss_count})
+                    final_boss_count})
     w.put32(v);
   w.put(floor_map, sizeof floor_map);
   w.put(rooms, sizeof rooms);

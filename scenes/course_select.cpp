@@ -430,7 +430,7 @@ int32_t seed_parse(const char* text) {
 }
 
 void count_job_attempt(int32_t course_index, int32_t job_index, int32_t second_job_index) {
-  int32_t* attempts = course_table[course_index].job_attempts;
+  int32_t* attempts = course_stats[course_index].job_attempts;
   if (second_job_index == SYSTEM_NO_SECOND_JOB) {
     attempts[job_index] += 1;
     return;

@@ -310,8 +310,8 @@ void draw_records(const DatabaseScreen* s, int c) {
     text_at(x + 203, 85, job_table[j].short_name, c);
     uint32_t clears = 0, attempts = 0;
     for (int r = 0; r < COURSE_COUNT; r++) {
-      const uint32_t cl = static_cast<uint32_t>(course_table[r].job_clears[j]);
-      const uint32_t at = static_cast<uint32_t>(course_table[r].job_attempts[j]);
+      const uint32_t cl = static_cast<uint32_t>(course_stats[r].job_clears[j]);
+      const uint32_t at = static_cast<uint32_t>(course_stats[r].job_attempts[j]);
       count_cell(x + 302, 121 + RECORD_PITCH * r, cl, at, c);
       clears = database_count_add(clears, cl);
       attempts = database_count_add(attempts, at);

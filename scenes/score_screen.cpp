@@ -138,7 +138,7 @@ int putscoreall_init(Task* task) {
     top_scores_insert(top_scores[course], score_entry_of_run());
     if (course_cleared()) {
       for (int k = 0; k < RUN_COUNTERS; ++k)
-        if (run_counters[k] != 0) course_table[course].cleared_counters[k] += 1;
+        if (run_counters[k] != 0) course_stats[course].cleared_counters[k] += 1;
     }
   }
   task_send(task, task->parent, SCENE_REPLAY_SAVE, nullptr, 0);

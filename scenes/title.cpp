@@ -188,7 +188,7 @@ int32_t title_cursor_move(const TitleState* title, int32_t dy, bool repeat) {
 uint8_t title_extra_unlocked() {
   for (int c = 0; c < CLEAR_COURSES; ++c) {
     for (int j = 0; j < SYSTEM_JOBS_USED; ++j) {
-      if (course_table[c].job_clears[j] != 0) return 1;
+      if (course_stats[c].job_clears[j] != 0) return 1;
     }
   }
   return 0;

@@ -11,6 +11,7 @@
 #include "data/item_table.h"
 #include "data/job_table.h"
 #include "data/monster_table.h"
+#include "data/run_knowledge.h"
 #include "data/trap_table.h"
 #include "data/unique_item_table.h"
 #include "dungeon/floor_objects.h"
@@ -153,7 +154,7 @@ void object_description_text(MenuState* m) {
   if (item->identified == 1 && item->rarity == 2 && item->unique_index >= 0 &&
       item->unique_index < UNIQUE_ITEM_SLOTS) {
     std::snprintf(m->text, sizeof m->text, "%s", unique_item_table[item->unique_index].description);
-  } else if (item->kind_row->kind_identified == 1) {
+  } else if (kind_knowledge(item->kind_row).kind_identified == 1) {
     menu_text_add(m, "%s", item->kind_row->description);
   } else {
     menu_text_add(m, "識別されていない。");

@@ -15,6 +15,7 @@
 #include "dungeon/menu.h"
 #include "dungeon/skill_tree.h"
 #include "dungeon/units.h"
+#include "files/rules.h"
 #include "platform/kit.h"
 #include "screen/anim_table.h"
 #include "screen/mes_window.h"
@@ -189,7 +190,7 @@ void skill_tree_help_text(int n, char* text, size_t size) {
   if (!label[0]) return;
   const SkillNode node = player_node(n);
   switch (node.type) {
-    case NODE_SKILL: std::snprintf(text, size, "%s?%s", label, skill_table[node.id].description); break;
+    case NODE_SKILL: std::snprintf(text, size, "%s?%s", label, rules_skill(node.id).description); break;
     case NODE_ABILITY: std::snprintf(text, size, "%s?%s。", label, ability_help(node.id, node.amount)); break;
     case NODE_SCORE: std::snprintf(text, size, "%s", SCORE_HELP); break;
     default: std::snprintf(text, size, "%s", label); break;  // attributes say it in the label

@@ -14,6 +14,7 @@
 #include "data/item_table.h"
 #include "data/job_table.h"
 #include "data/monster_table.h"
+#include "data/run_knowledge.h"
 #include "data/skill_table.h"
 #include "dungeon/conditions.h"
 #include "dungeon/floor_map.h"
@@ -34,13 +35,11 @@ class ItemEffects : public KillingProbeFixture {
  protected:
   void SetUp() override {
     KillingProbeFixture::SetUp();
-    std::memcpy(saved_monsters, monster_table, sizeof saved_monsters);
     plist_destroy(inventory, floor_object_free_any);
     inventory = plist_new();
   }
   void TearDown() override {
     KillingProbeFixture::TearDown();
-    std::memcpy(monster_table, saved_monsters, sizeof saved_monsters);
   }
 
   // A carried, uncursed item of the kind.
@@ -63,7 +62,6 @@ class ItemEffects : public KillingProbeFixture {
   }
   std::string said() const { return mes_log_text(); }
 
-  MonsterRow saved_monsters[MONSTER_ROWS];
 };
 
 const std::vector<int> answered = {ACT_EFFECT_DONE};
@@ -75,8 +73,8 @@ TEST_F(ItemEffects, IdentifyingKnowsTheWholeCategoryOfCarriedItems) {
   apply(&task_exe_eff_sikibetu_object, herb);
   EXPECT_EQ(replies, answered);
   EXPECT_TRUE(herb->item->identified && other_herb->item->identified);
-  EXPECT_TRUE(other_herb->item->kind_row->kind_identified);
-  EXPECT_FALSE(scroll->item->identified || scroll->item->kind_row->kind_identified);
+  EXPECT_TRUE(kind_knowledge(other_herb->item->kind_row).kind_identified);
+  EXPECT_FALSE(scroll->item->identified || kind_knowledge(scroll->item->kind_row).kind_identified);
   const std::string icon = {'#', static_cast<char>(((herb->picture & 0xFF) - 0x40) | 0x80)};
   EXPECT_NE(said().find("@6" + icon), std::string::npos) << said();
 }
@@ -374,14 +372,14 @@ TEST_F(Forgetting, SealingReachesTheWholeSpeciesButNeverBossPartsOrDolls) {
   a->abilities[61] = 1;
   b->abilities[61] = 1;
   apply(&tas_exe_eff_kyojyaku, nullptr, player_unit, a);
-  EXPECT_EQ(monster_table[1].skill_sealed, 1);
+  EXPECT_EQ(monster_run_flags[1].skill_sealed, 1);
   EXPECT_EQ(b->abilities[ABIL_SKILL_SEAL], 1);
   EXPECT_EQ(b->abilities[61], 0);
   EXPECT_EQ(other->abilities[ABIL_SKILL_SEAL], 0);
   EXPECT_NE(said().find("のスキルを封印した。"), std::string::npos);
 
   apply(&tas_exe_eff_boukyaku, nullptr, player_unit, a);
-  EXPECT_EQ(monster_table[1].ability_sealed, 1);
+  EXPECT_EQ(monster_run_flags[1].ability_sealed, 1);
   EXPECT_EQ(b->abilities[ABIL_ABILITY_SEAL], 1);
 
   for (int row : {MONSTER_ICE_DRAGON, MONSTER_DOLL}) {
@@ -391,7 +389,7 @@ TEST_F(Forgetting, SealingReachesTheWholeSpeciesButNeverBossPartsOrDolls) {
       EXPECT_EQ(replies, answered);
       EXPECT_EQ(said(), "") << row;
     }
-    EXPECT_EQ(monster_table[row].skill_sealed + monster_table[row].ability_sealed, 0);
+    EXPECT_EQ(monster_run_flags[row].skill_sealed + monster_run_flags[row].ability_sealed, 0);
     EXPECT_EQ(spared->abilities[ABIL_SKILL_SEAL] + spared->abilities[ABIL_ABILITY_SEAL], 0);
     spared->defeated = 1;
   }

@@ -417,7 +417,6 @@ TEST_F(MeleeHit, StoredPowerIsSpentByEveryCritical) {
 }
 
 TEST_F(MeleeHit, TheUniqueSlayerCountsCopiesOnlyUnderTheThirdRules) {
-  monster_table_fill_copies();
   struct Case {
     int row;
     int rules;

@@ -1,7 +1,8 @@
 // Objects in flight under a probe parent that kills what answers it: how long a flight takes in
 // and out of sight, reflection, ranges, the one-in-ten miss of throws and what becomes of the
 // thrown item, piercing and fire arrows, the aimed throw, the bolt, the fire pillars and the
-// monsters' launchers. Effects are replaced by a recorder that answers at once.
+// monsters' launchers. The items the tests make carry rows of their own whose effect is a
+// recorder that answers at once.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "core/task_types.h"
 #include "data/item_table.h"
 #include "data/monster_table.h"
+#include "data/run_knowledge.h"
 #include "data/skill_table.h"
 #include "dungeon/floor_map.h"
 #include "dungeon/floor_objects.h"
@@ -53,7 +55,10 @@ class Missiles : public KillingProbeFixture {
     while (inventory->count > 0) floor_object_free(static_cast<FloorObject*>(plist_pop(inventory)));
     player_unit->abilities[100] = 0;
     player_unit->abilities[193] = 0;
-    for (int kind : {GRASS, RING, ARROW, PIERCING_ARROW, FIRE_ARROW}) item_table[kind].use_effect = &recorder;
+    for (int kind : {GRASS, RING, ARROW, PIERCING_ARROW, FIRE_ARROW}) {
+      recorded_rows[kind] = item_table[kind];
+      recorded_rows[kind].use_effect = &recorder;
+    }
   }
   void TearDown() override {
     KillingProbeFixture::TearDown();
@@ -86,6 +91,7 @@ class Missiles : public KillingProbeFixture {
   FloorObject* item(int kind) {
     FloorObject* o = item_create(kind);
     o->item->cursed = 0;
+    if (recorded_rows[kind].use_effect == &recorder) o->item->kind_row = &recorded_rows[kind];
     return o;
   }
   FloorObject* lying_at(int x, int y) {
@@ -96,6 +102,7 @@ class Missiles : public KillingProbeFixture {
     return nullptr;
   }
 
+  ItemRow recorded_rows[ITEM_KIND_COUNT] = {};
 };
 
 TEST_F(Missiles, AFireBallTakesItsFramesInSightAndOneOutOfIt) {
@@ -185,11 +192,11 @@ TEST_F(Missiles, AThrownGrassIsKnownWhenItHitsAndLiesUnknownWhenItMisses) {
     Unit* t = target(25, 25);
     FloorObject* grass = item(GRASS);
     grass->item->cursed = c.cursed;
-    item_table[GRASS].kind_identified = 0;
+    item_knowledge[GRASS].kind_identified = 0;
     SeedRandom(seed_for_throws({c.miss}));
     action_start_throw(probe, grass, p, 1700);
     ASSERT_GT(frames_to_answer(), 0);
-    EXPECT_EQ(item_table[GRASS].kind_identified, c.known_after ? 1 : 0);
+    EXPECT_EQ(item_knowledge[GRASS].kind_identified, c.known_after ? 1 : 0);
     if (c.miss) {
       EXPECT_TRUE(hits.empty());
       ASSERT_EQ(floor_objects->count, 1) << "it falls where the unit stands, or beside it";

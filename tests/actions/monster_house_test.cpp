@@ -13,6 +13,7 @@
 #include "data/appearance_table.h"
 #include "data/item_table.h"
 #include "data/monster_table.h"
+#include "data/run_knowledge.h"
 #include "dungeon/floor_map.h"
 #include "files/settings.h"
 #include "../dungeon/dungeon_fixture.h"
@@ -26,14 +27,12 @@ class MonsterHouse : public KillingProbeFixture {
  protected:
   void SetUp() override {
     KillingProbeFixture::SetUp();
-    std::memcpy(saved_monsters, monster_table, sizeof saved_monsters);
     frame_step = 1;
     plist_destroy(inventory, floor_object_free_any);
     inventory = plist_new();
   }
   void TearDown() override {
     KillingProbeFixture::TearDown();
-    std::memcpy(monster_table, saved_monsters, sizeof saved_monsters);
   }
   void read(const TaskType* effect) {
     mes_log_clear();
@@ -50,7 +49,6 @@ class MonsterHouse : public KillingProbeFixture {
     unit_grid_put(player_unit);
   }
 
-  MonsterRow saved_monsters[MONSTER_ROWS];
 };
 
 TEST_F(MonsterHouse, ARoomBecomesASleepingMonsterHouseAtOnceAndAgainWhenReadAgain) {
@@ -99,7 +97,7 @@ TEST_F(MonsterHouse, TheUniqueScrollNamesTheRoomAfterAnEligibleUnique) {
   int unique = 0;
   while (unique_floor_ranges[course][unique].first == 0) unique++;
   floor_number = unique_floor_ranges[course][unique].first;
-  for (int i = 0; i < MONSTER_UNIQUE_COUNT; i++) monster_table[MONSTER_FIRST_UNIQUE + i].defeated = i != unique;
+  for (int i = 0; i < MONSTER_UNIQUE_COUNT; i++) monster_run_flags[MONSTER_FIRST_UNIQUE + i].defeated = i != unique;
   read(&tas_exe_eff_uniqcome_sc);
   const std::string name = rooms[0].name;
   EXPECT_NE(name.find(monster_table[MONSTER_FIRST_UNIQUE + unique].name), std::string::npos) << name;
@@ -109,7 +107,7 @@ TEST_F(MonsterHouse, TheUniqueScrollNamesTheRoomAfterAnEligibleUnique) {
   EXPECT_TRUE(found);
 
   // Every unique defeated: a plain monster house without a name.
-  monster_table[MONSTER_FIRST_UNIQUE + unique].defeated = 1;
+  monster_run_flags[MONSTER_FIRST_UNIQUE + unique].defeated = 1;
   read(&tas_exe_eff_uniqcome_sc);
   EXPECT_STREQ(rooms[0].name, "");
   EXPECT_EQ(rooms[0].den, 6);

@@ -472,8 +472,6 @@ TEST_F(Placement, NothingIsMadeOnAFullFloor) {
 namespace {
 
 TEST_F(Placement, ThePlayerFallsThroughToTheNextFloor) {
-  CourseRow saved_courses[COURSE_COUNT];
-  std::memcpy(saved_courses, course_table, sizeof saved_courses);
   course = 1;
   init_new_game();
   floor_enter_next(0);
@@ -486,7 +484,6 @@ TEST_F(Placement, ThePlayerFallsThroughToTheNextFloor) {
   EXPECT_FALSE(player_unit->sunk);
   EXPECT_FALSE(player_unit->defeated);
   EXPECT_EQ(player_unit->hp, 1);
-  std::memcpy(course_table, saved_courses, sizeof saved_courses);
 }
 
 }  // namespace

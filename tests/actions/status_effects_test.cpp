@@ -22,16 +22,10 @@ class StatusEffects : public ProbeFixture {
  protected:
   void SetUp() override {
     ProbeFixture::SetUp();
-    saved_drop = monster_table[1].drop;
-    saved_limit = monster_item_limit(monster_table[1]);
   }
-  void TearDown() override {
-    monster_table[1].drop = saved_drop;
-    monster_table[1].extra[MONSTER_EXTRA_ITEM_LIMIT] = saved_limit;
-    ProbeFixture::TearDown();
-  }
-  Unit* plain_monster(int x = 25, int y = 25) {
-    Unit* m = make_monster(1, x, y);
+  // A slime (row 1, a random drop kind, no item limit) or another row, without abilities.
+  Unit* plain_monster(int x = 25, int y = 25, int row = 1) {
+    Unit* m = make_monster(row, x, y);
     for (int k = 0; k < ABILITY_SLOTS; k++) m->abilities[k] = 0;
     m->hp = m->max_hp = 500;
     return m;
@@ -59,8 +53,6 @@ class StatusEffects : public ProbeFixture {
       if (inventory->items[i] == item) return true;
     return false;
   }
-  int32_t saved_drop = 0;
-  int32_t saved_limit = 0;
 };
 
 TEST_F(StatusEffects, ConditionsLastTheirTurnsOnMonstersAndOnThePlayer) {
@@ -139,7 +131,6 @@ TEST_F(StatusEffects, AMonsterIsRobbedOfGoldOnce) {
 }
 
 TEST_F(StatusEffects, StealingTakesTheBagThenTheDropOnce) {
-  monster_table[1].drop = HERB;
   Unit* p = player_unit;
   Unit* m = plain_monster();
   FloorObject* bagged = item_create(HERB);
@@ -158,7 +149,6 @@ TEST_F(StatusEffects, StealingTakesTheBagThenTheDropOnce) {
 }
 
 TEST_F(StatusEffects, TheftFailsWithAFullInventoryOrAHealthyTarget) {
-  monster_table[1].drop = HERB;
   Unit* p = player_unit;
   Unit* m = plain_monster();
   while (inventory->count < p->player->pages * 11) carry(HERB);
@@ -211,11 +201,12 @@ TEST_F(StatusEffects, AThiefFacingOnlyWornEquipmentTakesNothingSilently) {
   EXPECT_EQ(random_next(), next);
 }
 
+// ひとくち (row 20) swallows one item at most.
 TEST_F(StatusEffects, AMonsterSwallowsOnlyBelowItsLimit) {
-  Unit* m = plain_monster();
+  Unit* m = plain_monster(25, 25, 20);
   while (inventory->count > 0) floor_object_free(static_cast<FloorObject*>(plist_pop(inventory)));
   FloorObject* herb = carry(HERB);
-  monster_table[1].extra[MONSTER_EXTRA_ITEM_LIMIT] = 1;
+  ASSERT_EQ(monster_item_limit(monster_table[20]), 1);
   m->monster->items_received = 1;
   apply(&tas_exe_eff_eatitem, m, player_unit);
   EXPECT_TRUE(carried(herb));

@@ -109,7 +109,7 @@ TEST_F(RootTask, EachSceneCodeKillsTheSenderAndStartsItsScene) {
     // Version 3 tables, then version 1 selected: only a rules step changes skill 108's cost.
     rules_version = 3;
     rules_apply();
-    int cost_v3 = skill_table[108].mp_cost;
+    int cost_v3 = rules_skill(108).mp_cost;
     rules_version = 1;
     replay_free();
     replay_recording = 1;
@@ -140,7 +140,7 @@ TEST_F(RootTask, EachSceneCodeKillsTheSenderAndStartsItsScene) {
       ASSERT_NE(scene->work, nullptr);
       EXPECT_EQ(*static_cast<uint8_t*>(scene->work), c.run_kind);
     }
-    EXPECT_EQ(skill_table[108].mp_cost != cost_v3, c.applies_rules);
+    EXPECT_EQ(rules_skill(108).mp_cost != cost_v3, c.applies_rules);
     EXPECT_EQ(replay_log == nullptr, c.frees_replay);
     task_run_frame();  // the old scene is freed; the new one sends the next code
     sender = last_child(root);  // the scene now running (a stand-in may have moved on)

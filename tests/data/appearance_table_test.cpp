@@ -30,10 +30,7 @@ double floor_strength(int course, int first, int last) {
   return sum / n;
 }
 
-class AppearanceTable : public ::testing::Test {
- protected:
-  void SetUp() override { monster_table_fill_copies(); }
-};
+class AppearanceTable : public ::testing::Test {};
 
 TEST_F(AppearanceTable, FixedFloors) {
   EXPECT_EQ(floor_rows(0, 1), (std::vector<int>{20, 20, 92, 92, 92, 20, 20, 20, 37, 37, 37, 20, 20, 20, 37, 37}));

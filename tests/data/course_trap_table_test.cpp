@@ -8,6 +8,8 @@
 #include "data/course_table.h"
 #include "data/sjis_fields.h"
 #include "data/trap_table.h"
+#include "dungeon/run_values.h"
+#include "files/settings.h"
 
 namespace {
 
@@ -33,13 +35,13 @@ TEST(CourseTable, EveryCourseAsShipped) {
     EXPECT_EQ(row.den_percent, cases[c].den_percent);
     EXPECT_STREQ(row.name, cases[c].name);
     EXPECT_TRUE(sjis_fields::full_width_only(row.name));
-    EXPECT_EQ(row.final_boss_count, 255);
     // Statistics start empty; the settings file fills them.
-    for (int32_t n : row.job_attempts) EXPECT_EQ(n, 0);
-    for (int32_t n : row.job_clears) EXPECT_EQ(n, 0);
-    for (int32_t n : row.cleared_counters) EXPECT_EQ(n, 0);
+    for (int32_t n : course_stats[c].job_attempts) EXPECT_EQ(n, 0);
+    for (int32_t n : course_stats[c].job_clears) EXPECT_EQ(n, 0);
+    for (int32_t n : course_stats[c].cleared_counters) EXPECT_EQ(n, 0);
   }
   EXPECT_EQ(std::strlen(course_table[1].name), 12u);  // six full-width letters
+  EXPECT_EQ(final_boss_count, COURSE_BOSS_COUNT_UNSET);  // until a last floor is built
 }
 
 TEST(TrapTable, EveryTrapAsShipped) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/run_knowledge.h"
 #include "data/sjis_fields.h"
 #include "data/item_table.h"
 
@@ -29,7 +30,7 @@ TEST(ItemTable, RowIndexIsTheKindAndEmptyRowsAreBlank) {
       EXPECT_EQ(row.category, CAT_SPECIAL);
       EXPECT_EQ(row.price, 0);
       EXPECT_STREQ(row.kind_name, "");
-      EXPECT_STREQ(row.unidentified_name, "");
+      EXPECT_STREQ(row.initial_unidentified_name, "");
       EXPECT_EQ(row.listed, 0);
       EXPECT_EQ(row.use_effect, nullptr);
       for (uint8_t p : row.permissions) EXPECT_EQ(p, 0);
@@ -37,10 +38,12 @@ TEST(ItemTable, RowIndexIsTheKindAndEmptyRowsAreBlank) {
       EXPECT_STRNE(row.kind_name, "");
       EXPECT_NE(row.use_effect, nullptr);
     }
-    // Run state starts clear.
-    EXPECT_EQ(row.kind_identified, 0);
-    EXPECT_EQ(row.kind_named, 0);
-    EXPECT_STREQ(row.player_name, "");
+    // What the run knows starts clear, under the initial unidentified name.
+    const ItemKnowledge& known = item_knowledge[row.id];
+    EXPECT_EQ(known.kind_identified, 0);
+    EXPECT_EQ(known.kind_named, 0);
+    EXPECT_STREQ(known.player_name, "");
+    EXPECT_STREQ(known.unidentified_name, row.initial_unidentified_name);
   }
 }
 
@@ -169,7 +172,7 @@ TEST(ItemTable, RowsAsShipped) {
     EXPECT_EQ(row.base_main, c.base_main);
     EXPECT_EQ(row.base_sub, c.base_sub);
     EXPECT_STREQ(row.kind_name, c.kind_name);
-    EXPECT_STREQ(row.unidentified_name, c.unidentified_name);
+    EXPECT_STREQ(row.initial_unidentified_name, c.unidentified_name);
     EXPECT_EQ(task_name(row.use_effect), c.use_effect);
     EXPECT_EQ(task_name(row.staff_action), c.staff_action);
     for (int i = 0; i < 3; i++) {
@@ -265,13 +268,13 @@ TEST(ItemTable, NamesAreDistinctAndWholeShiftJis) {
   for (const ItemRow& row : item_table) {
     SCOPED_TRACE(row.id);
     EXPECT_TRUE(sjis_fields::well_formed(row.kind_name));
-    EXPECT_TRUE(sjis_fields::well_formed(row.unidentified_name));
+    EXPECT_TRUE(sjis_fields::well_formed(row.initial_unidentified_name));
     if (row.kind_name[0] && row.id != 212) {
       EXPECT_TRUE(kind_names.insert(row.kind_name).second);
     }
-    if (row.unidentified_name[0]) {
+    if (row.initial_unidentified_name[0]) {
       EXPECT_TRUE(row.category == CAT_GRASS || row.category == CAT_STAFF || row.category == CAT_SCROLL);
-      EXPECT_TRUE(unidentified[row.category].insert(row.unidentified_name).second);
+      EXPECT_TRUE(unidentified[row.category].insert(row.initial_unidentified_name).second);
     }
   }
   EXPECT_EQ(unidentified[CAT_GRASS].size(), 27u);

@@ -12,6 +12,7 @@
 #include "data/item_table.h"
 #include "data/item_weights.h"
 #include "data/monster_table.h"
+#include "data/run_knowledge.h"
 #include "data/sjis_fields.h"
 #include "data/skill_table.h"
 
@@ -29,10 +30,7 @@ std::vector<int32_t> innate(const MonsterRow& row) {
   return ids;
 }
 
-class MonsterTable : public ::testing::Test {
- protected:
-  void SetUp() override { monster_table_fill_copies(); }
-};
+class MonsterTable : public ::testing::Test {};
 
 TEST_F(MonsterTable, EveryRowCarriesItsOwnIndex) {
   for (int i = 0; i < MONSTER_ROWS; ++i) EXPECT_EQ(monster_table[i].id, i);
@@ -190,12 +188,6 @@ TEST_F(MonsterTable, UniqueCopiesAreMadeAtStartUp) {
   EXPECT_EQ(monster_table[192].grade, GRADE_UNIQUE_COPY);
 }
 
-TEST_F(MonsterTable, FillingTheCopiesAgainChangesNothing) {
-  const MonsterRow before = monster_table[170];
-  monster_table_fill_copies();
-  EXPECT_EQ(std::memcmp(&before, &monster_table[170], sizeof before), 0);
-}
-
 TEST_F(MonsterTable, GradesMarkUniquesBossCoresAndCopies) {
   for (int i = 0; i < MONSTER_ROWS; ++i) {
     const int32_t g = monster_table[i].grade;
@@ -246,7 +238,8 @@ TEST_F(MonsterTable, ColumnsReferToThingsThatExist) {
       if (i == MONSTER_FIRE_PILLAR) EXPECT_EQ(a, nullptr);
       else EXPECT_TRUE(ai_index(a) >= 0 && ai_index(a) < AI_RECORD_COUNT);
     }
-    EXPECT_EQ(r.defeated + r.skill_sealed + r.ability_sealed, 0);
+    const MonsterRunFlags& flags = monster_run_flags[i];
+    EXPECT_EQ(flags.defeated + flags.skill_sealed + flags.ability_sealed, 0);
   }
 }
 

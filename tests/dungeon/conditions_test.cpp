@@ -254,29 +254,22 @@ TEST_F(Conditions, ClampsHoldEveryBound) {
 }
 
 TEST_F(Conditions, SkillCostsWithElementCutsAndTheFloorOfFive) {
-  SkillRow saved[SKILL_COUNT];
-  std::memcpy(saved, skill_table, sizeof saved);
+  // Fire ball 2 (skill 3) costs 35 and is fire; charm (66) costs 50; mimic (70) costs 1 of its
+  // own; the offering to nothingness (74) costs half the maximum MP; the normal attack is free.
   Unit* player = make_player();
-  skill_table[3].mp_cost = 40;
-  skill_table[3].element = ELEMENT_FIRE;
-  skill_table[66].mp_cost = 30;
-  skill_table[66].element = ELEMENT_NONE;
-  skill_table[0].mp_cost = 0;
-  skill_table[70].mp_cost = 10;
-  skill_table[70].element = ELEMENT_NONE;
   struct Case {
     const char* what;
     int skill, ability, value, mimic;
     int want;
   };
   const Case cases[] = {
-      {"plain cost", 3, 0, 0, 0, 40},
-      {"fire cut 50", 3, 114, 50, 0, 20},
-      {"fire cut 90 stops at 5", 3, 114, 90, 0, 5},
-      {"other element's cut ignored", 3, 115, 50, 0, 40},
-      {"charisma halves charm", 66, 198, 1, 0, 15},
+      {"plain cost", 3, 0, 0, 0, 35},
+      {"fire cut 50: 35 - trunc(35 x 50 / 100)", 3, 114, 50, 0, 18},
+      {"fire cut 90: 35 - 31 = 4 stops at 5", 3, 114, 90, 0, 5},
+      {"other element's cut ignored", 3, 115, 50, 0, 35},
+      {"charisma halves charm", 66, 198, 1, 0, 25},
       {"mimic with nothing remembered still costs 5", 70, 0, 0, 0, 5},
-      {"mimic takes the remembered cost", 70, 0, 0, 3, 40},
+      {"mimic takes the remembered cost", 70, 0, 0, 3, 35},
       {"normal attack is free", 0, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
@@ -286,10 +279,7 @@ TEST_F(Conditions, SkillCostsWithElementCutsAndTheFloorOfFive) {
     EXPECT_EQ(skill_mp_cost(c.skill, player), c.want) << c.what;
   }
   player->max_mp = 90;
-  skill_table[74].mp_cost = 1;
-  skill_table[74].element = 4;
   EXPECT_EQ(skill_mp_cost(74, player), 45) << "half the maximum MP";
-  std::memcpy(skill_table, saved, sizeof saved);
 }
 
 TEST_F(Conditions, FloorChangeEndsTimedAbilitiesAndCharges) {

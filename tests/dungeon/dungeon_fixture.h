@@ -1,5 +1,6 @@
 // A small floor for unit and item tests: one room (20..40, 20..30) of floor with a water pool
 // at (35..37, 25..27), fresh unit and object lists, course 0, floor 1, and an optional player.
+// What a test teaches the run about the kinds is put back afterwards.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "core/random.h"
 #include "core/task.h"
 #include "data/item_table.h"
+#include "data/run_knowledge.h"
 #include "dungeon/floor_map.h"
 #include "dungeon/floor_objects.h"
 #include "dungeon/run_values.h"
@@ -22,7 +24,8 @@
 class DungeonFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::memcpy(saved_kinds, item_table, sizeof saved_kinds);
+    std::memcpy(saved_kinds, item_knowledge, sizeof saved_kinds);
+    std::memcpy(saved_flags, monster_run_flags, sizeof saved_flags);
     sample_run_start();
     clear_floor_map();
     rooms[0] = Room{ROOM_NORMAL, 20, 20, 40, 30, 0, 0, ""};
@@ -37,7 +40,8 @@ class DungeonFixture : public ::testing::Test {
   void TearDown() override {
     floor_object_lists_destroy();
     unit_lists_destroy();
-    std::memcpy(item_table, saved_kinds, sizeof saved_kinds);
+    std::memcpy(item_knowledge, saved_kinds, sizeof saved_kinds);
+    std::memcpy(monster_run_flags, saved_flags, sizeof saved_flags);
   }
 
   Unit* make_player() {
@@ -62,7 +66,8 @@ class DungeonFixture : public ::testing::Test {
   // A monster of the row placed on the cell and entered in the list.
   Unit* make_monster(int row, int x, int y) { return sample_place_monster(row, x, y); }
 
-  ItemRow saved_kinds[ITEM_KIND_COUNT];
+  ItemKnowledge saved_kinds[ITEM_KIND_COUNT];
+  MonsterRunFlags saved_flags[MONSTER_ROWS];
 };
 
 // The codes the probe's children sent it, in order.

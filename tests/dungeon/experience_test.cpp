@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "data/monster_table.h"
+#include "data/run_knowledge.h"
 #include "data/unique_item_table.h"
 #include "dungeon/conditions.h"
 #include "dungeon/dungeon_run.h"
@@ -36,7 +38,6 @@ class Experience : public DungeonFixture {
  protected:
   void SetUp() override {
     DungeonFixture::SetUp();
-    std::memcpy(saved_rows, monster_table, sizeof saved_rows);
     std::memcpy(saved_kills, monster_kills, sizeof saved_kills);
     task_system_init();
     dungeon_task = task_create(nullptr, &dungeon_probe, TASK_PASSIVE, nullptr, 0);
@@ -47,19 +48,31 @@ class Experience : public DungeonFixture {
     task_kill(dungeon_task);
     dungeon_task = nullptr;
     task_run_frame();
-    std::memcpy(monster_table, saved_rows, sizeof saved_rows);
     std::memcpy(monster_kills, saved_kills, sizeof saved_kills);
     DungeonFixture::TearDown();
   }
 
-  // A monster of the row, whose row is made to drop nothing whatever the draws (no meat, no
-  // drop kind).
+  // A monster of the row that drops nothing whatever the draws: a row without meat, and the
+  // monster marked to drop nothing (as a summoned one is).
   Unit* make_plain(int row, int x, int y, int colour) {
-    monster_table[row].meat = MONSTER_MEAT_NONE;
-    monster_table[row].drop = MONSTER_DROP_NONE;
+    EXPECT_EQ(monster_table[row].meat, MONSTER_MEAT_NONE) << "row " << row;
     Unit* unit = make_monster(row, x, y);
+    unit->monster->no_drop = 1;
     unit->colour = colour;
     return unit;
+  }
+
+  // A seed whose next draws fall in the given ranges, in order.
+  static int32_t seed_for_rolls(std::initializer_list<std::array<int, 4>> rolls) {
+    for (int32_t seed = 1;; seed++) {
+      SeedRandom(seed);
+      bool fits = true;
+      for (const std::array<int, 4>& r : rolls) {
+        const int roll = random_between(r[0], r[1]);
+        fits = fits && roll >= r[2] && roll <= r[3];
+      }
+      if (fits) return seed;
+    }
   }
 
   Unit* make_player_without_bonus() {
@@ -69,11 +82,10 @@ class Experience : public DungeonFixture {
     return player;
   }
 
-  static constexpr int PLAIN = 31;
+  static constexpr int PLAIN = 11;  // no meat
 
   void kill(Unit* user, Unit* target) { unit_apply_damage(user, target, target->hp + target->shield, false, false); }
 
-  MonsterRow saved_rows[MONSTER_ROWS];
   int32_t saved_kills[SYSTEM_MONSTER_ROWS];
 };
 
@@ -205,8 +217,6 @@ TEST_F(Experience, ExperienceBonusAndLevelUps) {
   PlayerData* p = player->player;
   EXPECT_EQ(exp_for_next_level(1), 104u);
   EXPECT_EQ(exp_for_next_level(2), 351u);
-  monster_table[31].exp = 100;
-  monster_table[32].exp = 20;
   p->chain = 3;
   p->base_abilities[113] = 50;
   unit_recompute_abilities(player);
@@ -214,13 +224,13 @@ TEST_F(Experience, ExperienceBonusAndLevelUps) {
   p->mp_per_level = 2;
   p->hp_odd_bonus = 1;
   p->mp_odd_bonus = 0;
-  Unit* a = make_plain(31, 22, 25, 2);
-  Unit* b = make_plain(32, 23, 25, 2);
+  // A slime (row 1) is worth 120.
+  Unit* a = make_monster(1, 22, 25);
+  a->colour = 2;
   player->colour = 2;
   const int max_hp = player->max_hp, max_mp = player->max_mp;
   player->hp = 10;
   kill(player, a);
-  kill(player, b);
   player_gain_exp();
   // Chain 4: e = trunc(2 x 120) = 240; the bonus of 50 % adds 120.
   ASSERT_EQ(gains.size(), 1u);
@@ -272,8 +282,8 @@ TEST_F(Experience, WhoMadeTheKillDecidesTheCredit) {
   EXPECT_EQ(monster_kills[listed], kills) << "only recorded runs count kills";
   plist_pop(player->player->defeated);
 
-  monster_table[row].exp = 0;
-  kill(player, make_plain(row, x++, 25, 1));
+  ASSERT_EQ(monster_table[MONSTER_SEALING_STONE].exp, 0);
+  kill(player, make_plain(MONSTER_SEALING_STONE, x++, 25, 1));
   EXPECT_EQ(player->player->defeated->count, 0) << "a monster worth nothing gives no credit";
 }
 
@@ -308,8 +318,9 @@ TEST_F(Experience, SplitCopiesDrawTheirDropsOverWiderRanges) {
 
 TEST_F(Experience, UniquesDropTheirOwnItemOrRareOnes) {
   Unit* player = make_player();
-  monster_table[129].meat = MONSTER_MEAT_NONE;
   Unit* fafnir = make_monster(129, 30, 25);  // drop chance 100 %, its own item is unique 99
+  // Its meat (7 % on the first roll of 0..99) stays behind: a first roll of 7 or more.
+  SeedRandom(seed_for_rolls({{0, 99, 7, 99}}));
   kill(player, fafnir);
   ASSERT_EQ(floor_objects->count, 1);
   const ItemData* d = static_cast<FloorObject*>(floor_objects->items[0])->item;
@@ -330,27 +341,44 @@ TEST_F(Experience, UniquesDropTheirOwnItemOrRareOnes) {
   }
 }
 
+// The hunter (row 37, no meat) drops arrows (kind 160) at 5 %. Without boosters a kill draws the
+// bread, mana, coin and arrow rolls (0..99, 0..999, 0..99, 0..99), then the drop roll of 1..100:
+// the kind drops when that roll is at most the chance; against a yellow one (colour 3) the drop
+// booster doubles the chance to 10.
 TEST_F(Experience, OrdinaryDropsNeedTheChanceAndNoNoDropMark) {
   Unit* player = make_player();
-  const int row = PLAIN;
+  const int row = 37;
+  ASSERT_EQ(monster_table[row].drop, 160);
+  ASSERT_EQ(monster_table[row].drop_chance, 5);
   auto make_dropper = [&](int x, int y, int colour) {
-    Unit* unit = make_plain(row, x, y, colour);
-    monster_table[row].drop = 167;
+    Unit* unit = make_monster(row, x, y);
+    unit->colour = colour;
     return unit;
   };
-  monster_table[row].drop_chance = 100;
-  kill(player, make_dropper(30, 25, 1));
+  auto drop_roll = [](int lo, int hi) {
+    return seed_for_rolls({{0, 99, 0, 99}, {0, 999, 0, 999}, {0, 99, 0, 99}, {0, 99, 0, 99}, {1, 100, lo, hi}});
+  };
+  const int32_t within = drop_roll(1, 5), doubled = drop_roll(6, 10);
+  Unit* first = make_dropper(30, 25, 1);
+  SeedRandom(within);
+  kill(player, first);
   ASSERT_EQ(floor_objects->count, 1);
-  EXPECT_EQ(item_kind(static_cast<FloorObject*>(floor_objects->items[0])), 167);
+  EXPECT_EQ(item_kind(static_cast<FloorObject*>(floor_objects->items[0])), 160);
   Unit* summoned = make_dropper(32, 25, 1);
   summoned->monster->no_drop = 1;
+  SeedRandom(within);
   kill(player, summoned);
   EXPECT_EQ(floor_objects->count, 1);
-  monster_table[row].drop_chance = 50;
   player->player->base_abilities[70] = 1;
   unit_recompute_abilities(player);
-  for (int i = 0; i < 3; i++) kill(player, make_dropper(24 + i, 28, 3));
-  EXPECT_EQ(floor_objects->count, 4) << "the booster doubles the chance against yellow ones";
+  Unit* red = make_dropper(24, 28, 1);
+  SeedRandom(doubled);
+  kill(player, red);
+  EXPECT_EQ(floor_objects->count, 1) << "a red one keeps the chance of 5";
+  Unit* yellow = make_dropper(25, 28, 3);
+  SeedRandom(doubled);
+  kill(player, yellow);
+  EXPECT_EQ(floor_objects->count, 2) << "the booster doubles the chance against yellow ones";
 }
 
 TEST_F(Experience, DefeatEmptiesTheBagMakesStalkersAndMarksTheRow) {
@@ -370,7 +398,7 @@ TEST_F(Experience, DefeatEmptiesTheBagMakesStalkersAndMarksTheRow) {
       EXPECT_EQ(unit_row_index(u), MONSTER_DARK_STALKER);
     }
   }
-  EXPECT_EQ(monster_table[PLAIN].defeated, 1);
+  EXPECT_EQ(monster_run_flags[PLAIN].defeated, 1);
   unit_defeat(m);
   EXPECT_EQ(unit_list->count, units + 2) << "a second defeat does nothing";
 }

@@ -12,6 +12,7 @@
 #include "data/course_table.h"
 #include "data/item_table.h"
 #include "data/monster_table.h"
+#include "data/run_knowledge.h"
 #include "dungeon/run_values.h"
 #include "dungeon/state_hash.h"
 #include "dungeon/turn_phases.h"
@@ -24,14 +25,13 @@ class FloorEntry : public DungeonFixture {
  protected:
   void SetUp() override {
     DungeonFixture::SetUp();
-    std::memcpy(saved_courses, course_table, sizeof saved_courses);
     course = 1;
   }
   void TearDown() override {
     replay_free();
     replay_state = 0;
     replay_recording = 0;
-    std::memcpy(course_table, saved_courses, sizeof saved_courses);
+    final_boss_count = COURSE_BOSS_COUNT_UNSET;
     DungeonFixture::TearDown();
   }
 
@@ -48,10 +48,8 @@ class FloorEntry : public DungeonFixture {
     unit_lists_destroy();
     unit_lists_create();
     floor_object_lists_create();
-    std::memcpy(item_table, saved_kinds, sizeof saved_kinds);
+    std::memcpy(item_knowledge, saved_kinds, sizeof saved_kinds);
   }
-
-  CourseRow saved_courses[COURSE_COUNT];
 };
 
 uint64_t generator_fingerprint() {
@@ -69,7 +67,7 @@ TEST_F(FloorEntry, ShuffleDrawsTenNumbersPerKindAndKeepsEachCategorysNames) {
   for (int c = 0; c < 3; c++)
     for (const ItemRow& row : item_table)
       if (row.category == categories[c]) {
-        before[c].insert(row.unidentified_name);
+        before[c].insert(item_knowledge[row.id].unidentified_name);
         kinds_shuffled++;
       }
 
@@ -87,7 +85,7 @@ TEST_F(FloorEntry, ShuffleDrawsTenNumbersPerKindAndKeepsEachCategorysNames) {
   EXPECT_EQ(generator_fingerprint(), expected);
   for (int c = 0; c < 3; c++)
     for (const ItemRow& row : item_table)
-      if (row.category == categories[c]) after[c].insert(row.unidentified_name);
+      if (row.category == categories[c]) after[c].insert(item_knowledge[row.id].unidentified_name);
   for (int c = 0; c < 3; c++) EXPECT_EQ(before[c], after[c]) << "category " << categories[c];
 }
 
@@ -99,17 +97,17 @@ TEST_F(FloorEntry, IdentificationAtRunStartByCourse) {
   for (Case c : {Case{0, true}, Case{1, false}, Case{5, true}, Case{8, false}}) {
     drop_run();
     course = c.course;
-    item_table[1].kind_named = 1;
-    monster_table[3].defeated = 1;
+    item_knowledge[1].kind_named = 1;
+    monster_run_flags[3].defeated = 1;
     player_unit = player_create();
     init_new_game();
     for (const ItemRow& row : item_table) {
       bool hidden_kind = row.category == CAT_STAFF || row.category == CAT_GRASS || row.category == CAT_SCROLL;
       bool known = !hidden_kind || c.staffs_grass_scrolls_known;
-      ASSERT_EQ(row.kind_identified, known ? 1 : 0) << "course " << c.course << " kind " << row.id;
-      ASSERT_EQ(row.kind_named, 0);
+      ASSERT_EQ(item_knowledge[row.id].kind_identified, known ? 1 : 0) << "course " << c.course << " kind " << row.id;
+      ASSERT_EQ(item_knowledge[row.id].kind_named, 0);
     }
-    EXPECT_EQ(monster_table[3].defeated, 0);
+    EXPECT_EQ(monster_run_flags[3].defeated, 0);
     EXPECT_EQ(floor_number, 0);
     EXPECT_EQ(last_floor, course_table[c.course].floors);
   }
@@ -251,7 +249,7 @@ TEST_F(FloorEntry, LastFloorsHoldTheirBossesAndPlaceThePlayer) {
     EXPECT_EQ(player_unit->x, c.player_x) << "course " << c.course;
     EXPECT_EQ(player_unit->y, c.player_y) << "course " << c.course;
     EXPECT_EQ(player_unit->dir[0].dy, -1);
-    EXPECT_EQ(course_table[c.course].final_boss_count, c.boss_count);
+    EXPECT_EQ(final_boss_count, c.boss_count);
     std::multiset<int> rows;
     for (int i = 0; i < unit_list->count; i++) {
       const Unit* unit = static_cast<const Unit*>(unit_list->items[i]);

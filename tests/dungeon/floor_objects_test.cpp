@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/ability_table.h"
+#include "data/run_knowledge.h"
 #include "data/trap_table.h"
 #include "data/unique_item_table.h"
 #include "dungeon/conditions.h"
@@ -167,18 +168,18 @@ TEST_F(Items, CourseRulesForPlusValuesAndRareItems) {
 }
 
 TEST_F(Items, NamesWithAndWithoutIdentification) {
-  item_table[STAFF].kind_identified = 0;
-  item_table[STAFF].kind_named = 0;
+  item_knowledge[STAFF].kind_identified = 0;
+  item_knowledge[STAFF].kind_named = 0;
   FloorObject* staff = item_create(STAFF);
   staff->item->initial_count = 5;
   staff->item->count = 7;
-  EXPECT_EQ(shown(staff), std::string("@1(+2)") + item_table[STAFF].unidentified_name + "@7");
+  EXPECT_EQ(shown(staff), std::string("@1(+2)") + item_knowledge[STAFF].unidentified_name + "@7");
   staff->item->count = 3;
-  EXPECT_EQ(shown(staff), std::string("@1(-2)") + item_table[STAFF].unidentified_name + "@7");
-  item_table[STAFF].kind_named = 1;
-  std::strcpy(item_table[STAFF].player_name, "ぼう");
+  EXPECT_EQ(shown(staff), std::string("@1(-2)") + item_knowledge[STAFF].unidentified_name + "@7");
+  item_knowledge[STAFF].kind_named = 1;
+  std::strcpy(item_knowledge[STAFF].player_name, "ぼう");
   EXPECT_EQ(shown(staff), "@2(-2)ぼう@7");
-  item_table[STAFF].kind_identified = 1;
+  item_knowledge[STAFF].kind_identified = 1;
   EXPECT_EQ(shown(staff), std::string("@3(-2)") + item_table[STAFF].kind_name + "@7");
   staff->item->identified = 1;
   EXPECT_EQ(shown(staff), std::string("@6(3)") + item_table[STAFF].kind_name + "@7");
@@ -206,10 +207,10 @@ TEST_F(Items, NamesWithAndWithoutIdentification) {
   FloorObject* grass = item_create(GRASS);
   grass->item->cursed = 1;
   grass->item->shop_owned = 1;
-  item_table[GRASS].kind_identified = 0;
-  item_table[GRASS].kind_named = 0;
+  item_knowledge[GRASS].kind_identified = 0;
+  item_knowledge[GRASS].kind_named = 0;
   EXPECT_EQ(shown(grass), "$1@4[" + std::to_string(item_price(grass)) + "Ｇ]@1" +
-                              item_table[GRASS].unidentified_name + "@7");
+                              item_knowledge[GRASS].unidentified_name + "@7");
 
   FloorObject* coin = item_create(COIN);
   coin->item->count = 777;
@@ -323,15 +324,15 @@ TEST_F(Items, StrengthenCurseAndIdentifyMessages) {
   EXPECT_EQ(other->item->cursed, 0) << "curse immunity";
 
   mes_log_clear();
-  item_table[GRASS].kind_identified = 0;
-  item_table[GRASS].kind_named = 0;
+  item_knowledge[GRASS].kind_identified = 0;
+  item_knowledge[GRASS].kind_named = 0;
   grass->item->cursed = 0;
   std::string unknown = name_of(grass);
   replay_state = REPLAY_RECORDING;
   item_seen[GRASS] = 0;
   item_announce_identify(grass);
   EXPECT_EQ(mes_log_text(), unknown + "は" + name_of(grass) + "だった。?");
-  EXPECT_EQ(item_table[GRASS].kind_identified, 1);
+  EXPECT_EQ(item_knowledge[GRASS].kind_identified, 1);
   EXPECT_EQ(item_seen[GRASS], 1);
   mes_log_clear();
   other->item->identified = 0;

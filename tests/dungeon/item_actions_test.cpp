@@ -2,6 +2,7 @@
 // waving, equipping, the self command, putting down, reading, magic stones, typed names and names
 // read back during playback, shooting an unpaid arrow, throwing, the details page, and stepping on
 // and disarming traps.
+#include "data/run_knowledge.h"
 #include "dungeon/item_actions.h"
 
 #include <gtest/gtest.h>
@@ -387,7 +388,7 @@ TEST_F(ItemCommands, TypedNamesAreCheckedAndPriceNamesNeedAnOpenShop) {
   replay_begin(REPLAY_RECORDING, nullptr);
   replay_state = REPLAY_RECORDING;
   FloorObject* grass = carry(GRASS);
-  ItemRow& row = item_table[GRASS];
+  ItemKnowledge& row = item_knowledge[GRASS];
   const std::string price = std::to_string(item_price(grass));
   // A refusal records which text it said: 1 an empty entry, 2 a price outside a shop, 3 a
   // character not allowed (0 is the list's cancellation).
@@ -561,7 +562,7 @@ TEST_F(ItemCommands, NamesAreReadBackDuringPlayback) {
       {"three name records", 3, 150, 7, false, ""},
   };
   FloorObject* grass = carry(GRASS);
-  ItemRow& row = item_table[GRASS];
+  ItemKnowledge& row = item_knowledge[GRASS];
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     row.kind_named = 0;

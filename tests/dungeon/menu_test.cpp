@@ -12,6 +12,7 @@
 #include "core/task.h"
 #include "core/task_types.h"
 #include "data/monster_table.h"
+#include "data/run_knowledge.h"
 #include "data/trap_table.h"
 #include "dungeon/conditions.h"
 #include "dungeon/dungeon_run.h"
@@ -217,7 +218,7 @@ TEST_F(Menus, TrapSearchCostsFullnessAndRevealsTheRoomAndItsMargin) {
 
 TEST_F(Menus, ActionListRules) {
   const int sword = 120, stairs = ITEM_STAIRS;
-  item_table[sword].kind_identified = 0;
+  item_knowledge[sword].kind_identified = 0;
   FloorObject* blade = item_create(sword);
   FloorObject* step = item_create(stairs);
   FloorObject* trap = trap_create(1);
@@ -240,7 +241,7 @@ TEST_F(Menus, ActionListRules) {
     player_unit->abilities[204] = c.self ? 1 : 0;
     EXPECT_EQ(actions_of(c.object, c.carried), c.expected) << c.what;
   }
-  item_table[sword].kind_identified = 1;
+  item_knowledge[sword].kind_identified = 1;
   blade->item->equipped = 0;
   player_unit->abilities[204] = 0;
   EXPECT_EQ(actions_of(blade, true), (std::vector<int32_t>{4, 10, 11})) << "a named kind";
@@ -266,8 +267,9 @@ TEST_F(Menus, InventorySortKeepsOrderWithinACategory) {
 
 TEST_F(Menus, ItemListPagesFiltersAndLongNames) {
   const int grass = first_kind_of(CAT_GRASS), weapon = first_kind_of(CAT_WEAPON);
-  std::strcpy(item_table[grass].kind_name, "とてもとてもとてもとても長い長い長い名前の草");
-  item_table[grass].kind_identified = 1;
+  // The player's name for the kind, as long as a typed name can be.
+  item_knowledge[grass].kind_named = 1;
+  std::strcpy(item_knowledge[grass].player_name, "とてもとてもとてもとても長い長い長い名前の草");
   for (int i = 0; i < 12; ++i) carry(grass);
   carry(weapon);
 
@@ -330,32 +332,36 @@ TEST_F(Menus, ItemListPagesFiltersAndLongNames) {
 }
 
 TEST_F(Menus, HelpLines) {
-  const int weapon = first_kind_of(CAT_WEAPON), grass = first_kind_of(CAT_GRASS);
+  const int grass = first_kind_of(CAT_GRASS);
   char text[ITEM_HELP_SIZE];
   const std::string note = "@0※メニューボタンで詳細表示";
 
   FloorObject* g = item_create(grass);
-  item_table[grass].kind_identified = 0;
+  item_knowledge[grass].kind_identified = 0;
   item_help_text(g, text);
   EXPECT_EQ(std::string(text), "識別されていない。");
 
-  // An identified weapon with details: the note stands on the third line.
-  FloorObject* w = item_create(weapon);
+  // Identified equipment with details: the note stands on the third line. The long sword's
+  // description, 7 full-width letters (14 columns), fills one line of 50 columns and leaves the
+  // second empty; the heavy shield's, 28 letters (56 columns), takes two.
+  const int long_sword = 124, heavy_shield = 136;
+  FloorObject* w = item_create(long_sword);
   w->item->identified = 1;
-  item_table[weapon].kind_identified = 1;
-  std::strcpy(item_table[weapon].description, "短い説明。");
+  item_knowledge[long_sword].kind_identified = 1;
   item_help_text(w, text);
-  EXPECT_EQ(std::string(text), "短い説明。? ?" + note);
-  std::strcpy(item_table[weapon].description,
-              "とても長い説明。とても長い説明。とても長い説明。とても長い説明。");
-  item_help_text(w, text);
-  EXPECT_EQ(std::string(text), std::string(item_table[weapon].description) + "?" + note);
+  EXPECT_EQ(std::string(text), "標準的な長剣。? ?" + note);
+  FloorObject* s = item_create(heavy_shield);
+  s->item->identified = 1;
+  item_knowledge[heavy_shield].kind_identified = 1;
+  item_help_text(s, text);
+  EXPECT_EQ(std::string(text), "分厚く重い鉄の盾。防御力は非常に高いがとても動きにくい。?" + note);
 
   FloorObject* trap = trap_create(4);
   item_help_text(trap, text);
   EXPECT_EQ(std::string(text), trap->trap->description);
   floor_object_free(g);
   floor_object_free(w);
+  floor_object_free(s);
   floor_object_free(trap);
 }
 

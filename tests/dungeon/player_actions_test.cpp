@@ -24,11 +24,6 @@ class PlayerActions : public ProbeFixture {
  protected:
   void SetUp() override {
     ProbeFixture::SetUp();
-    std::memcpy(saved_skills, skill_table, sizeof saved_skills);
-  }
-  void TearDown() override {
-    std::memcpy(skill_table, saved_skills, sizeof saved_skills);
-    ProbeFixture::TearDown();
   }
 
   static void put(Unit* unit, int x, int y) {
@@ -72,8 +67,6 @@ class PlayerActions : public ProbeFixture {
     for (int i = 0; i < frames && answers.empty(); i++) task_run_frame();
     return answers.empty() ? -1 : answers.front();
   }
-
-  SkillRow saved_skills[SKILL_COUNT];
 };
 
 TEST_F(PlayerActions, StepsAgainstWallsCornersWaterAndUnits) {
@@ -483,19 +476,19 @@ TEST_F(PlayerActions, ReplayPlaybackHoldsTheAnnouncementOnScreen) {
 }
 
 TEST_F(PlayerActions, SkillsPayOrIdle) {
-  skill_table[2].mp_cost = 12;
-  std::strcpy(skill_table[2].use_message, "は火の玉を放った！");
+  // MP damage (skill 43) costs 30 and says "はＭＰに攻撃した。"; fire ball 1 (skill 2) costs 20.
+  const int mp_damage = 43;
   Unit* p = player_unit;
   put(p, 25, 25);
   Unit* m = make_monster(1, 27, 25);
   m->slot = 1;
-  m->abilities[114] = 0;  // no cost cut
+  m->abilities[115] = 0;  // no cost cut
   const std::string name = unit_name(m);
 
   // Too little MP: the monster idles and the turn goes on at once, silently.
   m->mp = 10;
   m->plan[1] = PLAN_SPECIAL_SKILL;
-  use_skill(probe, m, 2);
+  use_skill(probe, m, mp_damage);
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_EQ(answers[0], REPLY_TURN_SPENT);
   EXPECT_EQ(m->plan[1], PLAN_IDLE);
@@ -504,11 +497,11 @@ TEST_F(PlayerActions, SkillsPayOrIdle) {
 
   // Sealed skills idle too, but the normal attack is never sealed.
   answers.clear();
-  m->mp = 30;
+  m->mp = 40;
   m->abilities[ABIL_SKILL_SEAL] = 1;
-  use_skill(probe, m, 2);
+  use_skill(probe, m, mp_damage);
   EXPECT_EQ(answers.size(), 1u);
-  EXPECT_EQ(m->mp, 30);
+  EXPECT_EQ(m->mp, 40);
   answers.clear();
   use_skill(probe, m, SKILL_NORMAL_ATTACK);
   EXPECT_TRUE(answers.empty()) << "the attack's action answers when it is over";
@@ -517,10 +510,10 @@ TEST_F(PlayerActions, SkillsPayOrIdle) {
 
   // Paid: the cost is taken, the monster in view says its line, the action answers later.
   answers.clear();
-  use_skill(probe, m, 2);
+  use_skill(probe, m, mp_damage);
   EXPECT_TRUE(answers.empty());
-  EXPECT_EQ(m->mp, 18);
-  EXPECT_EQ(mes_log_text(), name + "は火の玉を放った！?");
+  EXPECT_EQ(m->mp, 10);
+  EXPECT_EQ(mes_log_text(), name + "はＭＰに攻撃した。?");
   EXPECT_EQ(answer_after_frames(FLIGHT_FRAMES), REPLY_TURN_SPENT);
 
   // Out of view (another part of the floor, the player in a corridor): no line.
@@ -528,8 +521,9 @@ TEST_F(PlayerActions, SkillsPayOrIdle) {
   answers.clear();
   carve(15, 25, 19, 25, TERRAIN_CORRIDOR);
   put(p, 17, 25);
-  use_skill(probe, m, 2);
-  EXPECT_EQ(m->mp, 6);
+  m->mp = 30;
+  use_skill(probe, m, mp_damage);
+  EXPECT_EQ(m->mp, 0);
   EXPECT_EQ(mes_log_text(), "");
   answer_after_frames(FLIGHT_FRAMES);
 
@@ -538,13 +532,13 @@ TEST_F(PlayerActions, SkillsPayOrIdle) {
   put(p, 25, 25);
   p->mp = 40;
   use_skill(probe, p, 2);
-  EXPECT_EQ(p->mp, 28);
+  EXPECT_EQ(p->mp, 20);
   EXPECT_EQ(mes_log_text(), "");
   answer_after_frames(FLIGHT_FRAMES);
 }
 
+// Fire ball 1 (skill 2) costs 20.
 TEST_F(PlayerActions, PlayerSkillMenuRefusesWithoutSpendingTheTurn) {
-  skill_table[2].mp_cost = 12;
   Unit* p = player_unit;
   p->abilities[114] = 0;
   p->player->no_use[8] = 1;
@@ -563,7 +557,7 @@ TEST_F(PlayerActions, PlayerSkillMenuRefusesWithoutSpendingTheTurn) {
   EXPECT_EQ(mes_log_text(), "");
 
   answers.clear();
-  p->mp = 12;
+  p->mp = 20;
   player_use_skill(probe, 2);
   EXPECT_TRUE(answers.empty());
   EXPECT_EQ(p->mp, 0);

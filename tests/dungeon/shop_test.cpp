@@ -66,15 +66,15 @@ class Shop : public ProbeFixture {
 
 TEST_F(Shop, PricesByCategory) {
   struct Case {
-    int kind, price, count, expected;
+    int kind, count, expected;
   };
+  // The staff's kind costs 1000, an arrow 100, the mace 4000.
   const Case cases[] = {
-      {STAFF, 500, 3, 800},  // staffs, scrolls, mana and bread: price plus 100 per count
-      {ARROWS, 20, 7, 140},  // arrows: price per arrow
-      {WEAPON, 700, 5, 700}, // everything else: the kind's price, whatever the plus value
+      {STAFF, 3, 1300},   // staffs, scrolls, mana and bread: price plus 100 per count
+      {ARROWS, 7, 700},   // arrows: price per arrow
+      {WEAPON, 5, 4000},  // everything else: the kind's price, whatever the plus value
   };
   for (const Case& c : cases) {
-    item_table[c.kind].price = c.price;
     FloorObject* o = item_create(c.kind);
     o->item->count = c.count;
     EXPECT_EQ(item_price(o), c.expected) << "kind " << c.kind;
@@ -205,19 +205,19 @@ TEST_F(Shop, PutBackBeforeLeavingIsNoTheft) {
   EXPECT_EQ(shop_state.alarm, 0);
 }
 
+// The mace's kind costs 4000: the shop pays a quarter, 1000.
 TEST_F(Shop, SellingPaysAQuarterAndTheItemBecomesTheShops) {
-  item_table[WEAPON].price = 1000;
   FloorObject* own = lay(WEAPON, 25, 25, false);
   stand(22, 22);
   player_unit->player->gold = 0;
   Task* pay = talk();
   ASSERT_NE(box(pay), nullptr);
   EXPECT_EQ(question(pay),
-            "店主「お客様のアイテムを@4250Ｇ@7で買い取ります。よろしいですか？」?　　　　 は　い　　　　　　　　　　いいえ");
+            "店主「お客様のアイテムを@41000Ｇ@7で買い取ります。よろしいですか？」?　　　　 は　い　　　　　　　　　　いいえ");
   task_send(nullptr, box(pay), MENU_DECIDE, nullptr, 0);
-  EXPECT_EQ(player_unit->player->gold, 250);
+  EXPECT_EQ(player_unit->player->gold, 1000);
   EXPECT_EQ(own->item->shop_owned, 1);
-  EXPECT_EQ(shop_state.stock_value, 1000);
+  EXPECT_EQ(shop_state.stock_value, 4000);
   EXPECT_EQ(shop_state.goods_count, 1);
   // Nothing to pay for: the keeper thanks and the talk spends the turn.
   EXPECT_EQ(box(pay), nullptr);
@@ -230,12 +230,12 @@ TEST_F(Shop, SellingPaysAQuarterAndTheItemBecomesTheShops) {
   pay = talk();
   task_send(nullptr, box(pay), MENU_CANCEL, nullptr, 0);
   EXPECT_EQ(other->item->shop_owned, 0);
-  EXPECT_EQ(player_unit->player->gold, 250);
+  EXPECT_EQ(player_unit->player->gold, 1000);
   EXPECT_EQ(answers, std::vector<int>{REPLY_TURN_SPENT});
 }
 
+// The mace costs 4000; haggling takes a fifth off, 3200.
 TEST_F(Shop, BuyingWithAndWithoutHaggling) {
-  item_table[WEAPON].price = 800;
   struct Case {
     const char* what;
     bool haggle;
@@ -243,9 +243,9 @@ TEST_F(Shop, BuyingWithAndWithoutHaggling) {
     bool bought;
   };
   const Case cases[] = {
-      {"full price", false, 1000, 800, 200, 0, true},
-      {"haggled: the stock loses the full price", true, 1000, 640, 360, 0, true},
-      {"not enough gold", false, 799, 800, 799, 800, false},
+      {"full price", false, 5000, 4000, 1000, 0, true},
+      {"haggled: the stock loses the full price", true, 5000, 3200, 1800, 0, true},
+      {"not enough gold", false, 3999, 4000, 3999, 4000, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -14,6 +14,7 @@
 
 #include "core/task_types.h"
 #include "data/ability_table.h"
+#include "data/run_knowledge.h"
 #include "data/skill_table.h"
 #include "data/trap_table.h"
 #include "data/course_table.h"
@@ -35,12 +36,12 @@ class TurnPhases : public ProbeFixture {
  protected:
   void SetUp() override {
     ProbeFixture::SetUp();
-    std::memcpy(saved_courses, course_table, sizeof saved_courses);
+    std::memcpy(saved_courses, course_stats, sizeof saved_courses);
   }
   void TearDown() override {
     replay_state = 0;
     replay_recording = 0;
-    std::memcpy(course_table, saved_courses, sizeof saved_courses);
+    std::memcpy(course_stats, saved_courses, sizeof saved_courses);
     ProbeFixture::TearDown();
   }
 
@@ -69,7 +70,7 @@ class TurnPhases : public ProbeFixture {
     return item;
   }
 
-  CourseRow saved_courses[COURSE_COUNT];
+  CourseStats saved_courses[SYSTEM_COURSES];
 };
 
 Task* find_task(Task* task, const TaskType* type) {
@@ -228,17 +229,17 @@ TEST_F(TurnPhases, ACourseClearEndsTheRunAndCountsOnlyRecordedRuns) {
     course = 2;
     job = 1;
     second_job = c.second;
-    course_table[2].job_clears[1] = c.clears_before;
-    if (c.second != JOB_NONE) course_table[2].job_clears[c.second] = c.clears_before;
+    course_stats[2].job_clears[1] = c.clears_before;
+    if (c.second != JOB_NONE) course_stats[2].job_clears[c.second] = c.clears_before;
     clear_progress = 0;
     replay_state = c.replay;
     last_floor = 10;
     floor_number = 11;
     player_unit->player->state = RUN_STATE_NEW_FLOOR;
     EXPECT_EQ(run_phase(&tas_ctr_divent), RUN_OVER);
-    EXPECT_EQ(course_table[2].job_clears[1], c.main_after);
+    EXPECT_EQ(course_stats[2].job_clears[1], c.main_after);
     if (c.second != JOB_NONE) {
-      EXPECT_EQ(course_table[2].job_clears[c.second], c.second_after);
+      EXPECT_EQ(course_stats[2].job_clears[c.second], c.second_after);
     }
     EXPECT_EQ(clear_progress, c.replay == REPLAY_RECORDING ? 3 : 0);
   }
@@ -464,9 +465,10 @@ TEST_F(TurnPhases, TheTrapsPhaseBurnsUnitsOnFirePillarsAndFiresTheTrapsMonstersS
 //   the item lying under the monster is gone from the floor either way.
 TEST_F(TurnPhases, MonstersPhaseByPlanSkillsWithoutMpPassAndPlansSixAndSevenTakeTheItemUnderfoot) {
   mes_window_task = task_create(nullptr, &read_at_once, TASK_PASSIVE, nullptr, 0);
-  // A slime whose normal skill is the spinning attack (20 MP): a blow that costs MP.
-  const int row = 1, skill = 1;
-  monster_table[row].normal_skill = skill;
+  // An archer (row 42), whose normal skill is the status arrow (skill 53, 30 MP): a shot that
+  // costs MP.
+  const int row = 42, skill = 53;
+  ASSERT_EQ(monster_table[row].normal_skill, skill);
   struct Case {
     const char* name;
     int plan;
@@ -530,14 +532,14 @@ TEST_F(TurnPhases, ARecordedDeathIdentifiesEveryCarriedItem) {
     while (inventory->count > 0) floor_object_free(static_cast<FloorObject*>(plist_pop(inventory)));
     FloorObject* item = item_create(grass);
     item->item->identified = 0;
-    item->item->kind_row->kind_identified = 0;
+    kind_knowledge(item->item->kind_row).kind_identified = 0;
     plist_append(inventory, item);
     replay_state = replay;
     const int answer = run_phase(&tas_ctr_gameover_itemcheck, nullptr, 0, 1);
     const bool recorded = replay == REPLAY_RECORDING;
     EXPECT_EQ(answer, recorded ? -1 : GAMEOVER_ITEMS_DONE) << "a recorded run asks first";
     EXPECT_EQ(item->item->identified, recorded ? 1 : 0);
-    EXPECT_EQ(item->item->kind_row->kind_identified, recorded ? 1 : 0);
+    EXPECT_EQ(kind_knowledge(item->item->kind_row).kind_identified, recorded ? 1 : 0);
     if (Task* box = find_task(probe, &tas_ctr_yesnoselect)) task_send(nullptr, box, MENU_NO, nullptr, 0);
   }
 }

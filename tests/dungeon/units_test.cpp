@@ -6,6 +6,7 @@
 
 #include "data/job_table.h"
 #include "data/monster_table.h"
+#include "data/run_knowledge.h"
 #include "dungeon/conditions.h"
 #include "dungeon_fixture.h"
 
@@ -141,7 +142,7 @@ TEST_F(Units, InnateAbilitiesCountTenForPercentagesAndOneOtherwise) {
   };
   for (int row = 1; row < MONSTER_DARK_STALKER; row++) {
     const MonsterRow& r = monster_table[row];
-    if (r.ability_sealed || r.skill_sealed) continue;
+    if (monster_run_flags[row].ability_sealed || monster_run_flags[row].skill_sealed) continue;
     Unit* unit = monster_create(row);
     int expected[ABILITY_SLOTS] = {};
     for (int id : r.abilities)
@@ -168,9 +169,9 @@ TEST_F(Units, SpecialRowsAtCreation) {
   EXPECT_EQ(bomb->abilities[ABIL_TIME_BOMB], 3);
   Unit* stone = monster_create(MONSTER_SEALING_STONE);
   EXPECT_EQ(stone->abilities[182], 3);
-  monster_table[5].skill_sealed = 1;
+  monster_run_flags[5].skill_sealed = 1;
   Unit* sealed = monster_create(5);
-  monster_table[5].skill_sealed = 0;
+  monster_run_flags[5].skill_sealed = 0;
   EXPECT_EQ(sealed->abilities[ABIL_SKILL_SEAL], 1);
   EXPECT_EQ(sealed->abilities[61], 0);
   for (Unit* u : {doll, bomb, stone, sealed}) unit_free(u);
@@ -324,16 +325,17 @@ TEST_F(Units, ExtraCourseCharacterIsGeneratedFromTheRunSeed) {
 
 TEST_F(Units, MimicRemembersOnlyMimicableSkillsAimedAtThePlayer) {
   make_player();
-  Unit* monster = monster_create(1);
-  MonsterRow saved = monster_table[1];
   struct Case {
+    int row;  // a monster whose special skill is `skill`
     int skill;
     int remembered;
   };
-  const Case cases[] = {{49, 49}, {61, 0}, {70, 0}, {136, 136}, {137, 0}};
+  const Case cases[] = {{20, 49, 49}, {107, 61, 0}, {56, 136, 136}};
+  Unit* monster = nullptr;
   for (const Case& c : cases) {
+    monster = monster_create(c.row);
+    ASSERT_EQ(monster_table[c.row].special_skill, c.skill);
     player_unit->player->mimic_skill = 0;
-    monster_table[1].special_skill = c.skill;
     player_remember_mimic(monster, player_unit);
     EXPECT_EQ(player_unit->player->mimic_skill, c.remembered) << "skill " << c.skill;
   }
@@ -341,7 +343,6 @@ TEST_F(Units, MimicRemembersOnlyMimicableSkillsAimedAtThePlayer) {
   player_remember_mimic(nullptr, player_unit);
   player_remember_mimic(monster, monster);
   EXPECT_EQ(player_unit->player->mimic_skill, 0);
-  monster_table[1] = saved;
   unit_free(monster);
 }
 

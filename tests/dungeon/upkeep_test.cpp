@@ -24,7 +24,6 @@ class Upkeep : public DungeonFixture {
  protected:
   void SetUp() override {
     DungeonFixture::SetUp();
-    std::memcpy(saved_courses, course_table, sizeof saved_courses);
     bosses_defeated = 0;
     player = make_player();
     p = player->player;
@@ -35,8 +34,8 @@ class Upkeep : public DungeonFixture {
     player->hp = 100;
   }
   void TearDown() override {
-    std::memcpy(course_table, saved_courses, sizeof saved_courses);
     bosses_defeated = 0;
+    final_boss_count = COURSE_BOSS_COUNT_UNSET;
     DungeonFixture::TearDown();
   }
   // An ability from the player's own table, as the upkeep's recompute keeps it.
@@ -69,7 +68,6 @@ class Upkeep : public DungeonFixture {
 
   Unit* player = nullptr;
   PlayerData* p = nullptr;
-  CourseRow saved_courses[COURSE_COUNT];
 };
 
 TEST_F(Upkeep, TimedConditionsRunOutWithTheirMessagesInIdOrder) {
@@ -418,7 +416,7 @@ TEST_F(Upkeep, ADefeatsDroppedSmellReachesTheStalkersPlaceInTheActingOrder) {
 
 TEST_F(Upkeep, TheLastFloorEndsWithItsBosses) {
   course = 8;
-  course_table[8].final_boss_count = 2;
+  final_boss_count = 2;
   floor_number = 5;
   Unit* first = make_monster(MONSTER_ICE_DRAGON, 30, 25);
   Unit* second = make_monster(MONSTER_FIRE_DRAGON, 33, 25);

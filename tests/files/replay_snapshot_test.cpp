@@ -11,6 +11,7 @@
 #include "data/item_table.h"
 #include "data/job_table.h"
 #include "data/monster_table.h"
+#include "data/run_knowledge.h"
 #include "data/skill_table.h"
 #include "data/unique_item_table.h"
 #include "dungeon/floor_map.h"
@@ -62,23 +63,23 @@ class ReplaySnapshot : public ::testing::Test {
       std::strcpy(item->item->name, "named");
       plist_append(inventory, item);
     }
-    item_table[5].kind_identified = 1;
-    std::strcpy(item_table[5].player_name, "my grass");
-    monster_table[40].defeated = 1;
+    item_knowledge[5].kind_identified = 1;
+    std::strcpy(item_knowledge[5].player_name, "my grass");
+    monster_run_flags[40].defeated = 1;
     price_name_counters[1][7] = 3;
     bosses_defeated = 2;
-    course_table[course].final_boss_count = 4;
+    final_boss_count = 4;
   }
 
   void forget_run() {
     while (unit_list->count) unit_free(static_cast<Unit*>(plist_pop(unit_list)));
     while (inventory->count) floor_object_free(static_cast<FloorObject*>(plist_pop(inventory)));
-    item_table[5].kind_identified = 0;
-    item_table[5].player_name[0] = 0;
-    monster_table[40].defeated = 0;
+    item_knowledge[5].kind_identified = 0;
+    item_knowledge[5].player_name[0] = 0;
+    monster_run_flags[40].defeated = 0;
     price_name_counters[1][7] = 0;
     bosses_defeated = 0;
-    course_table[course].final_boss_count = COURSE_BOSS_COUNT_UNSET;
+    final_boss_count = COURSE_BOSS_COUNT_UNSET;
   }
 
   // Records a header and one snapshot, then turns the log around and reads the snapshot.
@@ -133,12 +134,12 @@ TEST_F(ReplaySnapshot, PlaybackRestoresPlayerInventoryAndKnowledge) {
     ItemData copy = *static_cast<FloorObject*>(inventory->items[i])->item;
     EXPECT_EQ(std::memcmp(item_bytes[i].data(), &copy, ITEM_DATA_STORED_SIZE), 0);
   }
-  EXPECT_EQ(item_table[5].kind_identified, 1);
-  EXPECT_STREQ(item_table[5].player_name, "my grass");
-  EXPECT_EQ(monster_table[40].defeated, 1);
+  EXPECT_EQ(item_knowledge[5].kind_identified, 1);
+  EXPECT_STREQ(item_knowledge[5].player_name, "my grass");
+  EXPECT_EQ(monster_run_flags[40].defeated, 1);
   EXPECT_EQ(price_name_counters[1][7], 3);
   EXPECT_EQ(bosses_defeated, 2);
-  EXPECT_EQ(course_table[course].final_boss_count, 4);
+  EXPECT_EQ(final_boss_count, 4);
   forget_run();
 }
 

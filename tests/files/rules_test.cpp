@@ -1,5 +1,5 @@
-// Rule versions: each version writes its own values into the skill and job tables, and a later
-// run under another version puts that version's values back.
+// Rule versions: each version gives the run its own skill and job values, and a later run under
+// another version gets that version's values.
 #include "files/rules.h"
 
 #include <gtest/gtest.h>
@@ -35,22 +35,12 @@ const Expected SEQUENCE[] = {
     {0, 45, 70, STAFF_1, BONE_1, IRON_1}, {7, 35, 55, STAFF_2, BONE_2, IRON_2},
 };
 
-// Puts the shared tables back after a test.
+// Puts the version back after a test.
 class Rules : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved_version_ = rules_version;
-    std::memcpy(saved_skills_, skill_table, sizeof saved_skills_);
-    std::memcpy(saved_jobs_, job_table, sizeof saved_jobs_);
-  }
-  void TearDown() override {
-    std::memcpy(skill_table, saved_skills_, sizeof saved_skills_);
-    std::memcpy(job_table, saved_jobs_, sizeof saved_jobs_);
-    rules_version = saved_version_;
-  }
+  void SetUp() override { saved_version_ = rules_version; }
+  void TearDown() override { rules_version = saved_version_; }
   int32_t saved_version_ = 0;
-  static inline SkillRow saved_skills_[SKILL_COUNT];
-  static inline JobRow saved_jobs_[JOB_COUNT];
 };
 
 }  // namespace
@@ -60,14 +50,14 @@ TEST_F(Rules, SkillValuesFollowTheVersion) {
     SCOPED_TRACE(e.version);
     rules_version = e.version;
     rules_apply();
-    EXPECT_EQ(skill_table[108].mp_cost, e.cost_108);
-    EXPECT_EQ(skill_table[109].mp_cost, e.cost_109);
-    EXPECT_STREQ(skill_table[96].description, e.staff_text);
-    EXPECT_STREQ(skill_table[97].description, e.staff_text);
-    EXPECT_STREQ(skill_table[102].description, e.bone_text);
-    EXPECT_STREQ(skill_table[104].description, e.iron_text);
+    EXPECT_EQ(rules_skill(108).mp_cost, e.cost_108);
+    EXPECT_EQ(rules_skill(109).mp_cost, e.cost_109);
+    EXPECT_STREQ(rules_skill(96).description, e.staff_text);
+    EXPECT_STREQ(rules_skill(97).description, e.staff_text);
+    EXPECT_STREQ(rules_skill(102).description, e.bone_text);
+    EXPECT_STREQ(rules_skill(104).description, e.iron_text);
   }
-  EXPECT_EQ(std::memcmp(&skill_table[100], &saved_skills_[100], sizeof(SkillRow)), 0);
+  EXPECT_EQ(std::memcmp(&rules_skill(100), &skill_table[100], sizeof(SkillRow)), 0);
 }
 
 TEST_F(Rules, JobValuesFollowTheVersion) {
@@ -86,39 +76,39 @@ TEST_F(Rules, JobValuesFollowTheVersion) {
       {2, 6, 10, 3, 120, 8, 180, 5, {NODE_ABILITY, 114, 10}, {NODE_ABILITY, 199, 0}},
       {3, 6, 10, 4, 130, 8, 180, 5, {NODE_ABILITY, 114, 10}, {NODE_ABILITY, 199, 0}},
   };
-  const SkillNode before_61 = job_table[18].nodes[61];
+  const SkillNode before_61 = rules_job(18).nodes[61];
   for (const Job& e : sequence) {
     SCOPED_TRACE(e.version);
     rules_version = e.version;
     rules_apply();
-    EXPECT_EQ(job_table[2].strength, e.strength_2);
-    EXPECT_EQ(job_table[2].magic, 19);
-    EXPECT_EQ(job_table[2].dexterity, e.dexterity_2);
-    EXPECT_EQ(job_table[6].mp_per_level, e.mp_per_level_6);
-    EXPECT_EQ(job_table[12].base_mp, e.base_mp_12);
-    EXPECT_EQ(job_table[8].nodes[37].amount, e.amount_8_37);
-    EXPECT_EQ(job_table[8].nodes[59].id, e.id_8_59);
-    EXPECT_EQ(job_table[8].nodes[66].amount, e.amount_8_66);
+    EXPECT_EQ(rules_job(2).strength, e.strength_2);
+    EXPECT_EQ(rules_job(2).magic, 19);
+    EXPECT_EQ(rules_job(2).dexterity, e.dexterity_2);
+    EXPECT_EQ(rules_job(6).mp_per_level, e.mp_per_level_6);
+    EXPECT_EQ(rules_job(12).base_mp, e.base_mp_12);
+    EXPECT_EQ(rules_job(8).nodes[37].amount, e.amount_8_37);
+    EXPECT_EQ(rules_job(8).nodes[59].id, e.id_8_59);
+    EXPECT_EQ(rules_job(8).nodes[66].amount, e.amount_8_66);
     for (auto [node, expected] : {std::pair{61, e.node_18_61}, std::pair{80, e.node_18_80}}) {
-      const SkillNode& n = job_table[18].nodes[node];
+      const SkillNode& n = rules_job(18).nodes[node];
       EXPECT_EQ(n.type, expected.type) << "node " << node;
       EXPECT_EQ(n.id, expected.id) << "node " << node;
       EXPECT_EQ(n.amount, expected.amount) << "node " << node;
     }
   }
   // Only what the node gives changes; its place in the tree stays.
-  const SkillNode& after_61 = job_table[18].nodes[61];
+  const SkillNode& after_61 = rules_job(18).nodes[61];
   EXPECT_EQ(after_61.x, before_61.x);
   EXPECT_EQ(after_61.y, before_61.y);
   EXPECT_EQ(std::memcmp(after_61.prerequisites, before_61.prerequisites, sizeof before_61.prerequisites), 0);
   EXPECT_EQ(std::memcmp(after_61.children, before_61.children, sizeof before_61.children), 0);
 }
 
-// The compiled-in tables hold the version 1 values, so applying version 1 first changes
-// nothing but the four descriptions.
+// The tables hold the version 1 values, so version 1 changes nothing but the four descriptions.
 TEST_F(Rules, CompiledInTablesAreVersionOne) {
   rules_version = 1;
   rules_apply();
-  EXPECT_EQ(std::memcmp(job_table, saved_jobs_, sizeof saved_jobs_), 0);
-  for (int skill : {108, 109}) EXPECT_EQ(skill_table[skill].mp_cost, saved_skills_[skill].mp_cost);
+  for (int job = 0; job < JOB_COUNT; job++)
+    EXPECT_EQ(std::memcmp(&rules_job(job), &job_table[job], sizeof(JobRow)), 0) << "job " << job;
+  for (int skill : {108, 109}) EXPECT_EQ(rules_skill(skill).mp_cost, skill_table[skill].mp_cost);
 }

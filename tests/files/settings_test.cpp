@@ -32,7 +32,7 @@ TEST(Settings, NoFilesGiveTheDefaults) {
   purse = 77;
   std::memset(goods_owned, 0, sizeof goods_owned);
   top_scores[2][3].in_use = 1;
-  course_table[1].job_attempts[5] = 9;
+  course_stats[1].job_attempts[5] = 9;
   key_map.key_codes[0] = 'J';
   rules_version = 1;
   extra2_last_seed = 123;
@@ -52,7 +52,7 @@ TEST(Settings, NoFilesGiveTheDefaults) {
                 goods_owned[14],
             6);
   EXPECT_EQ(top_scores[2][3].in_use, 0);
-  EXPECT_EQ(course_table[1].job_attempts[5], 0);
+  EXPECT_EQ(course_stats[1].job_attempts[5], 0);
   EXPECT_EQ(key_map.key_codes[KEYMAP_ATTACK], 'C');
   EXPECT_EQ(rules_version, 3);
   EXPECT_EQ(extra2_last_seed, -1);
@@ -70,8 +70,8 @@ TEST(Settings, ProgressSurvivesARestart) {
   fps_display = 1;
   name_entry_select = 0;
   clear_progress = 4;
-  course_table[8].job_clears[18] = static_cast<int32_t>(JOB_COUNT_HALF | 3);
-  course_table[0].cleared_counters[19] = 6;
+  course_stats[8].job_clears[18] = static_cast<int32_t>(JOB_COUNT_HALF | 3);
+  course_stats[0].cleared_counters[19] = 6;
   ScoreEntry& entry = top_scores[8][0];
   entry.in_use = 1;
   entry.course = 8;
@@ -96,8 +96,8 @@ TEST(Settings, ProgressSurvivesARestart) {
   EXPECT_EQ(fps_display, 1);
   EXPECT_EQ(name_entry_select, 0);
   EXPECT_EQ(clear_progress, 4);
-  EXPECT_EQ(course_table[8].job_clears[18], static_cast<int32_t>(JOB_COUNT_HALF | 3));
-  EXPECT_EQ(course_table[0].cleared_counters[19], 6);
+  EXPECT_EQ(course_stats[8].job_clears[18], static_cast<int32_t>(JOB_COUNT_HALF | 3));
+  EXPECT_EQ(course_stats[0].cleared_counters[19], 6);
   EXPECT_EQ(top_scores[8][0].in_use, 1);
   EXPECT_EQ(top_scores[8][0].floor_number, 41);
   EXPECT_EQ(top_scores[8][0].second_job, 2);

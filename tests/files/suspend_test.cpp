@@ -22,6 +22,7 @@
 #include "data/course_table.h"
 #include "data/job_table.h"
 #include "data/monster_table.h"
+#include "data/run_knowledge.h"
 #include "dungeon/dungeon_fixture.h"
 #include "dungeon/dungeon_run.h"
 #include "dungeon/floor_entry.h"
@@ -153,8 +154,8 @@ TEST_F(SuspendFile, LoadRestoresTheRunAndAppliesTheRecordedSeed) {
   bgm_current = 3;
   player_unit->player->gold = 1234;
   shop_state.goods_count = 6;
-  item_table[7].kind_named = 1;
-  std::snprintf(item_table[7].player_name, 64, "%s", "named");
+  item_knowledge[7].kind_named = 1;
+  std::snprintf(item_knowledge[7].player_name, 64, "%s", "named");
   price_name_counters[1][5] = 9;
   replay_begin(REPLAY_RECORDING, nullptr);
   suspend_save();
@@ -172,7 +173,7 @@ TEST_F(SuspendFile, LoadRestoresTheRunAndAppliesTheRecordedSeed) {
   floor_object_lists_create();
   clear_floor_map();
   shop_state.goods_count = 0;
-  item_table[7].kind_named = 0;
+  item_knowledge[7].kind_named = 0;
   price_name_counters[1][5] = 0;
   course = 1;
   replay_begin(REPLAY_RECORDING, nullptr);
@@ -188,7 +189,7 @@ TEST_F(SuspendFile, LoadRestoresTheRunAndAppliesTheRecordedSeed) {
   EXPECT_GE(run_play_ms, 5000);
   EXPECT_EQ(bgm_current, 3);
   EXPECT_EQ(shop_state.goods_count, 6);
-  EXPECT_STREQ(item_table[7].player_name, "named");
+  EXPECT_STREQ(item_knowledge[7].player_name, "named");
   EXPECT_EQ(price_name_counters[1][5], 9);
   ASSERT_EQ(plist_count(unit_list), 2);
   const Unit* restored = static_cast<Unit*>(unit_list->items[1]);

@@ -30,14 +30,14 @@ namespace {
 
 // Everything the database reads, saved and put back around each test.
 struct Statistics {
-  CourseRow courses[COURSE_COUNT];
+  CourseStats courses[SYSTEM_COURSES];
   ScoreEntry scores[SYSTEM_COURSES][TOP_SCORE_COUNT];
   int32_t kills[SYSTEM_MONSTER_ROWS];
   int32_t seen[SYSTEM_ITEM_KINDS];
   int32_t artifacts[SYSTEM_ARTIFACTS];
   uint8_t goods[SYSTEM_GOODS];
   void save() {
-    std::memcpy(courses, course_table, sizeof courses);
+    std::memcpy(courses, course_stats, sizeof courses);
     std::memcpy(scores, top_scores, sizeof scores);
     std::memcpy(kills, monster_kills, sizeof kills);
     std::memcpy(seen, item_seen, sizeof seen);
@@ -45,7 +45,7 @@ struct Statistics {
     std::memcpy(goods, goods_owned, sizeof goods);
   }
   void restore() const {
-    std::memcpy(course_table, courses, sizeof courses);
+    std::memcpy(course_stats, courses, sizeof courses);
     std::memcpy(top_scores, scores, sizeof scores);
     std::memcpy(monster_kills, kills, sizeof kills);
     std::memcpy(item_seen, seen, sizeof seen);
@@ -58,7 +58,7 @@ class Database : public TitleFixture {
  protected:
   void SetUp() override {
     saved_.save();
-    for (CourseRow& row : course_table) {
+    for (CourseStats& row : course_stats) {
       std::memset(row.job_attempts, 0, sizeof row.job_attempts);
       std::memset(row.job_clears, 0, sizeof row.job_clears);
     }
@@ -183,11 +183,11 @@ TEST_F(Database, CompletionRatesCountTheEntriesMet) {
 
 // The records with clears and attempts (a half among them), scrolled to the last columns.
 TEST_F(Database, RecordsScreen) {
-  course_table[0].job_attempts[0] = 12;
-  course_table[0].job_clears[0] = 3;
-  course_table[0].job_attempts[17] = 5 | static_cast<int32_t>(JOB_COUNT_HALF);
-  course_table[2].job_attempts[17] = 1 | static_cast<int32_t>(JOB_COUNT_HALF);
-  course_table[2].job_clears[18] = 2;
+  course_stats[0].job_attempts[0] = 12;
+  course_stats[0].job_clears[0] = 3;
+  course_stats[0].job_attempts[17] = 5 | static_cast<int32_t>(JOB_COUNT_HALF);
+  course_stats[2].job_attempts[17] = 1 | static_cast<int32_t>(JOB_COUNT_HALF);
+  course_stats[2].job_clears[18] = 2;
   open();
   send(MENU_DECIDE);
   for (int i = 0; i < DB_LAST_COLUMN; i++) move(1, 0);

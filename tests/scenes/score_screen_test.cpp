@@ -51,7 +51,7 @@ class EndOfRun : public ::testing::Test {
     root = task_create(nullptr, &root_stand_in, TASK_PASSIVE, nullptr, 0);
     heard.clear();
     std::memcpy(saved_tables, top_scores, sizeof saved_tables);
-    std::memcpy(saved_courses, course_table, sizeof saved_courses);
+    std::memcpy(saved_courses, course_stats, sizeof saved_courses);
     course = 2;
     floor_number = 7;
     job = 4;
@@ -72,14 +72,14 @@ class EndOfRun : public ::testing::Test {
   void TearDown() override {
     task_system_free();
     std::memcpy(top_scores, saved_tables, sizeof saved_tables);
-    std::memcpy(course_table, saved_courses, sizeof saved_courses);
+    std::memcpy(course_stats, saved_courses, sizeof saved_courses);
     replay_state = 0;
     second_job = 19;
   }
 
   Task* root = nullptr;
   ScoreEntry saved_tables[SYSTEM_COURSES][TOP_SCORE_COUNT];
-  CourseRow saved_courses[COURSE_COUNT];
+  CourseStats saved_courses[SYSTEM_COURSES];
 };
 
 }  // namespace
@@ -152,11 +152,11 @@ TEST_F(EndOfRun, UnrecordedRunSkipsTheScreenAndTheTable) {
   EXPECT_EQ(heard, std::vector<int32_t>{SCENE_RANKING});
   EXPECT_EQ(plist_count(screen->children), 0);
   EXPECT_EQ(score_total, 0);
-  const CourseRow row_before = course_table[course];
+  const CourseStats row_before = course_stats[course];
   task_create(root, &tas_ctr_putscoreall_gameend_control, TASK_RUNNING, nullptr, 0);
   EXPECT_EQ(heard, (std::vector<int32_t>{SCENE_RANKING, SCENE_REPLAY_SAVE}));
   EXPECT_EQ(top_scores[course][0].in_use, 0);
-  EXPECT_EQ(std::memcmp(&row_before, &course_table[course], sizeof row_before), 0);
+  EXPECT_EQ(std::memcmp(&row_before, &course_stats[course], sizeof row_before), 0);
 }
 
 // Recording and playback both show the screen until decide or cancel; playback runs it with
@@ -206,12 +206,12 @@ TEST_F(EndOfRun, TopTenEntryFilesTheRunAndIsSaved) {
     run_counters[3] = 2;
     run_counters[19] = 0;
     score_extra2_seed = 305;
-    const CourseRow before = course_table[course];
+    const CourseStats before = course_stats[course];
     task_create(root, &tas_ctr_putscoreall_gameend_control, TASK_RUNNING, nullptr, 0);
     EXPECT_EQ(heard, std::vector<int32_t>{SCENE_REPLAY_SAVE});
     for (int k = 0; k < RUN_COUNTERS; ++k) {
       const int raised = cleared && (k == 1 || k == 3) ? 1 : 0;
-      EXPECT_EQ(course_table[course].cleared_counters[k], before.cleared_counters[k] + raised)
+      EXPECT_EQ(course_stats[course].cleared_counters[k], before.cleared_counters[k] + raised)
           << "counter " << k << (cleared ? " cleared" : " not cleared");
     }
   }
@@ -242,8 +242,8 @@ TEST_F(EndOfRun, TopTenEntryFilesTheRunAndIsSaved) {
     EXPECT_EQ(w.floor_number, table[i].floor_number) << "entry " << i;
     EXPECT_EQ(w.run_play_ms, table[i].run_play_ms) << "entry " << i;
   }
-  EXPECT_EQ(std::memcmp(written.course_records[course].cleared_counters, course_table[course].cleared_counters,
-                        sizeof course_table[course].cleared_counters),
+  EXPECT_EQ(std::memcmp(written.course_records[course].cleared_counters, course_stats[course].cleared_counters,
+                        sizeof course_stats[course].cleared_counters),
             0);
 }
 

@@ -112,8 +112,8 @@ TEST(CourseSelection, CursorJobAndSeedRules) {
 }
 
 TEST(CourseSelection, TwoJobsCountHalfARunEach) {
-  CourseRow& row = course_table[2];
-  const CourseRow saved = row;
+  CourseStats& row = course_stats[2];
+  const CourseStats saved = row;
   row.job_attempts[4] = 7;
   row.job_attempts[5] = 0;
   row.job_attempts[6] = 3;
@@ -195,8 +195,8 @@ TEST_F(TitleFlow, StartsWithItsScreenTasksAndTheCursorOnNewGame) {
 }
 
 TEST_F(TitleFlow, KeysMoveTheCursor) {
-  const CourseRow saved = course_table[1];
-  course_table[1].job_clears[7] = 1;  // a clear opens the extra courses
+  const CourseStats saved = course_stats[1];
+  course_stats[1].job_clears[7] = 1;  // a clear opens the extra courses
   restart_title();
   EXPECT_EQ(state()->extra_available, 1);
   press(DOWN);
@@ -209,7 +209,7 @@ TEST_F(TitleFlow, KeysMoveTheCursor) {
   EXPECT_EQ(state()->cursor, TITLE_QUIT);
   EXPECT_NE(title(), nullptr);             // cancel only points at quit
 
-  course_table[1] = saved;
+  course_stats[1] = saved;
   restart_title();
   EXPECT_EQ(state()->extra_available, 0);
   press(DOWN);
@@ -266,8 +266,8 @@ TEST_F(TitleFlow, QuitSavesTheSettingsAndEndsTheProgram) {
 
 TEST_F(TitleFlow, NewGameThroughCourseAndJobToTheRunAndBack) {
   std::ofstream("nowdata.dat") << "an old save";
-  const CourseRow saved = course_table[1];
-  course_table[1].job_attempts[12] = 4;
+  const CourseStats saved = course_stats[1];
+  course_stats[1].job_attempts[12] = 4;
 
   press(DECIDE);  // new game
   ASSERT_NE(course_list(), nullptr);
@@ -311,7 +311,7 @@ TEST_F(TitleFlow, NewGameThroughCourseAndJobToTheRunAndBack) {
   EXPECT_EQ(course, 1);
   EXPECT_EQ(job, 12);
   EXPECT_EQ(second_job, SYSTEM_NO_SECOND_JOB);
-  EXPECT_EQ(course_table[1].job_attempts[12], 5);
+  EXPECT_EQ(course_stats[1].job_attempts[12], 5);
   EXPECT_EQ(rules_version, 3);
   EXPECT_EQ(replay_state, REPLAY_RECORDING);
   EXPECT_FALSE(std::filesystem::exists("nowdata.dat"));
@@ -320,14 +320,14 @@ TEST_F(TitleFlow, NewGameThroughCourseAndJobToTheRunAndBack) {
   task_send(dungeon_task, dungeon_task, RUN_OVER, nullptr, 0);
   EXPECT_EQ(dungeon_task, nullptr);
   EXPECT_NE(task_find_child(root_task(), &tas_ctr_putscore_control), nullptr);
-  course_table[1] = saved;
+  course_stats[1] = saved;
 }
 
 TEST_F(TitleFlow, TwoJobsWithTheGood) {
   goods_owned[GOOD_TWO_JOBS] = 1;
-  const CourseRow saved = course_table[0];
-  course_table[0].job_attempts[1] = 0;
-  course_table[0].job_attempts[2] = 0;
+  const CourseStats saved = course_stats[0];
+  course_stats[0].job_attempts[1] = 0;
+  course_stats[0].job_attempts[2] = 0;
   press_all({DECIDE, DECIDE});  // course 0
   press(DETAIL);                // first job 1, then the second step
   EXPECT_EQ(state()->second_step, 1);
@@ -342,13 +342,13 @@ TEST_F(TitleFlow, TwoJobsWithTheGood) {
   ASSERT_NE(dungeon_task, nullptr);
   EXPECT_EQ(job, 2);
   EXPECT_EQ(second_job, 1);
-  EXPECT_EQ(static_cast<uint32_t>(course_table[0].job_attempts[1]), JOB_COUNT_HALF);
-  EXPECT_EQ(static_cast<uint32_t>(course_table[0].job_attempts[2]), JOB_COUNT_HALF);
-  course_table[0] = saved;
+  EXPECT_EQ(static_cast<uint32_t>(course_stats[0].job_attempts[1]), JOB_COUNT_HALF);
+  EXPECT_EQ(static_cast<uint32_t>(course_stats[0].job_attempts[2]), JOB_COUNT_HALF);
+  course_stats[0] = saved;
 }
 
 TEST_F(TitleFlow, Extra2AsksForTheSeedFirst) {
-  course_table[3].job_clears[0] = 1;
+  course_stats[3].job_clears[0] = 1;
   restart_title();
   press_all({DOWN, DECIDE});  // extra courses
   EXPECT_EQ(state()->course_page, 1);
@@ -403,7 +403,7 @@ TEST_F(TitleFlow, Extra2AsksForTheSeedFirst) {
   EXPECT_EQ(course, 5);
   EXPECT_EQ(extra2_seed, 0);
   EXPECT_EQ(extra2_last_seed, 0);
-  course_table[3].job_clears[0] = 0;
+  course_stats[3].job_clears[0] = 0;
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "core/task.h"
 #include "core/task_types.h"
 #include "data/item_table.h"
+#include "data/run_knowledge.h"
 #include "dungeon/dungeon_run.h"
 #include "dungeon/floor_map.h"
 #include "dungeon/dungeon_run.h"
@@ -177,8 +178,8 @@ TEST_F(GoldenScreen, MenuWindows) {
   // Every kind known, so that the names shown do not hang on what earlier runs identified.
   uint8_t identified[ITEM_KIND_COUNT];
   for (int k = 0; k < ITEM_KIND_COUNT; ++k) {
-    identified[k] = item_table[k].kind_identified;
-    item_table[k].kind_identified = 1;
+    identified[k] = item_knowledge[k].kind_identified;
+    item_knowledge[k].kind_identified = 1;
   }
   task_create(nullptr, &tas_scr_textput, TASK_RUNNING, nullptr, 0);
   run_start_tick = static_cast<int32_t>(GetTickCountMs());
@@ -218,7 +219,7 @@ TEST_F(GoldenScreen, MenuWindows) {
   expect_matches_golden("menu_skill_list");
   task_kill(skill_list);
   replay_state = 0;
-  for (int k = 0; k < ITEM_KIND_COUNT; ++k) item_table[k].kind_identified = identified[k];
+  for (int k = 0; k < ITEM_KIND_COUNT; ++k) item_knowledge[k].kind_identified = identified[k];
 }
 
 // The score screen of a cleared run with two jobs: the breakdown with the penalty line and the

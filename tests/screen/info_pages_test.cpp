@@ -10,6 +10,7 @@
 #include "data/ability_table.h"
 #include "data/ability_texts.h"
 #include "data/monster_table.h"
+#include "data/run_knowledge.h"
 #include "dungeon/dungeon_fixture.h"
 #include "dungeon/menu.h"
 #include "screen/info_pages.h"
@@ -101,11 +102,11 @@ TEST_F(InfoPages, ColourChainLine) {
 
 TEST_F(InfoPages, ObjectDescriptionAndItemDetails) {
   FloorObject* grass = item_create(0);
-  item_table[0].kind_identified = 0;
+  item_knowledge[0].kind_identified = 0;
   state->object = grass;
   object_description_text(state);
   EXPECT_EQ(std::string(state->text), std::string(item_name(grass)) + "?識別されていない。");
-  item_table[0].kind_identified = 1;
+  item_knowledge[0].kind_identified = 1;
   object_description_text(state);
   EXPECT_EQ(std::string(state->text), std::string(item_name(grass)) + "?" + item_table[0].description);
 

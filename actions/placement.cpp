@@ -420,25 +420,9 @@ bool peaceful_shop(const Unit* unit) {
          (row == MONSTER_SHOP_SISTER && !shop_state.shop_sister_hostile);
 }
 
-// How far a monster of the row throws: 0 for rows that never throw.
-int throw_range(int row) {
-  switch (row) {
-    case 8:
-    case 34: return 3;
-    case 9:
-    case 64:
-    case 65: return 6;
-    case 10: return 10;
-    case 35: return 8;
-    case 36: return 15;
-    case 158: return 99;
-    default: return 0;
-  }
-}
-
 bool in_throw_range(const Unit* thrower, const Unit* target) {
   if (is_player(thrower) || !target || has(target, ABIL_INVISIBLE)) return false;
-  const int range = throw_range(unit_row_index(thrower));
+  const int range = monster_throw_range(unit_row_index(thrower));
   if (range == 0) return false;
   return std::abs(target->x - thrower->x) <= range && std::abs(target->y - thrower->y) <= range;
 }

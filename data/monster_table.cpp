@@ -862,6 +862,29 @@ constexpr MonsterRows rows = with_unique_copies();
 
 const MonsterRow (&monster_table)[MONSTER_ROWS] = rows.rows;
 
+namespace {
+
+struct ThrowRange {
+  int32_t row;
+  int32_t range;
+};
+
+// The throwers: the bombers, the carbuncles, the two scorpions and the fire dragon.
+constexpr ThrowRange throw_ranges[] = {
+    {8, 3},  {9, 6},  {10, 10},  // ボマー, エクセレントボマー, グレートボマー
+    {34, 3}, {35, 8}, {36, 15},  // カーバンクル, ライトカーバンクル, スターカーバンクル
+    {64, 6}, {65, 6},            // 混乱サソリ, 睡眠サソリ
+    {158, 99},                   // 炎竜『アドラスティア』
+};
+
+}  // namespace
+
+int monster_throw_range(int row) {
+  for (const ThrowRange& t : throw_ranges)
+    if (t.row == row) return t.range;
+  return 0;
+}
+
 const MonsterRow* monster_by_entry(int entry) {
   if (entry < 0) return nullptr;
   for (const MonsterRow& row : monster_table)

@@ -81,6 +81,9 @@ struct MonsterRow {
 
 extern const MonsterRow (&monster_table)[MONSTER_ROWS];
 
+// How far monsters of the row throw, in cells along either axis; 0 for rows that never throw.
+int monster_throw_range(int row);
+
 // The first row listed under the monster database entry, or none (entry -1 or unused).
 const MonsterRow* monster_by_entry(int entry);
 

@@ -124,4 +124,25 @@ TEST(EquipAbilityTable, EachKindLeansOnItsOwnStat) {
   }
 }
 
+// New equipment draws its abilities by walking a kind's 218 entries in id order, so every entry
+// must stay as it is. The fingerprint (FNV-1a over each entry's id, weight and ten values, kind by
+// kind, as little-endian words) was taken from the table before its weights were written as
+// shared lists with per-kind changes; it guards against change, not for the numbers being right.
+TEST(EquipAbilityTable, EntriesAreUnchangedWordForWord) {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](int32_t v) {
+    for (int b = 0; b < 4; b++) {
+      h ^= static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * b));
+      h *= 1099511628211ull;
+    }
+  };
+  for (const auto& kind : equip_ability_table)
+    for (const EquipAbilityEntry& e : kind) {
+      mix(e.id);
+      mix(e.weight);
+      for (int32_t v : e.values) mix(v);
+    }
+  EXPECT_EQ(h, 0x1f75e1c685db3041ull);
+}
+
 }  // namespace

@@ -1,8 +1,8 @@
 #include "data/ability_table.h"
 
-// {id, label, description, item-name prefix}. The labels are fixed, and so are the
-// descriptions and prefixes of ids 1, 55, 92, 146, 147, 186 and 217; the other texts are
-// written to match them. Row 218 (no ability) is blank.
+// {id, label, description, item-name prefix}. Anchors: the labels, and the descriptions and
+// prefixes of ids 1, 55, 92, 146, 147, 186 and 217; the other texts are written to match them.
+// Row 218 (no ability) is blank.
 const AbilityRow ability_table[ABILITY_TABLE_ROWS] = {
     {0, "追加効果・混沌%d％", "通常攻撃成功時に%d％の確率で混沌の追加効果を与える", "追混沌の"},
     {1, "追加効果・毒%d％", "通常攻撃成功時に%d％の確率で毒の追加効果を与える", "追毒の"},

@@ -1,7 +1,7 @@
 #include "data/appearance_table.h"
 
 // appearance_table[course][floor]: 16 draws per floor. Course 0 floors 1 and 10 and
-// course 8 floor 10 are fixed; the rest is tuned by hand so that each course climbs from
+// course 8 floor 10 are anchors; the rest is tuned by hand so that each course climbs from
 // the weak species to the strong ones as the floors deepen, the harder courses sooner,
 // with copies of the uniques (rows 161..192) among the draws of the hardest courses.
 // Floors 2..9 climb steadily from the course's first floor to its tenth: each draws from a

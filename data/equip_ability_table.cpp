@@ -1,8 +1,8 @@
 // Which abilities new equipment can carry and how strong they come out. Every ability id has
-// one set of ten values, the same on every kind; each kind weighs the ids it can carry. The value
-// sets and the weight sums per kind are the game's fixed numbers, as are the headline weights of
-// the mace (weapon attack 20000, hit 8000) and the round shield (defence 15000, evasion 8000);
-// the rest of the per-kind spread is this game's own tuning.
+// one set of ten values, the same on every kind; each kind weighs the ids it can carry. Anchors:
+// the value sets, the weight sums per kind and the headline weights of the mace (weapon attack
+// 20000, hit 8000) and the round shield (defence 15000, evasion 8000). The rest of the per-kind
+// spread is tuned and may be retuned within those sums.
 #include "data/equip_ability_table.h"
 
 #include <initializer_list>

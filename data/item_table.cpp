@@ -1,6 +1,6 @@
-// The 216 item kinds. Names, unidentified names, prices, base values, ability pairs, task types
-// and permissions are the game's fixed data; the descriptions are this game's own texts, but
-// for those of 力上昇の草 and 爆発草.
+// The 216 item kinds. Anchors: names, unidentified names, prices, base values, ability pairs,
+// task types and permissions, and the descriptions of 力上昇の草 and 爆発草; the other
+// descriptions are written to match them.
 // Empty rows keep their kind number free: category 13, no names, no permissions, no effect.
 #include "data/item_table.h"
 

@@ -1,4 +1,4 @@
-// Item and shop weights per course as the game ships them. Light and dark stones, orbs, meat,
+// Item and shop weights per course, all anchors. Light and dark stones, orbs, meat,
 // the special kinds and the empty rows never turn up at random; shops sell orbs but no meat.
 #include "data/item_weights.h"
 

@@ -1,8 +1,8 @@
 // The nineteen jobs: base stats, growth, list labels, the job description and the skill tree.
-// Fixed game data: the names, short names, stats and node counts of every job, and in the trees
-// nodes 0-4 (the attributes), the ten resistance nodes, the one score-point node, job 0's nodes
-// 15-17, and the rule-version nodes of jobs 8 and 18 as the first rule version has them. Our own
-// design: the abbreviations, descriptions and every other node. Trees read top-down: nodes at
+// Anchors: the names, short names, stats and node counts of every job, and in the trees nodes
+// 0-4 (the attributes), the ten resistance nodes, the one score-point node, job 0's nodes 15-17,
+// and the rule-version nodes of jobs 8 and 18 as the first rule version has them. Tuned: the
+// abbreviations, descriptions and every other node. Trees read top-down: nodes at
 // y 100 and below hang in columns 100 pixels apart, the resistance column stands rightmost.
 #include "data/job_table.h"
 

@@ -8,17 +8,17 @@
 //   ranged defence}, innate abilities (E = empty), database entry, level-up row,
 //   level-down row, experience, drop, drop chance, meat, grade, special rate,
 //   normal skill, special skill, AI record, ally AI record, description.
-// Every name is fixed, and so are the rule-bearing rows (the doll, the first slimes,
-// ひとくち, アーチャー, ピクシー, the dark stalker, the bomb and the sealing stone, マザースライム,
-// ファフニール, the shopkeepers, the fire pillar and the two dragons); the other rows are ours:
-// each species chain grows in level (the ＬＶ in a name is the monster's level) and its stats
-// and experience follow the level. Every one of our rows keeps to the curve of the fixed rows:
-// on the first floor where it turns up (in Easy where it can be met there), its HP, MP, eight
-// stats, experience and drop chance lie in the band that the nearest fixed rows before and
-// after that floor span, 20 % wider. Ordinary rows follow the fixed ordinary monsters, closed
+// Anchors: every name, and the rows rules depend on (the doll, the first slimes, ひとくち,
+// アーチャー, ピクシー, the dark stalker, the bomb and the sealing stone, マザースライム,
+// ファフニール, the shopkeepers, the fire pillar and the two dragons). The other rows are tuned
+// and may be retuned: each species chain grows in level (the ＬＶ in a name is the monster's
+// level) and its stats and experience follow the level. Every tuned row keeps to the curve of
+// the anchor rows: on the first floor where it turns up (in Easy where it can be met there), its
+// HP, MP, eight stats, experience and drop chance lie in the band that the nearest anchor rows
+// before and after that floor span, 20 % wider. Ordinary rows follow the ordinary anchors, closed
 // by the final boss in what makes a fight; those fight with their attack alone, so spells and
 // shots (magic and ranged attack) keep to the curve of attack. Uniques may reach as far as the
-// fixed uniques or the ordinary monsters of their floors. zorva-headless curve prints the curve
+// anchor uniques or the ordinary monsters of their floors. zorva-headless curve prints the curve
 // and the bands. A row that lies outside on purpose says so under its name,
 // "(outlier in <stat>: <reason>)".
 // Pictures: family k of rows 1..115 uses animation rows 216 + 3k .. 218 + 3k, one per colour,

@@ -1,5 +1,5 @@
 // Words of rare equipment names: "☆" + kind name + "『" + an epithet, or an adjective and a noun,
-// + "』". The three lists are this game's own vocabulary.
+// + "』". The three lists are tuned vocabulary: no rule reads a word.
 #include "data/rare_names.h"
 
 const char rare_epithets[RARE_EPITHET_COUNT][64] = {

@@ -1,11 +1,11 @@
-// Skill rows, index = id. Fixed game data: every name, the use messages, the cost, element and
-// task types of rows 0-2, 5-9, 17, 18, 28, 42, 50-56, 58, 60-62, 69, 70, 82-86, 105, 112,
-// 120-122, 129, 133, 134 and 142, and the costs of rows 14, 108 and 109 (108 and 109 as the
-// first rule version has them). The other rows' task types are those the actions and effects
-// serve; the other costs, elements and enchantments and every description are our own design.
+// Skill rows, index = id. Anchors: every name, the use messages, the cost, element and task
+// types of rows 0-2, 5-9, 17, 18, 28, 42, 50-56, 58, 60-62, 69, 70, 82-86, 105, 112, 120-122,
+// 129, 133, 134 and 142, and the costs of rows 14, 108 and 109 (108 and 109 as the first rule
+// version has them). The other rows' task types are those the actions and effects serve; the
+// other costs, elements and enchantments and every description are tuned.
 // A skill whose effect acts on the unit it reaches carries that same effect when enchanted, so the
 // blow gives the unit struck what the skill gives its target (a barrier, a rise, a warp, the evil
-// eye, a cure); every skill the random enchantment draws is such a skill or a fixed row.
+// eye, a cure); every skill the random enchantment draws is such a skill or an anchor row.
 #include "data/skill_table.h"
 
 #include "core/task_types.h"

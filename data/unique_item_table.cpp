@@ -1,7 +1,7 @@
 // The named equipment. Rows 0..86 are grouped by base kind in kind order, so a random unique
-// of a kind comes from its kind's run; rows 87..99 are the unique monsters' own drops. Names and
-// base kinds are fixed, as are the abilities of アルカナ, エクスカリパー, 無名剣, 無名盾 and the
-// praise titles of the last row; the other abilities and all descriptions are this game's own.
+// of a kind comes from its kind's run; rows 87..99 are the unique monsters' own drops. Anchors:
+// names and base kinds, the abilities of アルカナ, エクスカリパー, 無名剣, 無名盾 and the praise
+// titles of the last row. Tuned: the other abilities; the descriptions are written to match.
 // A named weapon's attack (its kind's plus its weapon-attack bonus) and a named shield's
 // defence stay within what an ordinary weapon or shield can reach with its best bonus, 20 %
 // wider (zorva-headless curve prints both); a row that goes beyond on purpose says so in its

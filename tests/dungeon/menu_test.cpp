@@ -267,7 +267,8 @@ TEST_F(Menus, InventorySortKeepsOrderWithinACategory) {
 
 TEST_F(Menus, ItemListPagesFiltersAndLongNames) {
   const int grass = first_kind_of(CAT_GRASS), weapon = first_kind_of(CAT_WEAPON);
-  // The player's name for the kind, as long as a typed name can be.
+  // The player's name for the unknown kind, as long as a typed name can be.
+  item_knowledge[grass].kind_identified = 0;
   item_knowledge[grass].kind_named = 1;
   std::strcpy(item_knowledge[grass].player_name, "とてもとてもとてもとても長い長い長い名前の草");
   for (int i = 0; i < 12; ++i) carry(grass);

@@ -135,7 +135,7 @@ Task* action_start_throw(Task* parent, FloorObject* item, Unit* thrower, int pic
   block.effect = item->item->cursed ? &tas_exe_eff_throwitem : item->item->kind_row->use_effect;
   block.flight.picture = picture;
   block.item = item;
-  block.range = 8 + thrower->abilities[100];
+  block.range = 8 + thrower->abilities[ABIL_RANGE_UP];
   return start_action(parent, &tas_exe_act_itemthrow, block);
 }
 
@@ -152,7 +152,7 @@ const TaskType* arrow_shot_type(int kind, bool pierces) {
 }
 
 Task* action_start_arrow_shot(Task* parent, FloorObject* arrow, Unit* shooter) {
-  const TaskType* type = arrow_shot_type(item_kind(arrow), shooter->abilities[193] != 0);
+  const TaskType* type = arrow_shot_type(item_kind(arrow), shooter->abilities[ABIL_STRONG_BOW] != 0);
   if (!type) return nullptr;
   const Direction d = unit_facing(shooter);
   ActionParams block{};
@@ -160,7 +160,7 @@ Task* action_start_arrow_shot(Task* parent, FloorObject* arrow, Unit* shooter) {
   block.effect = arrow->item->kind_row->use_effect;
   block.flight.picture = 1811 + delta_to_dir(d.dx, d.dy);
   block.item = arrow;
-  block.range = 8 + shooter->abilities[100];
+  block.range = 8 + shooter->abilities[ABIL_RANGE_UP];
   block.final_blast = 0;
   return start_action(parent, type, block);
 }

@@ -119,22 +119,21 @@ int areamagic_message(TaskMsg* msg) {
 
 // ---- the bomb -----------------------------------------------------------------------------------
 
-constexpr int ABIL_SPLIT_BOMB = 202;  // a chain bomb: splits this many more times
 const Direction split_offsets[4] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
 
 // A chain bomb on the cell leaves four smaller bombs around it for the explosion phase to set off.
 void split_chain_bomb(int x, int y) {
   const Unit* u = unit_at_cell(x, y, nullptr);
-  if (!u || u->kind != UNIT_MONSTER || unit_row_index(u) != MONSTER_BOMB || u->abilities[ABIL_SPLIT_BOMB] <= 0)
+  if (!u || u->kind != UNIT_MONSTER || unit_row_index(u) != MONSTER_BOMB || u->abilities[ABIL_BOMB_POWER] <= 0)
     return;
-  const int left = u->abilities[ABIL_SPLIT_BOMB] - 1;
+  const int left = u->abilities[ABIL_BOMB_POWER] - 1;
   for (const Direction& d : split_offsets) {
     Unit* bomb = monster_create(MONSTER_BOMB);
     bomb->x = x + d.dx;
     bomb->y = y + d.dy;
     bomb->bomb_dx = d.dx;
     bomb->bomb_dy = d.dy;
-    bomb->abilities[ABIL_SPLIT_BOMB] = left;
+    bomb->abilities[ABIL_BOMB_POWER] = left;
     plist_append(blast_bombs, bomb);
   }
 }
@@ -182,7 +181,7 @@ int shower_size(const Unit* actor) {
   surroundings_box(actor->x, actor->y, &x1, &y1, &x2, &y2);
   int n = (x2 - x1 + 1) * (y2 - y1 + 1) / 15 + 1;
   n = std::min(n, 30);
-  if (actor->abilities[196] != 0) n *= 2;
+  if (actor->abilities[ABIL_METEOR_UP] != 0) n *= 2;
   return n;
 }
 
@@ -338,18 +337,11 @@ int bomb_chain_message(TaskMsg* msg) { return rounds_message(msg, launch_ring, A
 
 // ---- room attacks -------------------------------------------------------------------------------
 
-// A peaceful shopkeeper and his sister stay out of the actor's room attacks.
-bool peaceful_shop(const Unit* u) {
-  const int row = unit_row_index(u);
-  return (row == MONSTER_SHOPKEEPER && !shop_state.shopkeeper_hostile) ||
-         (row == MONSTER_SHOP_SISTER && !shop_state.shop_sister_hostile);
-}
-
 enum RoomFilter { ALL_BUT_ACTOR, ALL_BUT_PLAYER, EVERYONE };
 
 bool room_takes(RoomFilter filter, const Unit* actor, const Unit* u) {
   switch (filter) {
-    case ALL_BUT_ACTOR: return u != actor && !peaceful_shop(u);
+    case ALL_BUT_ACTOR: return u != actor && !shop_keeper_peaceful(u);  // a peaceful keeper is spared
     case ALL_BUT_PLAYER: return u->kind != UNIT_PLAYER;
     case EVERYONE: return true;
   }

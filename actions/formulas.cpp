@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr int ABIL_FRONT_GUARD = 135;
-constexpr int ABIL_FIRE_ABSORB = 177;
-constexpr int ABIL_WEAK_CONSTITUTION = 206;
 
 enum Defence { DEF_NONE, DEF_PHYSICAL, DEF_MAGIC, DEF_RANGED };
 
@@ -21,7 +18,6 @@ int32_t times(int32_t v, double factor) { return static_cast<int32_t>(v * factor
 
 bool is_monster(const Unit* unit) { return unit && unit->kind == UNIT_MONSTER; }
 
-bool has(const Unit* unit, int id) { return unit->abilities[id] != 0; }
 
 // The magic types that magic rise, magic down and the magic barrier touch (the barrier also
 // the fire arrow's two types).
@@ -47,7 +43,7 @@ int32_t base_value(const Unit* a, const Unit* d, int t) {
     case 12: return ra / 3;
     case 13: return ra;
     case 14: return times(ra, 1.5);
-    case 15: return has(d, ABIL_UNDEAD) ? ra * 2 : ra;
+    case 15: return unit_has(d, ABIL_UNDEAD) ? ra * 2 : ra;
     case 16: return times(ra, 0.8);
     case 17: return ra;
     case 18: return ra / 2;
@@ -100,29 +96,29 @@ int skill_damage(const Unit* a, const Unit* d, int t) {
     if (x < 1) x = 1;
     if (t == 15 && x == 1) x = 2;
   }
-  if (has(a, ABIL_POWER_RISE) && t == 7) x = 3 * x / 2;
-  if (has(a, ABIL_MAGIC_RISE) && magic_type(t)) x = 3 * x / 2;
-  if (has(a, ABIL_POWER_DOWN) && t == 7) x = x / 2;
-  if (has(a, ABIL_MAGIC_DOWN) && magic_type(t)) x = x / 2;
-  if (has(d, ABIL_PHYS_BARRIER) && t == 7) x = x / 2;
-  if (has(d, ABIL_MAGIC_BARRIER) && (magic_type(t) || t == 17 || t == 18)) x = x / 2;
+  if (unit_has(a, ABIL_POWER_RISE) && t == 7) x = 3 * x / 2;
+  if (unit_has(a, ABIL_MAGIC_RISE) && magic_type(t)) x = 3 * x / 2;
+  if (unit_has(a, ABIL_POWER_DOWN) && t == 7) x = x / 2;
+  if (unit_has(a, ABIL_MAGIC_DOWN) && magic_type(t)) x = x / 2;
+  if (unit_has(d, ABIL_PHYS_BARRIER) && t == 7) x = x / 2;
+  if (unit_has(d, ABIL_MAGIC_BARRIER) && (magic_type(t) || t == 17 || t == 18)) x = x / 2;
   if (x < 0) x = 0;
   int extra = random_between(0, x / 5);
   x += extra;
   if (x > 999) x = 999;
-  if (d->kind == UNIT_PLAYER && has(d, ABIL_FRONT_GUARD) && ((t >= 0 && t <= 20) || t == 22))
+  if (d->kind == UNIT_PLAYER && unit_has(d, ABIL_FRONT_GUARD) && ((t >= 0 && t <= 20) || t == 22))
     x = from_front(a, d) ? 3 * x / 4 : 2 * x;
   if (fire_type(t)) {
-    bool absorbs = has(d, ABIL_FIRE_ATTRIBUTE);
+    bool absorbs = unit_has(d, ABIL_FIRE_ATTRIBUTE);
     if (!absorbs) {
       int roll = random_between(0, 99);
       absorbs = roll < d->abilities[ABIL_FIRE_ABSORB];
     }
     if (absorbs) x = -x;
   }
-  if (t == 9 && has(d, ABIL_UNDEAD)) x = 0;
-  if ((t == 10 || t == 11) && has(d, ABIL_UNDEAD)) x = -x;
-  if (has(d, ABIL_INVINCIBLE) && x >= 1) return 0;
+  if (t == 9 && unit_has(d, ABIL_UNDEAD)) x = 0;
+  if ((t == 10 || t == 11) && unit_has(d, ABIL_UNDEAD)) x = -x;
+  if (unit_has(d, ABIL_INVINCIBLE) && x >= 1) return 0;
   return x;
 }
 
@@ -138,7 +134,7 @@ void heal_unit(Unit* user, Unit* target, int kind) {
     case 2:
     case 5: amount = power + 250; break;
     case 7: amount = target->max_hp; break;
-    case 8: amount = has(target, ABIL_UNDEAD) ? 999 : 0; break;
+    case 8: amount = unit_has(target, ABIL_UNDEAD) ? 999 : 0; break;
     case 9: amount = 50; break;
     default: break;
   }
@@ -146,8 +142,8 @@ void heal_unit(Unit* user, Unit* target, int kind) {
   if (amount < 0) amount = 0;
   if (amount > 999) amount = 999;
   // Healing burns the undead; an undead player gets nothing.
-  if (has(target, ABIL_UNDEAD)) amount = target->kind == UNIT_MONSTER ? -amount : 0;
-  if (has(target, ABIL_WEAK_CONSTITUTION) && amount > 0) amount = amount * 4 / 5;
+  if (unit_has(target, ABIL_UNDEAD)) amount = target->kind == UNIT_MONSTER ? -amount : 0;
+  if (unit_has(target, ABIL_FRAIL_HEALING) && amount > 0) amount = amount * 4 / 5;
   unit_apply_damage(user, target, -amount, false, kind >= 3 && kind <= 5);
 }
 

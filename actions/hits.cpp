@@ -89,12 +89,7 @@ namespace {
 
 constexpr int ITEM_RARITY_UNIQUE = 2;
 constexpr int UNIQUE_ITEM_SURE_KILL = 25;  // the unique item whose throw always deals 999
-constexpr int ABIL_IRON_STOMACH = 111;
-constexpr int ABIL_BLAST_IMMUNE = 65;
-constexpr int ABIL_BLAST_EXPERIENCE = 203;
-constexpr int ABIL_BLAST_FRAIL = 208;
 
-bool has(const Unit* unit, int id) { return unit->abilities[id] != 0; }
 
 void answer(Task* task) {
   EffectParams* p = work_as<EffectParams>(task);
@@ -168,7 +163,7 @@ int status_down_rand_init(Task* task) {
 }
 int eat_bad_init(Task* task) {
   EffectParams* p = work_as<EffectParams>(task);
-  if (has(p->target, ABIL_IRON_STOMACH)) {
+  if (unit_has(p->target, ABIL_IRON_STOMACH)) {
     answer(task);
     return 0;
   }
@@ -180,8 +175,8 @@ int eat_bad_init(Task* task) {
 // ---- explosions ---------------------------------------------------------------------------------
 
 void blast_player(Unit* t) {
-  const int divisor = has(t, ABIL_BLAST_FRAIL) ? 6 : 3;
-  if (has(t, ABIL_MP_BARRIER)) {
+  const int divisor = unit_has(t, ABIL_FRAIL_BLAST) ? 6 : 3;
+  if (unit_has(t, ABIL_MP_BARRIER)) {
     // The barrier takes the blast instead of HP.
     fx_bar_loss(nullptr, t, t->mp - t->mp / divisor, true);
     t->mp = t->mp / divisor;
@@ -196,7 +191,7 @@ void blast_player(Unit* t) {
 }
 
 void blast_monster(Task* task, Unit* t) {
-  if (has(t, ABIL_MP_BARRIER)) {
+  if (unit_has(t, ABIL_MP_BARRIER)) {
     unit_break_mp_barrier(t);
     t->mp = 0;
     return;
@@ -207,7 +202,7 @@ void blast_monster(Task* task, Unit* t) {
     return;
   }
   Unit* player = player_unit;
-  if (player && has(player, ABIL_BLAST_EXPERIENCE)) {
+  if (player && unit_has(player, ABIL_BLAST_EXPERIENCE)) {
     // Dealt in the player's name, so that the defeat pays experience.
     int damage = skill_damage(player, t, DAMAGE_BLAST);
     unit_apply_damage(player, t, damage, false, false);
@@ -224,7 +219,7 @@ int bombin_init(Task* task) {
   t->burnt = 1;
   // blast_pending stays set until the whole explosion wave is over, so overlapping blasts of
   // one wave hurt a unit once.
-  if (!t->defeated && !t->blast_pending && !has(t, ABIL_BLAST_IMMUNE) && !has(t, ABIL_INVINCIBLE)) {
+  if (!t->defeated && !t->blast_pending && !unit_has(t, ABIL_BLAST_IMMUNE) && !unit_has(t, ABIL_INVINCIBLE)) {
     t->blast_pending = 1;
     if (t->kind == UNIT_PLAYER)
       blast_player(t);

@@ -261,7 +261,7 @@ void seal_species(Unit* target, bool skills) {
     if (unit->kind != UNIT_MONSTER || unit_row_index(unit) != row) continue;
     if (skills) {
       unit->abilities[ABIL_SKILL_SEAL] = 1;
-      unit->abilities[61] = 0;  // skill-seal resistance
+      unit->abilities[ABIL_SKILL_SEAL_RESIST] = 0;
     } else {
       unit->abilities[ABIL_ABILITY_SEAL] = 1;
     }

@@ -27,7 +27,6 @@
 
 namespace {
 
-bool has(const Unit* unit, int id) { return unit->abilities[id] != 0; }
 
 int sign(int v) { return (v > 0) - (v < 0); }
 
@@ -53,7 +52,7 @@ int attack_directions(const Unit* a, Direction out[8]) {
   int n = 0;
   out[n++] = {fx, fy};
   const bool diagonal = fx != 0 && fy != 0;
-  if (has(a, 95) || has(a, 190)) {
+  if (unit_has(a, ABIL_THREE_WAY_ATTACK) || unit_has(a, ABIL_ALL_ROUND_ATTACK)) {
     if (diagonal) {
       out[n++] = {0, fy};
       out[n++] = {fx, 0};
@@ -65,7 +64,7 @@ int attack_directions(const Unit* a, Direction out[8]) {
       out[n++] = {-1, fy};
     }
   }
-  if (has(a, 190)) {
+  if (unit_has(a, ABIL_ALL_ROUND_ATTACK)) {
     if (diagonal) {
       const Direction more[5] = {{fx, -fy}, {-fx, fy}, {0, -fy}, {-fx, 0}, {-fx, -fy}};
       for (const Direction& d : more) out[n++] = d;
@@ -86,25 +85,18 @@ Unit* attack_target(Unit* a, Direction d, bool* far) {
   const int x = a->x + d.dx, y = a->y + d.dy;
   Unit* u = unit_at_cell(x, y, nullptr);
   bool counts;
-  if (has(a, 95) || has(a, 96) || has(a, 190))
+  if (unit_has(a, ABIL_THREE_WAY_ATTACK) || unit_has(a, ABIL_CORNER_STRIKE) || unit_has(a, ABIL_ALL_ROUND_ATTACK))
     counts = u && unit_cell_open(a, x, y);
   else
     counts = u && unit_cell_open(a, x, y) && unit_cell_open(a, a->x, y) && unit_cell_open(a, x, a->y);
   if (counts) return u;
-  if (!has(a, 96) || !unit_cell_open(a, x, y)) return nullptr;
+  if (!unit_has(a, ABIL_CORNER_STRIKE) || !unit_cell_open(a, x, y)) return nullptr;
   u = unit_at_cell(x, y, nullptr);
   if (u || a->mp < 4) return u;
   u = unit_at_cell(a->x + 2 * d.dx, a->y + 2 * d.dy, nullptr);
   if (!u || !unit_cell_open(a, a->x + 2 * d.dx, a->y + 2 * d.dy)) return nullptr;
   *far = true;
   return u;
-}
-
-bool peaceful_shop(const Unit* u) {
-  if (player_unit && has(player_unit, ABIL_BERSERK)) return false;
-  int row = unit_row_index(u);
-  return (row == MONSTER_SHOPKEEPER && !shop_state.shopkeeper_hostile) ||
-         (row == MONSTER_SHOP_SISTER && !shop_state.shop_sister_hostile);
 }
 
 int atnormal_init(Task* task) {
@@ -119,7 +111,9 @@ int atnormal_init(Task* task) {
   for (int i = 0; i < n; i++) {
     bool far = false;
     Unit* u = attack_target(a, dirs[i], &far);
-    if (!u || peaceful_shop(u)) continue;
+    // A berserk player's blows spare no keeper.
+    const bool berserk = player_unit && unit_has(player_unit, ABIL_BERSERK);
+    if (!u || (!berserk && shop_keeper_peaceful(u))) continue;
     plist_append(p->targets, u);
     p->pending += 1;
     any_far = any_far || far;
@@ -138,8 +132,8 @@ void swing_out_ends(Task* task) {
   p->flag_a = 1;
   const Direction f = a->dir[a->slot];
   const int wx = a->x + f.dx, wy = a->y + f.dy;
-  if (p->targets->count == 0 && has(a, 188) && (f.dx == 0 || f.dy == 0) && wx >= 10 && wx <= 70 && wy >= 10 &&
-      wy <= 48) {
+  if (p->targets->count == 0 && unit_has(a, ABIL_WALL_BREAKING) && (f.dx == 0 || f.dy == 0) && wx >= 10 &&
+      wx <= 70 && wy >= 10 && wy <= 48) {
     int t = map_terrain(wx, wy);
     if (t == TERRAIN_WALL || t == TERRAIN_WALL_FACE) {
       map_set_tile(wx, wy, TERRAIN_CORRIDOR);
@@ -232,7 +226,7 @@ Unit* spin_target(ActionParams* p, Direction d) {
   const int x = a->x + d.dx, y = a->y + d.dy;
   Unit* u = nullptr;
   if (unit_cell_open(a, x, y) && unit_cell_open(a, a->x, y) && unit_cell_open(a, x, a->y)) u = unit_at_cell(x, y, nullptr);
-  if (u || !(has(a, 96) || has(a, 97)) || !unit_cell_open(a, x, y)) return u;
+  if (u || !(unit_has(a, ABIL_CORNER_STRIKE) || unit_has(a, ABIL_PSYCHIC_REACH)) || !unit_cell_open(a, x, y)) return u;
   u = unit_at_cell(x, y, nullptr);
   if (u || a->mp < 4) return u;
   const int fx = a->x + 2 * d.dx, fy = a->y + 2 * d.dy;
@@ -311,7 +305,8 @@ int lunge_init(Task* task) {
   p->line_dx = d.dx;
   p->line_dy = d.dy;
   p->target = unit_at_cell(a->x + d.dx, a->y + d.dy, nullptr);
-  if (!p->target && has(a, 97)) p->target = unit_at_cell(a->x + 2 * d.dx, a->y + 2 * d.dy, nullptr);
+  if (!p->target && unit_has(a, ABIL_PSYCHIC_REACH))
+    p->target = unit_at_cell(a->x + 2 * d.dx, a->y + 2 * d.dy, nullptr);
   p->flag_a = p->flag_b = p->flag_c = 0;
   a->offset_dist = 0;
   a->offset_dx = d.dx;
@@ -467,19 +462,19 @@ bool is_unique_target(const Unit* t, bool copies_count) {
 }
 
 bool critical_blow(const Unit* u, const Unit* t) {
-  if (has(u, ABIL_STORED_POWER)) return true;
+  if (unit_has(u, ABIL_STORED_POWER)) return true;
   int roll = random_between(0, 99);
-  if (roll < u->abilities[21]) return true;
-  if (has(u, 23) && has(t, 140)) return true;
-  if (has(u, 30) && has(t, 142)) return true;
-  if (has(u, 29) && has(t, ABIL_UNDEAD)) return true;
-  if (has(u, 27) && is_unique_target(t, rules_version >= 3)) return true;
-  if (has(u, 28) && has(t, 143)) return true;
-  if (has(u, 26) && t->colour == 1) return true;
-  if (has(u, 31)) {
-    for (int id = 152; id <= 166; id++)
-      if (has(t, id)) return true;
-    if (has(t, 172) || has(t, 173) || t->woken) return true;
+  if (roll < u->abilities[ABIL_CRITICAL_HIT]) return true;
+  if (unit_has(u, ABIL_TREE_SLAYER) && unit_has(t, ABIL_TREE)) return true;
+  if (unit_has(u, ABIL_STONE_BREAKER) && unit_has(t, ABIL_STONE)) return true;
+  if (unit_has(u, ABIL_UNDEAD_SLAYER) && unit_has(t, ABIL_UNDEAD)) return true;
+  if (unit_has(u, ABIL_UNIQUE_SLAYER) && is_unique_target(t, rules_version >= 3)) return true;
+  if (unit_has(u, ABIL_DRAGON_SLAYER) && unit_has(t, ABIL_DRAGON)) return true;
+  if (unit_has(u, ABIL_RED_SLAYER) && t->colour == 1) return true;
+  if (unit_has(u, ABIL_SNEAK_ATTACK)) {
+    for (int id = ABIL_POISON; id <= ABIL_MP_BARRIER; id++)  // any condition or buff up to the MP barrier
+      if (unit_has(t, static_cast<AbilityId>(id))) return true;
+    if (unit_has(t, ABIL_SKILL_SEAL) || unit_has(t, ABIL_ABILITY_SEAL) || t->woken) return true;
   }
   return false;
 }
@@ -492,25 +487,46 @@ void start_child(Task* task, const TaskType* type, Unit* user, Unit* target) {
 }
 
 struct RolledEffect {
-  int ability;
+  AbilityId ability;
   const TaskType* type;
 };
 
 const RolledEffect on_hit_effects[] = {
-    {10, &tas_exe_eff_fusyoku},      {0, &tas_exe_eff_panic},         {14, &tas_exe_eff_recovery1},
-    {17, &tas_exe_eff_fire1},        {16, &tas_exe_eff_thunder_little}, {15, &tas_exe_eff_ice},
-    {1, &tas_exe_eff_poison},        {2, &tas_exe_eff_stan},          {4, &tas_exe_eff_confuse},
-    {5, &tas_exe_eff_charm},         {6, &tas_exe_eff_berserk},       {7, &tas_exe_eff_tokugifuuinn},
-    {8, &tas_exe_eff_nouryokufuuinn}, {11, &tas_exe_eff_bomb},        {12, &tas_exe_eff_dualmove},
-    {13, &tas_exe_eff_warp},         {9, &tas_exe_eff_double_down_skill},
+    {ABIL_EXTRA_UNDEAD, &tas_exe_eff_fusyoku},
+    {ABIL_EXTRA_CHAOS, &tas_exe_eff_panic},
+    {ABIL_EXTRA_HEAL, &tas_exe_eff_recovery1},
+    {ABIL_EXTRA_FIRE, &tas_exe_eff_fire1},
+    {ABIL_EXTRA_THUNDER, &tas_exe_eff_thunder_little},
+    {ABIL_EXTRA_ICE, &tas_exe_eff_ice},
+    {ABIL_EXTRA_POISON, &tas_exe_eff_poison},
+    {ABIL_EXTRA_PARALYSIS, &tas_exe_eff_stan},
+    {ABIL_EXTRA_CONFUSION, &tas_exe_eff_confuse},
+    {ABIL_EXTRA_CHARM, &tas_exe_eff_charm},
+    {ABIL_EXTRA_BERSERK, &tas_exe_eff_berserk},
+    {ABIL_EXTRA_SKILL_SEAL, &tas_exe_eff_tokugifuuinn},
+    {ABIL_EXTRA_ABILITY_SEAL, &tas_exe_eff_nouryokufuuinn},
+    {ABIL_EXTRA_BLAST, &tas_exe_eff_bomb},
+    {ABIL_EXTRA_HASTE, &tas_exe_eff_dualmove},
+    {ABIL_EXTRA_WARP, &tas_exe_eff_warp},
+    {ABIL_EXTRA_DOWN, &tas_exe_eff_double_down_skill},
 };
 
 const RolledEffect counter_effects[] = {
-    {43, &tas_exe_eff_fusyoku},      {33, &tas_exe_eff_panic},        {47, &tas_exe_eff_recovery1},
-    {48, &tas_exe_eff_fire1},        {34, &tas_exe_eff_poison},       {35, &tas_exe_eff_stan},
-    {37, &tas_exe_eff_confuse},      {38, &tas_exe_eff_charm},        {39, &tas_exe_eff_berserk},
-    {40, &tas_exe_eff_tokugifuuinn}, {41, &tas_exe_eff_nouryokufuuinn}, {44, &tas_exe_eff_bomb},
-    {45, &tas_exe_eff_dualmove},     {46, &tas_exe_eff_warp},         {42, &tas_exe_eff_double_down_skill},
+    {ABIL_COUNTER_UNDEAD, &tas_exe_eff_fusyoku},
+    {ABIL_COUNTER_CHAOS, &tas_exe_eff_panic},
+    {ABIL_COUNTER_HEAL, &tas_exe_eff_recovery1},
+    {ABIL_COUNTER_FIRE, &tas_exe_eff_fire1},
+    {ABIL_COUNTER_POISON, &tas_exe_eff_poison},
+    {ABIL_COUNTER_PARALYSIS, &tas_exe_eff_stan},
+    {ABIL_COUNTER_CONFUSION, &tas_exe_eff_confuse},
+    {ABIL_COUNTER_CHARM, &tas_exe_eff_charm},
+    {ABIL_COUNTER_BERSERK, &tas_exe_eff_berserk},
+    {ABIL_COUNTER_SKILL_SEAL, &tas_exe_eff_tokugifuuinn},
+    {ABIL_COUNTER_ABILITY_SEAL, &tas_exe_eff_nouryokufuuinn},
+    {ABIL_COUNTER_BLAST, &tas_exe_eff_bomb},
+    {ABIL_COUNTER_HASTE, &tas_exe_eff_dualmove},
+    {ABIL_COUNTER_WARP, &tas_exe_eff_warp},
+    {ABIL_COUNTER_DOWN, &tas_exe_eff_double_down_skill},
 };
 
 int normalat_init(Task* task) {
@@ -528,11 +544,11 @@ int normalat_init(Task* task) {
     hero_monologue(3, nullptr);
     unit_spend_stored_power(u);
   }
-  if (has(u, 23) && has(t, 140)) damage += 5;
-  if (has(u, 29) && has(t, ABIL_UNDEAD)) damage += 10;
-  if (has(u, 30) && has(t, 142)) damage += 5;
-  if (has(u, 28) && has(t, 143)) damage += 5;
-  if (has(u, 32)) {
+  if (unit_has(u, ABIL_TREE_SLAYER) && unit_has(t, ABIL_TREE)) damage += 5;
+  if (unit_has(u, ABIL_UNDEAD_SLAYER) && unit_has(t, ABIL_UNDEAD)) damage += 10;
+  if (unit_has(u, ABIL_STONE_BREAKER) && unit_has(t, ABIL_STONE)) damage += 5;
+  if (unit_has(u, ABIL_DRAGON_SLAYER) && unit_has(t, ABIL_DRAGON)) damage += 5;
+  if (unit_has(u, ABIL_VITAL_STRIKE)) {
     int roll = random_between(0, 3);
     if (roll != 0) {
       damage = 1;
@@ -541,18 +557,18 @@ int normalat_init(Task* task) {
       damage = row && (row->grade == GRADE_UNIQUE || row->grade == GRADE_BOSS_CORE) ? 1 : 999;
     }
   }
-  if (has(u, 22) && has(t, 139)) damage = 999;
-  if (has(u, 25) && has(t, 137)) damage = 1;
-  if (has(u, 24)) damage = 1;
+  if (unit_has(u, ABIL_SHOPKEEPER_SLAYER) && unit_has(t, ABIL_SHOPKEEPER)) damage = 999;
+  if (unit_has(u, ABIL_CUTS_SOFT_BODIES) && unit_has(t, ABIL_SOFT_BODY)) damage = 1;
+  if (unit_has(u, ABIL_DAMAGE_ONE)) damage = 1;
   int guard = random_between(0, 99);
-  if (guard < t->abilities[52] || (has(t, 53) && u->colour == 2)) {
+  if (guard < t->abilities[ABIL_CRITICAL_GUARD] || (unit_has(t, ABIL_BLUE_SLAYER) && u->colour == 2)) {
     fx_spin_circle(t->x, t->y, 0x0000FF);
     damage = damage / 2;
   }
   unit_apply_damage(u, t, damage, false, false);
 
   if (melee_reach(u->x, u->y, t->x, t->y)) {
-    if (has(u, ABIL_ENCHANT)) {
+    if (unit_has(u, ABIL_ENCHANT)) {
       int skill = u->enchant_skill;
       if (skill >= 0 && skill < SKILL_COUNT && skill_table[skill].enchant_effect)
         start_child(task, skill_table[skill].enchant_effect, u, t);
@@ -563,22 +579,22 @@ int normalat_init(Task* task) {
       if (roll < u->abilities[e.ability]) start_child(task, e.type, u, t);
     }
   }
-  if (has(u, 18) && has(t, ABIL_INVISIBLE)) {
+  if (unit_has(u, ABIL_EXTRA_IDENTIFY) && unit_has(t, ABIL_INVISIBLE)) {
     fx_spark_burst(t->x, t->y, 0xFFFFFF);
     t->abilities[ABIL_INVISIBLE] = 0;
   }
-  u->hp += u->abilities[19];
+  u->hp += u->abilities[ABIL_HP_ON_ATTACK];
   unit_clamp_stats(u);
-  u->mp += u->abilities[20];
+  u->mp += u->abilities[ABIL_MP_ON_ATTACK];
   unit_clamp_stats(u);
-  if (has(t, 49) && has(u, ABIL_INVISIBLE)) {
+  if (unit_has(t, ABIL_COUNTER_IDENTIFY) && unit_has(u, ABIL_INVISIBLE)) {
     fx_spark_burst(u->x, u->y, 0xFFFFFF);
     u->abilities[ABIL_INVISIBLE] = 0;
   }
   if (melee_reach(u->x, u->y, t->x, t->y)) {
-    const bool visible = !has(u, ABIL_INVISIBLE) || has(t, 105);
-    if (has(t, 54) && visible) start_child(task, &tas_exe_eff_hanngeki_2, t, u);
-    if (has(t, ABIL_MAGIC_COUNTER) && t->mp >= 5 && visible) {
+    const bool visible = !unit_has(u, ABIL_INVISIBLE) || unit_has(t, ABIL_SEE_INVISIBLE);
+    if (unit_has(t, ABIL_COUNTER_ATTACK) && visible) start_child(task, &tas_exe_eff_hanngeki_2, t, u);
+    if (unit_has(t, ABIL_MAGIC_COUNTER) && t->mp >= 5 && visible) {
       t->mp -= 4;
       start_child(task, &tas_exe_eff_magiccounter_real, t, u);
     }
@@ -587,9 +603,9 @@ int normalat_init(Task* task) {
       if (roll < t->abilities[e.ability] && visible) start_child(task, e.type, t, u);
     }
     int sleep = random_between(0, 99);
-    if (sleep < u->abilities[3]) start_child(task, &tas_exe_eff_sleep, u, t);
+    if (sleep < u->abilities[ABIL_EXTRA_SLEEP]) start_child(task, &tas_exe_eff_sleep, u, t);
     sleep = random_between(0, 99);
-    if (sleep < t->abilities[36] && visible) start_child(task, &tas_exe_eff_sleep, t, u);
+    if (sleep < t->abilities[ABIL_COUNTER_SLEEP] && visible) start_child(task, &tas_exe_eff_sleep, t, u);
   }
   report_enemy_hit(task, u, t);
   send_self(task, ACT_CHILD_EFFECT_DONE);
@@ -614,7 +630,7 @@ void counter_strike(Task* task, int damage) {
   if (a->x + dx == c->x && a->y + dy == c->y && unit_cell_open(c, c->x - dx, c->y - dy) &&
       unit_cell_open(c, c->x, c->y - dy) && unit_cell_open(c, c->x - dx, c->y)) {
     fx_hit_spray(a->x, a->y, -dx, -dy);
-    unit_apply_damage(c, a, has(a, ABIL_INVINCIBLE) ? 0 : damage, false, false);
+    unit_apply_damage(c, a, unit_has(a, ABIL_INVINCIBLE) ? 0 : damage, false, false);
   }
   report_enemy_hit(task, c, a);
   task_send(task, task->parent, p->done_code, nullptr, 0);
@@ -622,7 +638,7 @@ void counter_strike(Task* task, int damage) {
 
 int hanngeki_init(Task* task) {
   EffectParams* p = work_as<EffectParams>(task);
-  int damage = skill_damage(p->target, p->user, DAMAGE_MELEE) * p->user->abilities[54] / 100;
+  int damage = skill_damage(p->target, p->user, DAMAGE_MELEE) * p->user->abilities[ABIL_COUNTER_ATTACK] / 100;
   counter_strike(task, damage);
   return 0;
 }

@@ -35,7 +35,7 @@
 bool unit_reflects(const Unit* unit) {
   if (unit->abilities[ABIL_REFLECT] != 0) return true;
   int roll = random_between(0, 99);
-  return roll < unit->abilities[178];
+  return roll < unit->abilities[ABIL_MAGIC_REFLECT_CHANCE];
 }
 
 void break_wall_line(int x, int y, int dx, int dy) {
@@ -64,7 +64,6 @@ constexpr int ARROW_PICTURE = 1811;
 constexpr int ITEM_LIST_THROW = 5;
 
 ActionParams* params(Task* task) { return work_as<ActionParams>(task); }
-bool has(const Unit* unit, int id) { return unit->abilities[id] != 0; }
 void send_self(Task* task, int code) { task_send(nullptr, task, code, nullptr, 0); }
 void answer_parent(Task* task) { task_send(task, task->parent, REPLY_TURN_SPENT, nullptr, 0); }
 void kill_sender(const TaskMsg* msg) {
@@ -134,14 +133,14 @@ int magicarrow_init(Task* task) {
   ActionParams* p = params(task);
   const Direction d = unit_facing(p->actor);
   p->flight.picture = ARROW_PICTURE + delta_to_dir(d.dx, d.dy);
-  p->range = 8 + p->actor->abilities[100];
+  p->range = 8 + p->actor->abilities[ABIL_RANGE_UP];
   flight_start(task, true, true);
   return 0;
 }
 
 int short_spell_init(Task* task) {
   ActionParams* p = params(task);
-  p->range = has(p->actor, 97) ? 3 : 2;
+  p->range = unit_has(p->actor, ABIL_PSYCHIC_REACH) ? 3 : 2;
   flight_start(task, true, false);
   return 0;
 }
@@ -201,7 +200,7 @@ bool range_step(Task* task) { return spell_step(task, true); }
 
 // A monster that gathers items catches what is thrown at it until its row's limit.
 bool catches(const Unit* unit) {
-  if (unit->kind != UNIT_MONSTER || !has(unit, ABIL_ITEM_SYNTHESIS)) return false;
+  if (unit->kind != UNIT_MONSTER || !unit_has(unit, ABIL_ITEM_SYNTHESIS)) return false;
   const MonsterRow* row = unit_row(unit);
   return row && unit->monster->items_received < row->extra[MONSTER_EXTRA_ITEM_LIMIT];
 }
@@ -707,8 +706,8 @@ bool aim_candidate(const Unit* p, const Unit* u) {
   if (row == MONSTER_SHOPKEEPER && !shop_state.shopkeeper_hostile) return false;
   if (row == MONSTER_SHOP_SISTER && !shop_state.shop_sister_hostile) return false;
   if (row == MONSTER_BOMB || row == MONSTER_SEALING_STONE) return false;
-  if (has(u, ABIL_CHARM) || has(u, ABIL_REVIVED)) return false;
-  const int reach = 8 + p->abilities[100];
+  if (unit_has(u, ABIL_CHARM) || unit_has(u, ABIL_REVIVED)) return false;
+  const int reach = 8 + p->abilities[ABIL_RANGE_UP];
   return std::abs(u->x - p->x) <= reach && std::abs(u->y - p->y) <= reach;
 }
 

@@ -173,9 +173,10 @@ bool miracle(Task* task, int o) {
       mes_add("フロア中のモンスターのＨＰが１になった。");
       break;
     case 5:
-      for (int id : {159, 160, 163, 164}) unit_apply_status(u, t, id, 50);
-      unit_apply_buff(u, t, 165, 5);
-      unit_apply_buff(u, t, 167, 8);
+      for (int id : {ABIL_POWER_RISE, ABIL_MAGIC_RISE, ABIL_PHYS_BARRIER, ABIL_MAGIC_BARRIER})
+        unit_apply_status(u, t, id, 50);
+      unit_apply_buff(u, t, ABIL_LIGHT_WALL, 5);
+      unit_apply_buff(u, t, ABIL_STORED_POWER, 8);
       unit_apply_damage(u, t, -999, false, false);
       d->fullness = 100;
       mes_add("ＨＰ・満腹度が最大まで回復した。");
@@ -199,7 +200,8 @@ bool miracle(Task* task, int o) {
     }
     case 8:
       // A negative count is never counted down: these last until the floor changes.
-      for (int id : {105, 103, 101, 102, 175}) unit_apply_status(u, t, id, CONDITION_LASTING);
+      for (int id : {ABIL_SEE_INVISIBLE, ABIL_TRAP_SIGHT, ABIL_ITEM_SIGHT, ABIL_MONSTER_SIGHT, ABIL_LIGHT})
+        unit_apply_status(u, t, id, CONDITION_LASTING);
       for (int y = 0; y < MAP_H; y++) {
         for (int x = 0; x < MAP_W; x++) {
           const int terrain = map_terrain(x, y);
@@ -218,18 +220,18 @@ bool miracle(Task* task, int o) {
     case 11:
       for_other_units([](Unit* unit) {
         for (int code : {23, 24, 38}) fx_stat_aura(unit->x, unit->y, code);
-        unit_apply_status(nullptr, unit, 159, 20);
-        unit_apply_status(nullptr, unit, 160, 20);
-        unit_apply_buff(nullptr, unit, 167, 3);
+        unit_apply_status(nullptr, unit, ABIL_POWER_RISE, 20);
+        unit_apply_status(nullptr, unit, ABIL_MAGIC_RISE, 20);
+        unit_apply_buff(nullptr, unit, ABIL_STORED_POWER, 3);
       });
       mes_add("フロア中のモンスターがライズ状態になった。");
       break;
     case 12:
       for_other_units([](Unit* unit) {
         for (uint32_t colour : {0xFF2020u, 0x2020FFu, 0xFFFF20u}) fx_barrier_flash(unit->x, unit->y, colour);
-        unit_apply_status(nullptr, unit, 163, 20);
-        unit_apply_status(nullptr, unit, 164, 20);
-        unit_apply_buff(nullptr, unit, 165, 3);
+        unit_apply_status(nullptr, unit, ABIL_PHYS_BARRIER, 20);
+        unit_apply_status(nullptr, unit, ABIL_MAGIC_BARRIER, 20);
+        unit_apply_buff(nullptr, unit, ABIL_LIGHT_WALL, 3);
       });
       mes_add("フロア中のモンスターにバリアが張られた。");
       break;

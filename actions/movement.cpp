@@ -21,7 +21,6 @@
 
 namespace {
 
-bool has(const Unit* unit, int id) { return unit->abilities[id] != 0; }
 
 bool is_wall(int x, int y) {
   const int t = map_terrain(x, y);
@@ -67,13 +66,13 @@ int warp_frame(Task* task, void (*land)(Unit*)) {
   WarpParams* w = work_as<WarpParams>(task);
   Unit* t = w->base.target;
   if (w->frame <= 16) {
-    t->offset_dist += has(t, ABIL_NO_WARP) ? (8 - w->frame) * 2 : w->frame + 16;
+    t->offset_dist += unit_has(t, ABIL_NO_WARP) ? (8 - w->frame) * 2 : w->frame + 16;
     w->frame += 1;
     return 0;
   }
   if (w->frame > 17) return 0;  // answered; the parent ends the effect
   w->frame += 1;
-  if (has(t, ABIL_NO_WARP))
+  if (unit_has(t, ABIL_NO_WARP))
     play_sound_effect(16);
   else
     land(t);
@@ -166,7 +165,7 @@ void knockback_plan(MoveParams* m) {
   Unit* t = m->base.target;
   unit_start_slide(t, m->step_dx, m->step_dy);
   for (int i = 0; i < 8; i++) {
-    if (has(t, ABIL_NO_WARP)) return;
+    if (unit_has(t, ABIL_NO_WARP)) return;
     const int nx = m->dest_x + m->step_dx, ny = m->dest_y + m->step_dy;
     if (!map_inside(nx, ny)) return;
     if (is_wall(nx, ny) && !unit_can_enter(t, nx, ny)) return;
@@ -174,7 +173,7 @@ void knockback_plan(MoveParams* m) {
     m->dest_x = nx;
     m->dest_y = ny;
     const int terrain = map_terrain(nx, ny);
-    if (has(t, ABIL_FIRE_ATTRIBUTE) && (terrain == TERRAIN_WATER || terrain == TERRAIN_WATER_EDGE)) {
+    if (unit_has(t, ABIL_FIRE_ATTRIBUTE) && (terrain == TERRAIN_WATER || terrain == TERRAIN_WATER_EDGE)) {
       m->fatal_water = 1;
       return;
     }
@@ -373,7 +372,7 @@ int ice_init(Task* task) {
   fx_ice_flash(t->x, t->y);
   fx_shatter(t->x, t->y);
   const int damage =
-      t->kind == UNIT_MONSTER && has(t, ABIL_FIRE_ATTRIBUTE) ? 999 : skill_damage(u, t, DAMAGE_SMALL_THUNDER);
+      t->kind == UNIT_MONSTER && unit_has(t, ABIL_FIRE_ATTRIBUTE) ? 999 : skill_damage(u, t, DAMAGE_SMALL_THUNDER);
   unit_apply_damage(u, t, damage, false, false);
   report_enemy_hit(task, u, t);
   answer(task);

@@ -34,14 +34,7 @@
 
 namespace {
 
-constexpr int ABIL_RANGE_UP = 100;
-constexpr int ABIL_MAGIC_REFLECT_CHANCE = 178;
-constexpr int ABIL_BOMB_POWER_UP = 201;
-constexpr int ABIL_BOMB_POWER = 202;
-constexpr int ABIL_PIT_FRAIL = 207;
-constexpr int ABIL_MACHINE_GUN_UP = 212;
 
-bool has(const Unit* unit, int id) { return unit->abilities[id] != 0; }
 bool is_player(const Unit* unit) { return unit && unit->kind == UNIT_PLAYER; }
 bool is_monster(const Unit* unit) { return unit && unit->kind == UNIT_MONSTER; }
 
@@ -87,7 +80,7 @@ enum BombThrow { BOMB_SET, BOMB_SCATTERED };
 // with remote bombs, else one turn more for the player's bombs (a fixed 4 for scattered ones).
 void fuse_rules(Unit* bomb, const Unit* thrower, BombThrow how) {
   bomb->abilities[ABIL_BOMB_POWER] = thrower->abilities[ABIL_BOMB_POWER_UP];
-  if (has(thrower, ABIL_REMOTE_BOMBS)) {
+  if (unit_has(thrower, ABIL_REMOTE_BOMBS)) {
     bomb->abilities[ABIL_TIME_BOMB] = 0;
     bomb->abilities[ABIL_REMOTE_CONTROLLED] = 1;
   } else if (is_player(thrower)) {
@@ -264,7 +257,7 @@ int rimocon_init(Task* task) {
   play_sound_effect(13);
   for (int i = unit_list->count - 1; i >= 0; i--) {
     Unit* unit = unit_item(unit_list, i);
-    if (has(unit, ABIL_REMOTE_CONTROLLED)) {
+    if (unit_has(unit, ABIL_REMOTE_CONTROLLED)) {
       unit->burnt = 1;
       break;
     }
@@ -368,12 +361,12 @@ int monstercollect_frame(Task* task) {
   if (n <= 16) {
     for (int i = 0; i < list->count; i++) {
       Unit* unit = unit_item(list, i);
-      unit->offset_dist += has(unit, ABIL_NO_WARP) ? (8 - n) * 2 : n + 16;
+      unit->offset_dist += unit_has(unit, ABIL_NO_WARP) ? (8 - n) * 2 : n + 16;
     }
   } else if (n < 32) {
     for (int i = 0; i < list->count; i++) {
       Unit* unit = unit_item(list, i);
-      if (has(unit, ABIL_NO_WARP)) continue;
+      if (unit_has(unit, ABIL_NO_WARP)) continue;
       if (n == 17) unit_place_near(unit, player_unit->x, player_unit->y);
       unit->offset_dist += n - 48;
     }
@@ -413,15 +406,8 @@ bool in_arc(const Unit* thrower, int dx, int dy) {
   return a <= h && h <= b;
 }
 
-// The shopkeeper and the sister are no targets until they turn hostile.
-bool peaceful_shop(const Unit* unit) {
-  const int row = unit_row_index(unit);
-  return (row == MONSTER_SHOPKEEPER && !shop_state.shopkeeper_hostile) ||
-         (row == MONSTER_SHOP_SISTER && !shop_state.shop_sister_hostile);
-}
-
 bool in_throw_range(const Unit* thrower, const Unit* target) {
-  if (is_player(thrower) || !target || has(target, ABIL_INVISIBLE)) return false;
+  if (is_player(thrower) || !target || unit_has(target, ABIL_INVISIBLE)) return false;
   const int range = monster_throw_range(unit_row_index(thrower));
   if (range == 0) return false;
   return std::abs(target->x - thrower->x) <= range && std::abs(target->y - thrower->y) <= range;
@@ -433,10 +419,10 @@ Unit* player_aim(const Unit* player) {
   int best_distance = 0;
   for (int i = 0; i < unit_list->count; i++) {
     Unit* unit = unit_item(unit_list, i);
-    if (is_player(unit) || peaceful_shop(unit)) continue;
+    if (is_player(unit) || shop_keeper_peaceful(unit)) continue;
     const int row = unit_row_index(unit);
     if (row == MONSTER_BOMB || row == MONSTER_SEALING_STONE) continue;
-    if (has(unit, ABIL_CHARM) || has(unit, ABIL_REVIVED)) continue;
+    if (unit_has(unit, ABIL_CHARM) || unit_has(unit, ABIL_REVIVED)) continue;
     if (!in_arc(player, unit->x - player->x, unit->y - player->y)) continue;
     const int distance = unit_distance(player, unit);
     if (!best || distance < best_distance) {
@@ -556,7 +542,7 @@ void star_lands(Task* task) {
   // the star back at the thrower, which cannot send it back again.
   bool reflected = false;
   if (t != thrower) {
-    if (has(t, ABIL_REFLECT)) {
+    if (unit_has(t, ABIL_REFLECT)) {
       reflected = true;
     } else {
       int roll = random_between(0, 99);
@@ -627,7 +613,7 @@ int machinegun_init(Task* task) {
   p->counter = a->abilities[ABIL_MACHINE_GUN_UP] + 7;
   for (int i = 0; i < unit_list->count; i++) {
     Unit* unit = unit_item(unit_list, i);
-    if (unit == a || !is_monster(unit) || peaceful_shop(unit)) continue;
+    if (unit == a || !is_monster(unit) || shop_keeper_peaceful(unit)) continue;
     if (!in_arc(a, unit->x - a->x, unit->y - a->y)) continue;
     plist_append(p->targets, unit);
   }
@@ -867,7 +853,7 @@ int otosiana_frame(Task* task) {
   p->scratch1 = 1;
   t->sunk = 0;
   t->offset_dx = t->offset_dy = t->offset_dist = 0;
-  if (has(t, ABIL_PIT_FRAIL)) t->hp = 1;
+  if (unit_has(t, ABIL_FRAIL_PIT)) t->hp = 1;
   if (is_monster(t))
     unit_defeat(t);
   else

@@ -29,8 +29,6 @@ constexpr int SE_CREATE = 21;  // revival and arrow making
 constexpr int SE_MAGIC = 29;   // MP drawn or poured, enchantments
 constexpr int SPARKLE_SMALL = 0;
 
-constexpr int ABIL_MP_GAIN_RATE = 131;  // percent more MP drawn from items
-constexpr int ABIL_REVIVED_STEADFAST = 180;  // revived monsters are immune to lowering
 
 constexpr int ENCHANT_CHARGES = 3;
 constexpr int STAFF_USES_MAX = 99;

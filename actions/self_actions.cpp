@@ -162,7 +162,7 @@ int blast_landing(TaskMsg* msg, bool fire) {
   switch (msg->code) {
     case ACT_FLIGHT_OVER: {
       const int x = p->flight.x, y = p->flight.y;
-      if (fire && p->actor->abilities[196] != 0) {
+      if (fire && p->actor->abilities[ABIL_METEOR_UP] != 0) {
         const Unit* there = unit_at_cell(x, y, nullptr);
         if (!there || !is_dragon(there)) fire_pillar_add(x, y);
       }

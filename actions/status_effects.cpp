@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr int ABIL_CORROSION_IMMUNE = 67;
-constexpr int ABIL_STONE = 142;
 constexpr int ITEM_ROTTEN_BREAD = 169;
 constexpr int ITEM_ROTTEN_MANA = 174;
 constexpr int ROW_FIRST_EYE = 77, ROW_LAST_EYE = 79;
@@ -249,7 +247,7 @@ void knock_away(Task* task, FloorObject* item) {
   block.flight.picture = anim_first_image(item->picture);
   block.flight.x = t->x;
   block.flight.y = t->y;
-  block.range = 8 + u->abilities[100];
+  block.range = 8 + u->abilities[ABIL_RANGE_UP];
   task_create(task, &tas_exe_act_itemfukitobasi, TASK_RUNNING, &block, sizeof block);
 }
 

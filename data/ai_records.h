@@ -17,11 +17,33 @@ enum AiRange : int32_t {
   AI_RANGE_ANY = 3,
 };
 
+// Whom a record's unit looks for, among the units it sees in its room grown by one (the 3 x 3
+// cells in a corridor). "Player side" is the player, its allies and dolls; the monster side is
+// everyone else. The support rules drop those that already have what they would be given.
+enum TargetingRule : int32_t {
+  TARGET_PLAYER_SIDE = 0,
+  TARGET_PLAYER_SIDE_BUT_DOLLS = 1,
+  TARGET_PLAYER = 2,
+  TARGET_MONSTER_SIDE = 3,
+  TARGET_ANYONE = 4,
+  TARGET_MONSTER_SIDE_OR_PLAYER = 5,      // the visible player when no monster is found
+  TARGET_MONSTER_SIDE_NEAR_PLAYER = 6,    // a monster only while it and the player are near
+  TARGET_SUPPORT_RISE = 7,                // monsters without the rise of its colour
+  TARGET_SUPPORT_HASTE = 8,               // monsters without two actions
+  TARGET_SUPPORT_BARRIER = 9,             // monsters without the barrier of its colour
+  TARGET_SUPPORT_HEAL = 10,               // monsters below full HP
+  TARGET_MONSTER_SIDE_BUT_STALKERS = 11,  // the dark stalkers' own rule
+  TARGET_ALLY_HEAL = 12,                  // 12..15: the same support for the player
+  TARGET_ALLY_RISE = 13,
+  TARGET_ALLY_HASTE = 14,
+  TARGET_ALLY_BARRIER = 15,
+};
+
 struct AiRecord {
   AiCallback adjacent;
   AiCallback approach;
   AiCallback fallback;
-  int32_t targeting_rule;  // 0..15
+  int32_t targeting_rule;  // TargetingRule
   int32_t range;           // AiRange
 };
 

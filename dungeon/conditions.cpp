@@ -23,7 +23,6 @@ constexpr int seal_keep_list[34] = {197, 152, 153, 154, 155, 172, 173, 156, 157,
 constexpr int cure_list[26] = {152, 153, 154, 155, 172, 173, 156, 157, 159, 160, 161, 162, 163,
                                164, 147, 146, 166, 167, 170, 171, 151, 181, 174, 169, 171, 197};
 
-constexpr int ABIL_RECKLESS = 187;
 constexpr double STAT_FACTOR = 0.0003846153846153846;
 
 bool in_keep_list(int id) {
@@ -169,16 +168,16 @@ void unit_recompute_abilities(Unit* unit) {
         unit->abilities[k] = p->equip_abilities[k] + p->timed_abilities[k] + p->charge_abilities[k];
   }
   // The growth abilities move the base values by their change since the last rebuild.
-  p->str += unit->abilities[83] - p->growth_seen[0];
-  p->mag += unit->abilities[85] - p->growth_seen[1];
-  p->dex += unit->abilities[84] - p->growth_seen[2];
-  unit->max_hp += unit->abilities[81] - p->growth_seen[3];
-  unit->max_mp += unit->abilities[82] - p->growth_seen[4];
-  p->growth_seen[0] = unit->abilities[83];
-  p->growth_seen[1] = unit->abilities[85];
-  p->growth_seen[2] = unit->abilities[84];
-  p->growth_seen[3] = unit->abilities[81];
-  p->growth_seen[4] = unit->abilities[82];
+  p->str += unit->abilities[ABIL_STRENGTH_UP] - p->growth_seen[0];
+  p->mag += unit->abilities[ABIL_MAGIC_UP] - p->growth_seen[1];
+  p->dex += unit->abilities[ABIL_DEXTERITY_UP] - p->growth_seen[2];
+  unit->max_hp += unit->abilities[ABIL_MAX_HP_UP] - p->growth_seen[3];
+  unit->max_mp += unit->abilities[ABIL_MAX_MP_UP] - p->growth_seen[4];
+  p->growth_seen[0] = unit->abilities[ABIL_STRENGTH_UP];
+  p->growth_seen[1] = unit->abilities[ABIL_MAGIC_UP];
+  p->growth_seen[2] = unit->abilities[ABIL_DEXTERITY_UP];
+  p->growth_seen[3] = unit->abilities[ABIL_MAX_HP_UP];
+  p->growth_seen[4] = unit->abilities[ABIL_MAX_MP_UP];
   unit_clamp_stats(unit);
 }
 
@@ -375,11 +374,11 @@ void unit_spend_enchant(Unit* unit) { spend_charge(unit, 197, "はエンチャ�
 void unit_light_wall_hit(Unit* unit) {
   int left;
   if (unit->kind == UNIT_MONSTER) {
-    unit->abilities[165] -= 1;
-    left = unit->abilities[165];
+    unit->abilities[ABIL_LIGHT_WALL] -= 1;
+    left = unit->abilities[ABIL_LIGHT_WALL];
   } else {
-    unit->player->charge_abilities[165] -= 1;
-    left = unit->player->charge_abilities[165];
+    unit->player->charge_abilities[ABIL_LIGHT_WALL] -= 1;
+    left = unit->player->charge_abilities[ABIL_LIGHT_WALL];
   }
   fx_barrier_flash(unit->x, unit->y, 0xFFFF20);
   if (left == 0) {
@@ -393,8 +392,8 @@ void unit_light_wall_hit(Unit* unit) {
 
 void unit_break_mp_barrier(Unit* unit) {
   play_sound_effect(20);
-  if (unit->kind == UNIT_PLAYER) unit->player->charge_abilities[166] = 0;
-  unit->abilities[166] = 0;
+  if (unit->kind == UNIT_PLAYER) unit->player->charge_abilities[ABIL_MP_BARRIER] = 0;
+  unit->abilities[ABIL_MP_BARRIER] = 0;
   fx_barrier_flash(unit->x, unit->y, 0x20FF20);
   say(unit, "のＭＰバリアは砕け散った。");
 }
@@ -423,15 +422,15 @@ int skill_mp_cost(int skill, const Unit* unit) {
   }
   int cut = 0;
   switch (own.element) {
-    case 0: cut = unit->abilities[114]; break;
-    case 1: cut = unit->abilities[116]; break;
-    case 2: cut = unit->abilities[115]; break;
-    case 3: cut = unit->abilities[117]; break;
-    case 6: cut = unit->abilities[118]; break;
+    case 0: cut = unit->abilities[ABIL_FIRE_COST_CUT]; break;
+    case 1: cut = unit->abilities[ABIL_WIND_COST_CUT]; break;
+    case 2: cut = unit->abilities[ABIL_WATER_COST_CUT]; break;
+    case 3: cut = unit->abilities[ABIL_EARTH_COST_CUT]; break;
+    case 6: cut = unit->abilities[ABIL_NO_ELEMENT_COST_CUT]; break;
     default: break;
   }
   int cost = base - base * cut / 100;
-  if (skill == 66 && unit->abilities[198] != 0) cost /= 2;
+  if (skill == 66 && unit->abilities[ABIL_CHARISMA] != 0) cost /= 2;
   if (own.mp_cost != 0 && cost < 6) cost = 5;
   return cost;
 }

@@ -26,7 +26,6 @@ const UniqueDrop unique_drop_map[13] = {
 
 namespace {
 
-constexpr int ABIL_DARK_STALKER_MAKING = 144;
 constexpr int ITEM_BREAD = 167;
 constexpr int ITEM_MANA = 172;
 constexpr int ITEM_COIN = 176;
@@ -284,9 +283,9 @@ void unit_apply_damage(Unit* user, Unit* target, int32_t amount, bool quiet, boo
   }
   if (!quiet) target->damaged = 1;
   if (!target->defeated && !quiet) {
-    target->mp += target->abilities[51];
-    target->hp += target->abilities[50];
-    if (is_player(target)) target->player->hunger -= target->abilities[136] * 0.1;
+    target->mp += target->abilities[ABIL_MP_ON_DAMAGE];
+    target->hp += target->abilities[ABIL_HP_ON_DAMAGE];
+    if (is_player(target)) target->player->hunger -= target->abilities[ABIL_FULLNESS_ON_DAMAGE] * 0.1;
   }
   unit_clamp_stats(target);
 }
@@ -340,7 +339,7 @@ void player_gain_exp() {
     if (p->chain > 1) fx_chain_number(unit->x, unit->y, p->chain, p->chain_colour);
   }
   int32_t e = static_cast<int32_t>(std::sqrt(static_cast<double>(p->chain)) * sum);
-  int32_t gain = e + static_cast<int32_t>(player_unit->abilities[113] * e * 0.01);
+  int32_t gain = e + static_cast<int32_t>(player_unit->abilities[ABIL_EXPERIENCE_UP] * e * 0.01);
   p->exp += gain;
   for (bool first = true; exp_for_next_level(p->level) <= static_cast<uint32_t>(p->exp); first = false) {
     if (first) {

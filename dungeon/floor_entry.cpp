@@ -328,7 +328,7 @@ void floor_enter_next(int argument) {
   player->anim_time = 0;
   p->floor_turn = p->turn;
   reveal_around_player();
-  player->mp += 100 + player->abilities[93];
+  player->mp += 100 + player->abilities[ABIL_MP_REGEN_UP];
   unit_clamp_stats(player);
   bgm_for_floor();
   item_record_seen();
@@ -388,7 +388,7 @@ void turn_finish() {
 
 void hero_monologue(int situation, const char* text) {
   if (!is_hero()) return;
-  if (player_unit->abilities[205] != 0) {
+  if (player_unit->abilities[ABIL_NO_MONOLOGUE] != 0) {
     if (situation == 6) mes_add(SELF_USE_WARNING);
     return;
   }

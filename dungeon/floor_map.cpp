@@ -621,9 +621,9 @@ void load_fixed_floor(const int32_t* map) {
   arena.y2 = 38;
   // Items, monsters and the whole floor are visible on the last floor.
   if (player_unit) {
-    unit_apply_status(player_unit, player_unit, 101, CONDITION_LASTING);
-    unit_apply_status(player_unit, player_unit, 102, CONDITION_LASTING);
-    unit_apply_status(player_unit, player_unit, 175, CONDITION_LASTING);
+    unit_apply_status(player_unit, player_unit, ABIL_ITEM_SIGHT, CONDITION_LASTING);
+    unit_apply_status(player_unit, player_unit, ABIL_MONSTER_SIGHT, CONDITION_LASTING);
+    unit_apply_status(player_unit, player_unit, ABIL_LIGHT, CONDITION_LASTING);
   }
   for (int x = 0; x < MAP_W; x++) {
     for (int y = 0; y < MAP_H; y++) {

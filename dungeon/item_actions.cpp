@@ -46,16 +46,6 @@ enum {
   SE_PAGE = 26,
 };
 
-enum {
-  ABIL_SCROLL_LORE = 107,  // reading costs no MP
-  ABIL_STAFF_LORE = 108,   // waving costs no MP
-  ABIL_TWO_WEAPONS = 183,
-  ABIL_TWO_SHIELDS = 184,
-  ABIL_THREE_RINGS = 185,
-  ABIL_RECKLESS = 187,     // worn: the MP drops to 0
-  ABIL_GRUDGE = 191,       // worn: the item curses itself
-};
-
 // The no-use flags of PlayerData, cleared by the first use of their kind.
 enum { NO_USE_GRASS, NO_USE_MEAT, NO_USE_BREAD, NO_USE_ARROWS, NO_USE_MANA, NO_USE_SCROLLS, NO_USE_STAFFS,
        NO_USE_EQUIPMENT };

@@ -25,10 +25,6 @@
 namespace {
 
 enum {
-  ABIL_TWO_WEAPONS = 183,
-  ABIL_TWO_SHIELDS = 184,
-  ABIL_SELF = 204,
-  ABIL_HERO_KNOWS = 205,
   JOB_HERO = 17,
   ROW_DRAGON_CORE = 155,
   ROW_DRAGON_PART_A = 156,
@@ -553,7 +549,7 @@ void look_describe(MenuState* m, Task* look) {
     m->unit = unit;
     const PlayerData* pd = p->player;
     if (unit == p && (pd->job == JOB_HERO || pd->second_job == JOB_HERO) &&
-        p->abilities[ABIL_HERO_KNOWS] == 0)
+        p->abilities[ABIL_NO_MONOLOGUE] == 0)
       mes_show("わたしこそ しんの ゆうしゃだ！");
     else
       mes_show(unit_name(unit));
@@ -680,7 +676,7 @@ int action_list_build(const FloorObject* o, bool carried, int32_t actions[MENU_A
       case ACTION_PICK_UP: listed = !carried; break;
       case ACTION_EQUIP: listed = carried && !equipped; break;
       case ACTION_TAKE_OFF: listed = carried && equipped; break;
-      case ACTION_SELF: listed = player_unit->abilities[ABIL_SELF] != 0; break;
+      case ACTION_SELF: listed = player_unit->abilities[ABIL_SELF_COMMAND] != 0; break;
       case ACTION_PUT: listed = carried; break;
       case ACTION_NAME: listed = kind_knowledge(o->item->kind_row).kind_identified != 1; break;
       case ACTION_DETAILS: listed = false; break;  // opened with the menu button instead

@@ -22,8 +22,6 @@
 namespace {
 
 enum {
-  ABIL_SMELL_IMMUNE = 149,
-  ABIL_MONSTER_LURE = 195,
   SPAWN_TURN_LIMIT = 500,
   PLAN_PASSES = 10,
   PLACE_TRIES = 1001,
@@ -45,41 +43,33 @@ bool grown_room(const Unit* unit, CellRect* out) {
   return true;
 }
 
-bool peaceful_keeper(const Unit* unit) {
-  if (!shop_state.active) return false;
-  int row = unit_row_index(unit);
-  return (row == MONSTER_SHOPKEEPER && !shop_state.shopkeeper_hostile) ||
-         (row == MONSTER_SHOP_SISTER && !shop_state.shop_sister_hostile);
-}
+// The buff and barrier a support monster of colour 1, 2 or 3 gives.
+constexpr AbilityId colour_buffs[3] = {ABIL_POWER_RISE, ABIL_MAGIC_RISE, ABIL_STORED_POWER};
+constexpr AbilityId colour_barriers[3] = {ABIL_PHYS_BARRIER, ABIL_MAGIC_BARRIER, ABIL_LIGHT_WALL};
 
-// The buff and barrier ids a support monster of each colour gives (0 none for colour 0).
-int colour_buff(int colour) {
-  static const int ids[4] = {0, ABIL_POWER_RISE, ABIL_MAGIC_RISE, ABIL_STORED_POWER};
-  return colour >= 0 && colour <= 3 ? ids[colour] : 0;
-}
-int colour_barrier(int colour) {
-  static const int ids[4] = {0, ABIL_PHYS_BARRIER, ABIL_MAGIC_BARRIER, ABIL_LIGHT_WALL};
-  return colour >= 0 && colour <= 3 ? ids[colour] : 0;
+// Whether `other` already holds what a support monster of `colour` gives; a plain one (colour 0)
+// gives nothing, so nobody holds its gift.
+bool holds_colour_gift(const Unit* other, int colour, const AbilityId (&gifts)[3]) {
+  return colour >= 1 && colour <= 3 && unit_has(other, gifts[colour - 1]);
 }
 bool unit_target_is(const Unit* unit, const Unit* other) { return other != nullptr && other == unit->target; }
-
-bool has(const Unit* unit, int id) { return id != 0 && unit->abilities[id] != 0; }
 
 // Step 1 of the target search: someone the unit may consider at all.
 bool may_consider(const Unit* unit, const Unit* other, const CellRect& area) {
   if (other == unit || other->defeated || !area.holds(other->x, other->y)) return false;
   if (!unit_sees(unit, other)) return false;
-  if (unit->kind == UNIT_MONSTER && peaceful_keeper(other)) return false;
+  if (unit->kind == UNIT_MONSTER && shop_state.active && shop_keeper_peaceful(other)) return false;
   int row = unit_row_index(other);
   return row != MONSTER_BOMB && row != MONSTER_SEALING_STONE;
 }
 
 bool rule_admits(int rule, const Unit* unit, const Unit* other) {
   switch (rule) {
-    case 0: return on_player_side(other);
-    case 1: return on_player_side(other) && other->abilities[ABIL_DOLL] == 0;
-    case 2: case 12: case 13: case 14: case 15: return other == player_unit;
-    case 4: return true;
+    case TARGET_PLAYER_SIDE: return on_player_side(other);
+    case TARGET_PLAYER_SIDE_BUT_DOLLS: return on_player_side(other) && other->abilities[ABIL_DOLL] == 0;
+    case TARGET_PLAYER: case TARGET_ALLY_HEAL: case TARGET_ALLY_RISE: case TARGET_ALLY_HASTE: case TARGET_ALLY_BARRIER:
+      return other == player_unit;
+    case TARGET_ANYONE: return true;
     default: return !on_player_side(other);
   }
 }
@@ -87,11 +77,12 @@ bool rule_admits(int rule, const Unit* unit, const Unit* other) {
 // The support rules' filters: whom a buff, a barrier or a heal would be wasted on.
 bool support_admits(int rule, const Unit* unit, const Unit* other) {
   switch (rule) {
-    case 7: case 13: return !has(other, colour_buff(unit->colour));
-    case 8: case 14: return other->abilities[ABIL_TWO_ACTIONS] == 0;
-    case 9: case 15: return !has(other, colour_barrier(unit->colour));
-    case 10: case 12: return other->hp < other->max_hp;
-    case 11: return unit_row_index(other) != MONSTER_DARK_STALKER;
+    case TARGET_SUPPORT_RISE: case TARGET_ALLY_RISE: return !holds_colour_gift(other, unit->colour, colour_buffs);
+    case TARGET_SUPPORT_HASTE: case TARGET_ALLY_HASTE: return other->abilities[ABIL_TWO_ACTIONS] == 0;
+    case TARGET_SUPPORT_BARRIER: case TARGET_ALLY_BARRIER:
+      return !holds_colour_gift(other, unit->colour, colour_barriers);
+    case TARGET_SUPPORT_HEAL: case TARGET_ALLY_HEAL: return other->hp < other->max_hp;
+    case TARGET_MONSTER_SIDE_BUT_STALKERS: return unit_row_index(other) != MONSTER_DARK_STALKER;
     default: return true;
   }
 }
@@ -355,37 +346,38 @@ namespace {
 
 // The target search with the unit's record already looked up.
 void pick_target(Unit* unit, const AiRecord* r) {
-  int rule = r ? r->targeting_rule : 0;
+  int rule = r ? r->targeting_rule : TARGET_PLAYER_SIDE;
   const CellRect area = unit_area(unit);
   Unit* player = player_unit;
   // The rule's own test comes first: it turns most units away at the least cost.
-  const bool player_side_rule = rule == 0 || rule == 1 || rule == 2 || (rule >= 12 && rule <= 15);
+  const bool player_side_rule = rule == TARGET_PLAYER_SIDE || rule == TARGET_PLAYER_SIDE_BUT_DOLLS ||
+                                rule == TARGET_PLAYER || (rule >= TARGET_ALLY_HEAL && rule <= TARGET_ALLY_BARRIER);
   Unit* target = nearest_in_area(unit, area, player_side_rule, [&](const Unit* other) {
     return rule_admits(rule, unit, other) && may_consider(unit, other, area) && support_admits(rule, unit, other);
   });
   bool player_visible = player && unit_sees(unit, player);
   switch (rule) {
-    case 6: {
+    case TARGET_MONSTER_SIDE_NEAR_PLAYER: {
       bool keep = target && unit_distance(unit, target) < 3 && player && unit_distance(unit, player) < 3;
       bool player_hidden = player && !player_visible;
       if (!keep && !player_hidden) target = player;
       break;
     }
-    case 7: case 8: case 9: case 10:
+    case TARGET_SUPPORT_RISE: case TARGET_SUPPORT_HASTE: case TARGET_SUPPORT_BARRIER: case TARGET_SUPPORT_HEAL:
       if (!target)
         target = nearest_in_area(unit, area, true, [&](const Unit* other) {
           return other != unit && area.holds(other->x, other->y) && on_player_side(other) && !other->defeated &&
                  unit_sees(unit, other);
         });
       break;
-    case 12: case 13: case 14: case 15:
+    case TARGET_ALLY_HEAL: case TARGET_ALLY_RISE: case TARGET_ALLY_HASTE: case TARGET_ALLY_BARRIER:
       if (!target)
         target = nearest_in_area(unit, area, false, [&](const Unit* other) {
           return may_consider(unit, other, area) && !on_player_side(other);
         });
       if (!target && player_visible) target = player;
       break;
-    case 5:
+    case TARGET_MONSTER_SIDE_OR_PLAYER:
       if (!target && player_visible) target = player;
       break;
     default: break;

@@ -25,12 +25,6 @@
 
 namespace {
 
-enum {
-  ABIL_WATER_WALKING = 98,
-  ABIL_STRIKES_THROUGH_WALLS = 99,
-  ABIL_TRADES_PLACES = 189,
-};
-
 bool in_playfield(int x, int y) {
   return x >= PLAYFIELD_X1 && x <= PLAYFIELD_X2 && y >= PLAYFIELD_Y1 && y <= PLAYFIELD_Y2;
 }
@@ -47,13 +41,6 @@ bool in_grown_room(const Room& room, int x, int y) {
 
 bool charmed_or_revived(const Unit* unit) {
   return unit->abilities[ABIL_CHARM] != 0 || unit->abilities[ABIL_REVIVED] != 0;
-}
-
-bool is_peaceful_keeper(const Unit* unit) {
-  if (!shop_state.active) return false;
-  int row = unit_row_index(unit);
-  return (row == MONSTER_SHOPKEEPER && !shop_state.shopkeeper_hostile) ||
-         (row == MONSTER_SHOP_SISTER && !shop_state.shop_sister_hostile);
 }
 
 // A floor object that stops a dash: any item, or a trap the player has found.
@@ -122,7 +109,7 @@ bool ally_adjacent(const Unit* unit) {
     int dx = other->x - unit->x, dy = other->y - unit->y;
     if (dx < -1 || dx > 1 || dy < -1 || dy > 1) continue;
     if (!unit_sees(unit, other)) continue;
-    if (unit->kind == UNIT_MONSTER && is_peaceful_keeper(other)) continue;
+    if (unit->kind == UNIT_MONSTER && shop_state.active && shop_keeper_peaceful(other)) continue;
     int row = unit_row_index(other);
     if (row == MONSTER_BOMB || row == MONSTER_SEALING_STONE) continue;
     if (!blow_reaches(unit, dx, dy)) continue;
@@ -291,7 +278,7 @@ void use_skill(Task* controller, Unit* unit, int skill) {
 void player_attack_or_talk(Task* controller, bool may_talk) {
   Unit* p = player_unit;
   const Unit* other = unit_at_cell(p->x + p->dir[0].dx, p->y + p->dir[0].dy, nullptr);
-  if (other && !shop_state.alarm && is_peaceful_keeper(other)) {
+  if (other && !shop_state.alarm && shop_state.active && shop_keeper_peaceful(other)) {
     if (!may_talk) {
       task_send(nullptr, controller, REPLY_NO_TURN, nullptr, 0);
       return;

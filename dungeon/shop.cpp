@@ -24,7 +24,6 @@ ShopState shop_state;
 
 namespace {
 
-constexpr int ABIL_HAGGLE = 112;
 constexpr int BGM_SHOP = 4;
 
 bool in_shop_room(const FloorObject* object) {
@@ -123,6 +122,12 @@ int shop_pick_kind() {
     if (running >= r) return kind;
   }
   return ITEM_KIND_COUNT - 1;
+}
+
+bool shop_keeper_peaceful(const Unit* unit) {
+  const int row = unit_row_index(unit);
+  return (row == MONSTER_SHOPKEEPER && !shop_state.shopkeeper_hostile) ||
+         (row == MONSTER_SHOP_SISTER && !shop_state.shop_sister_hostile);
 }
 
 bool player_in_open_shop() {

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+struct Unit;
+
 struct ShopCell {
   int32_t x, y;
 };
@@ -44,6 +46,11 @@ int shop_pick_kind();
 
 // Every turn after the player's move: the welcome, the thanks, and the alarm on theft.
 void shop_watch();
+
+// A shopkeeper or his sister who has not turned hostile: no one's target and, beside the player,
+// someone to talk to. The flags are not cleared on a floor without a shop, so a caller that
+// must know there is one asks shop_state.active too.
+bool shop_keeper_peaceful(const Unit* unit);
 
 // True while the shop is open (set up, no alarm) and the player stands in its room.
 bool player_in_open_shop();

@@ -22,8 +22,6 @@ constexpr int SE_LEARN = 28;
 constexpr int FLASH_FRAMES = 20;
 constexpr int NO_CANDIDATE = 16777215;
 constexpr int TOO_FAR = 150000;
-constexpr int ABIL_RESIST_FIRST = 55;
-constexpr int ABIL_RESIST_LAST = 64;
 constexpr int SKILL_REMOTE = 140;
 
 bool is_connector(int type) { return type == NODE_BEND || type == NODE_JUNCTION; }
@@ -143,7 +141,7 @@ void resistance_node_amounts(PlayerNodes nodes, int course) {
   if (course < 0 || course >= static_cast<int>(sizeof AMOUNT_BY_COURSE / sizeof AMOUNT_BY_COURSE[0])) return;
   for (int i = 0; i < PLAYER_NODES && nodes[i][0] != NODE_END; ++i) {
     int32_t* node = nodes[i];
-    if (node[0] == NODE_ABILITY && node[1] >= ABIL_RESIST_FIRST && node[1] <= ABIL_RESIST_LAST)
+    if (node[0] == NODE_ABILITY && node[1] >= ABIL_POISON_RESIST && node[1] <= ABIL_UNDEAD_RESIST)
       node[2] = AMOUNT_BY_COURSE[course];
   }
 }

@@ -195,12 +195,12 @@ Unit* make_bomb(const Unit* from, int dx, int dy) {
   bomb->y = from->y + dy;
   bomb->bomb_dx = dx;
   bomb->bomb_dy = dy;
-  bomb->abilities[202] = from->abilities[202] - 1;
+  bomb->abilities[ABIL_BOMB_POWER] = from->abilities[ABIL_BOMB_POWER] - 1;
   plist_append(blast_bombs, bomb);
   return bomb;
 }
 
-bool explodes_now(const Unit* unit) { return unit->burnt && !unit->exploded && unit->abilities[94] != 0; }
+bool explodes_now(const Unit* unit) { return unit->burnt && !unit->exploded && unit->abilities[ABIL_EXPLODES] != 0; }
 
 void start_blast(Task* task, const Unit* unit) {
   int32_t cell[2] = {unit->x, unit->y};
@@ -217,7 +217,7 @@ void bomb_pass(Task* task) {
     w->pending += 1;
     unit->burnt = 0;
     unit->exploded = 1;
-    if (unit_row_index(unit) == MONSTER_BOMB && unit->abilities[202] > 0) {
+    if (unit_row_index(unit) == MONSTER_BOMB && unit->abilities[ABIL_BOMB_POWER] > 0) {
       static const int OFFSETS[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
       for (const auto& o : OFFSETS) make_bomb(unit, o[0], o[1]);
     }
@@ -230,7 +230,7 @@ void bomb_pass(Task* task) {
     w->pending += 1;
     bomb->burnt = 0;
     bomb->exploded = 1;
-    if (unit_row_index(bomb) == MONSTER_BOMB && bomb->abilities[202] > 0)
+    if (unit_row_index(bomb) == MONSTER_BOMB && bomb->abilities[ABIL_BOMB_POWER] > 0)
       make_bomb(bomb, bomb->bomb_dx, bomb->bomb_dy);
     start_blast(task, bomb);
   }
@@ -302,7 +302,7 @@ int pending_end(Task* task) {
 void collect_splits(PendingCheck* w) {
   for (int i = 0; i < unit_list->count; i++) {
     Unit* unit = unit_at(unit_list, i);
-    if (!unit->defeated && unit->damaged && unit->abilities[145] != 0) {
+    if (!unit->defeated && unit->damaged && unit->abilities[ABIL_SPLITS] != 0) {
       int r = random_between(0, 3);
       if (r == 0) {
         if (is_monster(unit)) {
@@ -370,7 +370,7 @@ int levelupcheck_message(TaskMsg* msg) {
 // ---- the monsters' action phase -------------------------------------------------------------
 
 bool can_pay(const Unit* unit, int skill) {
-  return unit->mp >= skill_mp_cost(skill, unit) && (unit->abilities[172] == 0 || skill == 0);
+  return unit->mp >= skill_mp_cost(skill, unit) && (unit->abilities[ABIL_SKILL_SEAL] == 0 || skill == 0);
 }
 
 void act_with(Task* task, Unit* unit, int skill) {
@@ -526,14 +526,14 @@ FloorObject* trap_at(int x, int y) {
 
 const TrapRow* trap_triggered_by(const Unit* unit) {
   const Unit* player = player_unit;
-  if (player->abilities[104] == 0 || on_player_side(unit) || !near_player(unit)) return nullptr;
-  if (unit->abilities[106] != 0) return nullptr;
+  if (player->abilities[ABIL_TRAP_SETTING] == 0 || on_player_side(unit) || !near_player(unit)) return nullptr;
+  if (unit->abilities[ABIL_TRAP_AVOIDANCE] != 0) return nullptr;
   int row = unit_row_index(unit);
   if (row == MONSTER_SHOPKEEPER && !shop_state.shopkeeper_hostile) return nullptr;
   if (row == MONSTER_SHOP_SISTER && !shop_state.shop_sister_hostile) return nullptr;
   const FloorObject* trap = trap_at(unit->x, unit->y);
   if (!trap || !trap->trap) return nullptr;
-  if (!trap->noticed && player->abilities[103] == 0) return nullptr;
+  if (!trap->noticed && player->abilities[ABIL_TRAP_SIGHT] == 0) return nullptr;
   int slot = unit->last_plan_slot;
   if (slot < 0 || slot > 1 || unit->plan[slot] != PLAN_STEPPED) return nullptr;
   return trap->trap;
@@ -591,7 +591,7 @@ void say_about(const FloorObject* object, const char* before, const char* after)
 // action was started (its end answers the phase).
 bool step_on_trap(Task* task, FloorObject* trap) {
   Unit* player = player_unit;
-  if (trap->noticed || player->abilities[103] != 0) {
+  if (trap->noticed || player->abilities[ABIL_TRAP_SIGHT] != 0) {
     player->player->dash_stop = 1;
     return false;
   }
@@ -600,7 +600,7 @@ bool step_on_trap(Task* task, FloorObject* trap) {
   line += "だ！";
   mes_add(line.c_str());
   int r = random_between(0, 4);
-  if (r != 0 && player->abilities[106] == 0 && trap->trap) {
+  if (r != 0 && player->abilities[ABIL_TRAP_AVOIDANCE] == 0 && trap->trap) {
     play_note(NOTE_TRAP, player, static_cast<int32_t>(trap->trap - trap_table));
     action_start(task, player, trap->trap->action, trap->trap->effect);
     return true;

@@ -47,7 +47,7 @@ void apply_row_seals(Unit* unit, const MonsterRow& row) {
   if (flags.ability_sealed == 1) unit->abilities[ABIL_ABILITY_SEAL] = 1;
   if (flags.skill_sealed == 1) {
     unit->abilities[ABIL_SKILL_SEAL] = 1;
-    unit->abilities[61] = 0;
+    unit->abilities[ABIL_SKILL_SEAL_RESIST] = 0;
   }
 }
 
@@ -471,7 +471,7 @@ void unit_list_add(Unit* unit) {
   const AiRecord* record = unit_ai_record(unit);
   int rule = record ? record->targeting_rule : -1;
   if (unit->abilities[ABIL_BERSERK] != 0 || (row && row->ai_normal == &ai_records[AI_RECORD_BERSERK]) ||
-      (rule >= 7 && rule <= 11)) {
+      (rule >= TARGET_SUPPORT_RISE && rule <= TARGET_MONSTER_SIDE_BUT_STALKERS)) {
     plist_append(unit_list, unit);
     return;
   }
@@ -482,7 +482,7 @@ void unit_list_add(Unit* unit) {
     const Unit* other = static_cast<const Unit*>(unit_list->items[i]);
     if (other->kind == UNIT_PLAYER) continue;
     if (unit_ai_record(other) == &ai_records[AI_RECORD_EARLY]) continue;
-    if (other->abilities[138] != 0) continue;
+    if (other->abilities[ABIL_DOLL] != 0) continue;
     plist_insert(unit_list, unit, i);
     return;
   }
@@ -512,9 +512,10 @@ Unit* unit_at_cell(int x, int y, const Unit* ignore) {
 bool unit_can_enter(const Unit* unit, int x, int y) {
   if (x < PLAYFIELD_X1 || x > PLAYFIELD_X2 || y < PLAYFIELD_Y1 || y > PLAYFIELD_Y2) return false;
   int t = map_terrain(x, y);
-  bool passes_walls = unit->abilities[150] != 0;
+  bool passes_walls = unit->abilities[ABIL_PASS_WALLS] != 0;
   if ((t == TERRAIN_WALL || t == TERRAIN_WALL_FACE) && !passes_walls) return false;
-  if ((t == TERRAIN_WATER || t == TERRAIN_WATER_EDGE) && !passes_walls && unit->abilities[98] == 0) return false;
+  if ((t == TERRAIN_WATER || t == TERRAIN_WATER_EDGE) && !passes_walls && !unit_has(unit, ABIL_WATER_WALKING))
+    return false;
   return true;
 }
 
@@ -608,7 +609,7 @@ const char* unit_name(const Unit* unit) {
   if (unit->kind == UNIT_PLAYER) {
     std::snprintf(buffer, sizeof buffer, "%s", "ミルネ");
   } else if (unit->kind == UNIT_MONSTER) {
-    bool sees_invisible = player_unit && player_unit->abilities[105] != 0;
+    bool sees_invisible = player_unit && player_unit->abilities[ABIL_SEE_INVISIBLE] != 0;
     if (unit->abilities[ABIL_INVISIBLE] != 0 && !sees_invisible) {
       std::snprintf(buffer, sizeof buffer, "%s", "@7なにものか");
     } else {

@@ -70,6 +70,9 @@ struct Unit {
 // rest of that turn (a time bomb going off, a trap) sees it facing the way its last slot left it.
 inline Direction unit_facing(const Unit* unit) { return unit->dir[unit->slot > 1 ? 1 : unit->slot]; }
 
+// Whether the unit's ability, condition or buff `id` is non-zero.
+inline bool unit_has(const Unit* unit, AbilityId id) { return unit->abilities[id] != 0; }
+
 static_assert(offsetof(Unit, data_slot) == 4);
 static_assert(offsetof(Unit, x) == 36);
 static_assert(offsetof(Unit, plan) == 64);

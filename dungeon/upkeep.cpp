@@ -23,12 +23,6 @@
 namespace {
 
 enum {
-  ABIL_REGEN_BONUS = 92,      // tenths of an HP a turn
-  ABIL_HUNGRY = 109,          // grows hungry faster
-  ABIL_SATED = 110,           // grows hungry slower
-  ABIL_LIGHT_GUARD = 179,     // now and then raises a light wall
-  ABIL_FRAGILE = 186,         // the item may break at the end of a turn
-  ABIL_STARVES_FAST = 209,
   JOB_HERO = 17,
 };
 
@@ -124,7 +118,7 @@ void regenerate() {
   PlayerData* p = player->player;
   if (player->abilities[ABIL_POISON] != 0 || p->fullness == 0 || player->defeated) return;
   p->regen += 1.0;
-  p->regen += player->abilities[ABIL_REGEN_BONUS] * 0.1;
+  p->regen += player->abilities[ABIL_HP_REGEN_UP] * 0.1;
   const int whole = static_cast<int>(p->regen);
   player->hp += whole;
   p->regen -= whole;
@@ -181,7 +175,7 @@ void apply_torch_rule() {
 void starve() {
   Unit* player = player_unit;
   if (player->player->fullness != 0) return;
-  const int share = player->abilities[ABIL_STARVES_FAST] != 0 ? 25 : 50;
+  const int share = player->abilities[ABIL_FRAIL_HUNGER] != 0 ? 25 : 50;
   unit_apply_damage(player, player, player->max_hp / share, true, false);
 }
 

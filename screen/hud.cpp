@@ -25,8 +25,6 @@ uint8_t led_toggle = 0;
 
 namespace {
 
-constexpr int ABIL_LED = 210;
-constexpr int ABIL_LED_BLINKS = 211;
 
 // Minimap chips and dots (8 x 8).
 constexpr int IMAGE_CHIPS_OVERLAY = 40;  // 8 chips
@@ -74,7 +72,6 @@ void draw_image(int x, int y, int image, int transparent = 1) {
   if (image >= 0 && image < IMAGE_COUNT) DrawImage(x, y, image_handles[image], transparent);
 }
 
-bool has(const Unit* unit, int ability) { return unit->abilities[ability] != 0; }
 
 // ---- minimap --------------------------------------------------------------------------------
 
@@ -132,8 +129,8 @@ int bigmap_message(TaskMsg* msg) {
 
 int object_dot(const FloorObject* object, const Unit* player) {
   if (object->class_ == OBJECT_TRAP)
-    return object->noticed == 1 || has(player, ABIL_TRAP_SIGHT) ? IMAGE_DOT_TRAP : -1;
-  if (object->noticed != 1 && !has(player, ABIL_ITEM_SIGHT)) return -1;
+    return object->noticed == 1 || unit_has(player, ABIL_TRAP_SIGHT) ? IMAGE_DOT_TRAP : -1;
+  if (object->noticed != 1 && !unit_has(player, ABIL_ITEM_SIGHT)) return -1;
   const int kind = item_kind(object);
   if (kind == ITEM_KIND_STAIRS_FIRST || kind == ITEM_STAIRS) return IMAGE_DOT_STAIRS;
   if (kind == ITEM_KIND_MAGIC_CIRCLE) return IMAGE_DOT_CIRCLE;
@@ -161,7 +158,7 @@ int bigmap_point_frame(Task*) {
     y2 = rooms[room].y2;
   }
   --x1, --y1, ++x2, ++y2;
-  const bool everywhere = has(player, ABIL_MONSTER_SIGHT);
+  const bool everywhere = unit_has(player, ABIL_MONSTER_SIGHT);
   if (unit_list == nullptr) return 0;
   for (int i = 0; i < unit_list->count; ++i) {
     const Unit* unit = static_cast<const Unit*>(unit_list->items[i]);
@@ -171,7 +168,7 @@ int bigmap_point_frame(Task*) {
       continue;
     }
     if (unit->defeated) continue;
-    if (has(unit, ABIL_INVISIBLE) && !has(player, ABIL_SEE_INVISIBLE)) continue;
+    if (unit_has(unit, ABIL_INVISIBLE) && !unit_has(player, ABIL_SEE_INVISIBLE)) continue;
     if (unit->colour >= 0 && unit->colour <= 3)
       minimap_put(unit->x, unit->y, IMAGE_DOT_MONSTER + unit->colour);
   }
@@ -233,7 +230,7 @@ void draw_bars(const Unit* player, int32_t fullness) {
 
 // Lit while the player has the LED; with the blinking ability it blinks faster as HP falls.
 void draw_led(const Unit* player) {
-  if (!has(player, ABIL_LED)) return;
+  if (!unit_has(player, ABIL_LED)) return;
   const uint32_t frame = task_frame_count();
   if (frame > led_next_toggle_frame) {
     led_toggle = led_toggle ? 0 : 1;
@@ -241,7 +238,7 @@ void draw_led(const Unit* player) {
         player->max_hp > 0 ? int64_t{120} * player->hp / player->max_hp : 0;
     led_next_toggle_frame = frame + static_cast<uint32_t>(interval);
   }
-  if (led_toggle == 1 || !has(player, ABIL_LED_BLINKS)) draw_image(304, 37, IMAGE_LED);
+  if (led_toggle == 1 || !unit_has(player, ABIL_LED_BLINKS)) draw_image(304, 37, IMAGE_LED);
 }
 
 // Pulses while a recorded run plays back, faster while it runs fast.

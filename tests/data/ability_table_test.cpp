@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "data/ability_table.h"
 #include "data/ability_texts.h"
 #include "data/sjis_fields.h"
+#include "dungeon/units.h"
 
 namespace {
 
@@ -78,6 +80,36 @@ TEST(AbilityTable, FixedDescriptionsAndPrefixes) {
     EXPECT_STREQ(ability_table[c.id].description, c.description) << c.id;
     EXPECT_STREQ(ability_table[c.id].prefix, c.prefix) << c.id;
   }
+}
+
+// The names rule code reads point at the rows whose labels say that ability; the ids each had
+// two names or two definitions for (202, 144, 183, 184, 187) among them.
+TEST(AbilityIds, NamesPointAtTheRowsTheyMean) {
+  struct Case {
+    AbilityId id;
+    const char* label;
+  };
+  const Case cases[] = {
+      {ABIL_BOMB_POWER, "火力アップステータス"},    {ABIL_BOMB_POWER_UP, "爆弾火力アップ%d"},
+      {ABIL_DARK_STALKER_MAKING, "ダークストーカー生成"}, {ABIL_TWO_WEAPONS, "二刀流"},
+      {ABIL_TWO_SHIELDS, "Ｗシールド"},            {ABIL_RECKLESS, "蛮勇"},
+      {ABIL_HP_REGEN_UP, "ＨＰ回復量増加%.1fＰ"},  {ABIL_FRAIL_HEALING, "虚弱体質１"},
+      {ABIL_FRAIL_PIT, "虚弱体質２"},              {ABIL_FRAIL_BLAST, "虚弱体質３"},
+      {ABIL_FRAIL_HUNGER, "虚弱体質４"},           {ABIL_SELF_COMMAND, "セルフ"},
+      {ABIL_NO_MONOLOGUE, "独り言禁止"},           {ABIL_STRIKES_THROUGH_WALLS, "壁中攻撃"},
+      {ABIL_CORNER_STRIKE, "居合い斬り"},          {ABIL_PSYCHIC_REACH, "超能力"},
+      {ABIL_SHOPKEEPER, "店主属性"},               {ABIL_CRITICAL_GUARD, "クリティカルガード%d％"},
+      {ABIL_COUNTER_FIRE, "反撃効果・炎%d％"},     {ABIL_DOWN_RESIST, "ダウン耐性%d％"},
+      {ABIL_LIGHT, "明かり"},                      {ABIL_PRAISE_5, "賞賛５"},
+  };
+  for (const Case& c : cases) EXPECT_STREQ(ability_table[c.id].label, c.label) << ability_id_name(c.id);
+  EXPECT_STREQ(ability_id_name(ABIL_BOMB_POWER), "ABIL_BOMB_POWER");
+  EXPECT_STREQ(ability_id_name(ABIL_NONE), "ABIL_NONE");
+  EXPECT_STREQ(ability_id_name(-1), "?");
+  EXPECT_STREQ(ability_id_name(ABIL_NONE + 1), "?");
+  // A rule asks for an ability by its name; a bare number has to be cast on purpose.
+  static_assert(std::is_invocable_v<decltype(&unit_has), const Unit*, AbilityId>);
+  static_assert(!std::is_invocable_v<decltype(&unit_has), const Unit*, int>);
 }
 
 // Labels and descriptions are printf formats for the value: at most one conversion, "%d",

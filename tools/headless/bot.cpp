@@ -346,12 +346,7 @@ struct PlayerBot::Play {
   static bool carrying_goods() {
     return first_carried([](const FloorObject* o) { return o->item->shop_owned != 0; }) != nullptr;
   }
-  static bool peaceful_keeper(const Unit* u) {
-    if (!u || u->defeated) return false;
-    const int row = unit_row_index(u);
-    return (row == MONSTER_SHOPKEEPER && !shop_state.shopkeeper_hostile) ||
-           (row == MONSTER_SHOP_SISTER && !shop_state.shop_sister_hostile);
-  }
+  static bool peaceful_keeper(const Unit* u) { return u && !u->defeated && shop_keeper_peaceful(u); }
 
   // A shop visit, once a floor, by a player with money and nobody near: to goods it can pay
   // for (they are picked up by stepping on them), then to a keeper, who is talked to with the

@@ -212,7 +212,6 @@ std::string ability_source(int id) {
   return "";
 }
 
-constexpr int ABIL_DARK_STALKER_MAKING = 144;  // a monster that falls leaves dark stalkers
 const char* const NO_SOURCE = "which no equipment, merge, named item, job tree or monster row gives";
 
 // Why a monster row can never stand on a floor, or empty when it can: the dark stalker is made

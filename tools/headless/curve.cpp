@@ -34,8 +34,6 @@ constexpr int FIRE_DRAGON = MONSTER_FIRE_DRAGON;
 // floor, so it places no row on the curve.
 constexpr int COURSE_ORDER[] = {0, 1, 2, 3, 6, 7, 4, 8};
 
-constexpr int ABIL_WEAPON_ATTACK_UP = 77;
-constexpr int ABIL_SHIELD_DEFENCE_UP = 79;
 
 template <size_t N>
 bool listed(const int (&rows)[N], int row) {

@@ -7,6 +7,7 @@
 
 #include "actions/action.h"
 #include "actions/formulas.h"
+#include "core/memory.h"
 #include "core/random.h"
 #include "core/sound.h"
 #include "core/task.h"
@@ -530,7 +531,7 @@ const RolledEffect counter_effects[] = {
 };
 
 int normalat_init(Task* task) {
-  MeleeHitParams* m = static_cast<MeleeHitParams*>(std::realloc(task->work, sizeof(MeleeHitParams)));
+  MeleeHitParams* m = static_cast<MeleeHitParams*>(mem_resize(task->work, sizeof(MeleeHitParams)));
   task->work = m;
   m->pending = 1;
   Unit* u = m->base.user;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "actions/action.h"
+#include "core/memory.h"
 #include "core/random.h"
 #include "core/sound.h"
 #include "core/task.h"
@@ -65,7 +66,7 @@ void fill_monster_house(Task* task) {
 }
 
 int house_init(Task* task, bool with_unique) {
-  HouseParams* h = static_cast<HouseParams*>(std::realloc(task->work, sizeof(HouseParams)));
+  HouseParams* h = static_cast<HouseParams*>(mem_resize(task->work, sizeof(HouseParams)));
   task->work = h;
   h->rise_frame = 0;
   h->with_unique = with_unique ? 1 : 0;

@@ -6,6 +6,7 @@
 #include "actions/action.h"
 #include "actions/formulas.h"
 #include "actions/missiles.h"
+#include "core/memory.h"
 #include "core/random.h"
 #include "core/sound.h"
 #include "core/task_types.h"
@@ -35,7 +36,7 @@ void answer(Task* task) {
 // Replaces the plain effect block by the extended one, keeping the shared fields.
 template <typename T>
 T* extend_block(Task* task) {
-  T* block = static_cast<T*>(std::calloc(1, sizeof(T)));
+  T* block = static_cast<T*>(mem_alloc_zeroed(1, sizeof(T)));
   block->base = *work_as<EffectParams>(task);
   std::free(task->work);
   task->work = block;

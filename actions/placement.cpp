@@ -11,6 +11,7 @@
 #include "actions/action.h"
 #include "actions/element_effects.h"
 #include "actions/formulas.h"
+#include "core/memory.h"
 #include "core/random.h"
 #include "core/sound.h"
 #include "core/task.h"
@@ -118,7 +119,7 @@ struct MoverWork {
 MoverWork* mover(Task* task) { return work_as<MoverWork>(task); }
 
 MoverWork* mover_init(Task* task) {
-  MoverWork* w = static_cast<MoverWork*>(std::realloc(task->work, sizeof(MoverWork)));
+  MoverWork* w = static_cast<MoverWork*>(mem_resize(task->work, sizeof(MoverWork)));
   task->work = w;
   w->list = nullptr;
   w->bomb = nullptr;

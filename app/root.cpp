@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/memory.h"
 #include "core/random.h"
 #include "core/task.h"
 #include "core/task_types.h"
@@ -103,7 +104,7 @@ static int scr_clear_frame(Task*) {
 }
 
 static int scr_fps_init(Task* task) {
-  FpsState* fps = static_cast<FpsState*>(std::malloc(sizeof(FpsState)));
+  FpsState* fps = static_cast<FpsState*>(mem_alloc(sizeof(FpsState)));
   fps->last_update = GetMilliseconds(0);
   fps->frames = 0;
   std::snprintf(fps->text, sizeof fps->text, "FPS:%03d", 0);

@@ -5,19 +5,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/memory.h"
 #include "core/play_notes.h"
 #include "platform/kit.h"
 
 // ---- pointer list ---------------------------------------------------------------------------
 
 PtrList* plist_new() {
-  PtrList* list = static_cast<PtrList*>(std::malloc(sizeof(PtrList)));
-  if (!list) return nullptr;
-  list->items = static_cast<void**>(std::calloc(4, sizeof(void*)));
-  if (!list->items) {
-    std::free(list);
-    return nullptr;
-  }
+  PtrList* list = static_cast<PtrList*>(mem_alloc(sizeof(PtrList)));
+  list->items = static_cast<void**>(mem_alloc_zeroed(4, sizeof(void*)));
   list->count = 0;
   list->capacity = 4;
   return list;
@@ -27,10 +23,8 @@ int plist_insert(PtrList* list, void* element, int index) {
   if (!list) return 0;
   // Grows one insertion early: a list of capacity c holds at most c - 1 elements.
   if (list->count + 1 >= list->capacity) {
-    void** grown = static_cast<void**>(
-        std::realloc(list->items, sizeof(void*) * static_cast<size_t>(list->capacity) * 2));
-    if (!grown) return 0;
-    list->items = grown;
+    list->items = static_cast<void**>(
+        mem_resize(list->items, sizeof(void*) * static_cast<size_t>(list->capacity) * 2));
     list->capacity *= 2;
   }
   if (index < 0 || index >= list->count) {
@@ -149,13 +143,13 @@ Task* task_create(Task* parent, const TaskType* type, int state, const void* dat
   if (task) {
     spare_tasks = task->parent;
   } else {
-    task = static_cast<Task*>(std::calloc(1, sizeof(Task)));
+    task = static_cast<Task*>(mem_alloc_zeroed(1, sizeof(Task)));
     task->children = plist_new();
   }
   task->work = nullptr;
   if (data) {
     size_t size = length > 0 ? static_cast<size_t>(length) : 0;
-    task->work = std::malloc(size > 0 ? size : 1);
+    task->work = mem_alloc(size);
     if (size > 0) std::memcpy(task->work, data, size);
   }
   task->state = state;
@@ -204,7 +198,7 @@ void task_send(Task* sender, Task* target, int code, const void* data, int lengt
     if (size <= sizeof local) {
       msg.data = local;
     } else {
-      msg.data = heap = std::malloc(size);
+      msg.data = heap = mem_alloc(size);
     }
     if (size > 0) std::memcpy(msg.data, data, size);
   }

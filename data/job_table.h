@@ -9,6 +9,7 @@
 enum {
   JOB_COUNT = 19,
   JOB_NONE = 19,  // second job: none
+  JOB_HERO = 17,  // carries a torch, dies in the dark, talks to himself
   JOB_TREE_NODES = 200,
   NODE_LINKS = 10,
   NODE_LIST_END = 401,  // ends a prerequisite or child list

@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int JOB_HERO = 17;
 
 constexpr int FIXED_MAPS = 14;
 
@@ -173,8 +172,7 @@ void floor_change_replay(int argument) {
 
 bool is_hero() {
   if (!player_unit) return false;
-  const PlayerData* p = player_unit->player;
-  return p->job == JOB_HERO || p->second_job == JOB_HERO;
+  return player_is_hero(player_unit->player);
 }
 
 const char* const RUN_START_LINES[4] = {

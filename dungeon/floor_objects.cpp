@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "core/memory.h"
 #include "core/random.h"
 #include "core/sound.h"
 #include "data/ability_table.h"
@@ -284,9 +285,9 @@ void floor_object_lists_destroy() {
 }
 
 FloorObject* floor_object_new(int class_) {
-  FloorObject* object = static_cast<FloorObject*>(std::calloc(1, sizeof(FloorObject)));
+  FloorObject* object = static_cast<FloorObject*>(mem_alloc_zeroed(1, sizeof(FloorObject)));
   object->class_ = class_;
-  if (class_ == OBJECT_ITEM) object->item = static_cast<ItemData*>(std::calloc(1, sizeof(ItemData)));
+  if (class_ == OBJECT_ITEM) object->item = static_cast<ItemData*>(mem_alloc_zeroed(1, sizeof(ItemData)));
   return object;
 }
 

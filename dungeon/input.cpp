@@ -43,11 +43,6 @@ void input_reset() {
 
 namespace {
 
-enum {
-  ROW_SHOPKEEPER = 152,
-  ROW_SHOP_SISTER = 153,
-};
-
 // Windows virtual-key codes of the arrows and the numeric keypad.
 enum {
   VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27, VK_DOWN = 0x28,
@@ -382,9 +377,7 @@ bool hostile_acts(const Unit* u) {
   if (u == player_unit || on_player_side(u)) return false;
   if (u->abilities[ABIL_SLEEP] != 0 || u->abilities[ABIL_PARALYSIS] != 0) return false;
   if (u->abilities[ABIL_INVISIBLE] != 0 && player_unit->abilities[ABIL_SEE_INVISIBLE] == 0) return false;
-  const int row = unit_row_index(u);
-  if (row == ROW_SHOPKEEPER && !shop_state.shopkeeper_hostile) return false;
-  if (row == ROW_SHOP_SISTER && !shop_state.shop_sister_hostile) return false;
+  if (shop_keeper_peaceful(u)) return false;
   auto can_do = [&](int plan) {
     if (plan == PLAN_NORMAL_SKILL || plan == PLAN_SPECIAL_SKILL) {
       const MonsterRow* r = unit_row(u);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/memory.h"
 #include "core/sound.h"
 #include "core/task.h"
 #include "core/task_types.h"
@@ -55,7 +56,7 @@ void to_parent(Task* task, int code, const void* data = nullptr, int length = 0)
 
 int menu_init(Task* task) {
   std::free(task->work);
-  int32_t* cursor = static_cast<int32_t*>(std::malloc(sizeof(int32_t)));
+  int32_t* cursor = static_cast<int32_t*>(mem_alloc(sizeof(int32_t)));
   *cursor = MENU_START_CURSOR;
   task->work = cursor;
   play_sound_effect(SE_OPEN);
@@ -188,7 +189,7 @@ int trapmode_init(Task* task) {
 
 MenuState* menu_state_create(Task* task) {
   std::free(task->work);
-  MenuState* state = static_cast<MenuState*>(std::calloc(1, sizeof(MenuState)));
+  MenuState* state = static_cast<MenuState*>(mem_alloc_zeroed(1, sizeof(MenuState)));
   task->work = state;
   return state;
 }

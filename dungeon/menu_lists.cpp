@@ -10,6 +10,7 @@
 #include "core/task.h"
 #include "core/task_types.h"
 #include "data/item_table.h"
+#include "data/monster_table.h"
 #include "data/run_knowledge.h"
 #include "data/trap_table.h"
 #include "data/unique_item_table.h"
@@ -23,16 +24,6 @@
 #include "screen/text.h"
 
 namespace {
-
-enum {
-  JOB_HERO = 17,
-  ROW_DRAGON_CORE = 155,
-  ROW_DRAGON_PART_A = 156,
-  ROW_DRAGON_PART_B = 157,
-  ROW_DRAGON2_CORE = 158,
-  ROW_DRAGON2_PART_A = 159,
-  ROW_DRAGON2_PART_B = 160,
-};
 
 constexpr int SE_REFUSED = 4;
 constexpr int SE_OPEN = 5;
@@ -544,12 +535,11 @@ void look_describe(MenuState* m, Task* look) {
       }
       return u;
     };
-    unit = core_of(unit, ROW_DRAGON_PART_A, ROW_DRAGON_PART_B, ROW_DRAGON_CORE);
-    unit = core_of(unit, ROW_DRAGON2_PART_A, ROW_DRAGON2_PART_B, ROW_DRAGON2_CORE);
+    unit = core_of(unit, MONSTER_ICE_DRAGON + 1, MONSTER_ICE_DRAGON + 2, MONSTER_ICE_DRAGON);
+    unit = core_of(unit, MONSTER_FIRE_DRAGON + 1, MONSTER_FIRE_DRAGON + 2, MONSTER_FIRE_DRAGON);
     m->unit = unit;
     const PlayerData* pd = p->player;
-    if (unit == p && (pd->job == JOB_HERO || pd->second_job == JOB_HERO) &&
-        p->abilities[ABIL_NO_MONOLOGUE] == 0)
+    if (unit == p && player_is_hero(pd) && p->abilities[ABIL_NO_MONOLOGUE] == 0)
       mes_show("わたしこそ しんの ゆうしゃだ！");
     else
       mes_show(unit_name(unit));

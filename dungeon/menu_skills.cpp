@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "actions/action.h"
+#include "core/memory.h"
 #include "core/play_notes.h"
 #include "core/sound.h"
 #include "core/task.h"
@@ -53,7 +54,7 @@ bool recording() { return replay_state == REPLAY_RECORDING; }
 // The work byte is set whenever the held map button was seen since the last frame.
 int mapput_init(Task* task) {
   std::free(task->work);
-  uint8_t* seen = static_cast<uint8_t*>(std::malloc(1));
+  uint8_t* seen = static_cast<uint8_t*>(mem_alloc(1));
   *seen = 1;
   task->work = seen;
   // A replay holds the press alone; the big map is only shown while a player holds the button.

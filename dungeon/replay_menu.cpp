@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "actions/wait.h"
+#include "core/memory.h"
 #include "core/sound.h"
 #include "core/task.h"
 #include "core/task_types.h"
@@ -94,7 +95,7 @@ void jump_to_floor(Task* task, int32_t floor) {
 
 int replay_menu_init(Task* task) {
   std::free(task->work);
-  int32_t* cursor = static_cast<int32_t*>(std::calloc(1, sizeof(int32_t)));
+  int32_t* cursor = static_cast<int32_t*>(mem_alloc_zeroed(1, sizeof(int32_t)));
   task->work = cursor;
   // The menu's own reader reads the real keys while the replay stands still.
   replay_state = REPLAY_NONE;
@@ -152,7 +153,7 @@ int replay_menu_message(TaskMsg* msg) {
 
 int floor_move_init(Task* task) {
   std::free(task->work);
-  int32_t* last = static_cast<int32_t*>(std::malloc(sizeof(int32_t)));
+  int32_t* last = static_cast<int32_t*>(mem_alloc(sizeof(int32_t)));
   task->work = last;
   const int32_t floors = course >= 0 && course < COURSE_COUNT ? course_table[course].floors : 0;
   *last = replay_last_floor < floors ? replay_last_floor : floors;

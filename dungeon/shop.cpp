@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/memory.h"
 #include "core/play_notes.h"
 #include "core/random.h"
 #include "core/sound.h"
@@ -313,7 +314,7 @@ int shop_pay_init(Task* task) {
   ShopPay pay{};
   if (task->work) std::snprintf(pay.speaker, sizeof pay.speaker, "%s", static_cast<const char*>(task->work));
   std::free(task->work);
-  task->work = std::calloc(1, sizeof(ShopPay));
+  task->work = mem_alloc_zeroed(1, sizeof(ShopPay));
   std::memcpy(task->work, &pay, sizeof pay);
   task_send(task, task, PAY_SELL, nullptr, 0);
   return 0;

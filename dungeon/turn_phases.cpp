@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/memory.h"
 #include "core/play_notes.h"
 #include "core/random.h"
 #include "core/sound.h"
@@ -53,7 +54,7 @@ constexpr int SKILL_PLAN_NORMAL = 1, SKILL_PLAN_SPECIAL = 2, SKILL_PLAN_67 = 6, 
 
 template <typename T>
 T* work_of(Task* task) {
-  if (!task->work) task->work = std::calloc(1, sizeof(T));
+  if (!task->work) task->work = mem_alloc_zeroed(1, sizeof(T));
   return static_cast<T*>(task->work);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/memory.h"
 #include "core/play_notes.h"
 #include "core/random.h"
 #include "core/sound.h"
@@ -28,7 +29,6 @@ Unit* player_unit = nullptr;
 
 namespace {
 
-constexpr int JOB_HERO = 17;
 
 // Abilities whose innate value is a percentage: a row listing one gives 10 per listing.
 bool is_percentage_ability(int id) {
@@ -167,7 +167,7 @@ int copy_job_nodes(PlayerNodes nodes, int job_index, int first, int shift_x, int
   return copied;
 }
 
-Unit* new_unit() { return static_cast<Unit*>(std::calloc(1, sizeof(Unit))); }
+Unit* new_unit() { return static_cast<Unit*>(mem_alloc_zeroed(1, sizeof(Unit))); }
 
 }  // namespace
 
@@ -223,7 +223,7 @@ void player_tree_fill(PlayerNodes nodes, int job, int second_job) {
 
 Unit* player_create() {
   Unit* unit = new_unit();
-  PlayerData* p = static_cast<PlayerData*>(std::calloc(1, sizeof(PlayerData)));
+  PlayerData* p = static_cast<PlayerData*>(mem_alloc_zeroed(1, sizeof(PlayerData)));
   unit->player = p;
   for (int i = 0; i < 6; i++) p->arrow_stacks[i] = item_create(ITEM_ARROW_FIRST + i);
   return unit;
@@ -343,7 +343,7 @@ void player_new_game_setup() {
 Unit* monster_create(int row_index) {
   const MonsterRow& row = monster_table[row_index];
   Unit* unit = new_unit();
-  MonsterData* m = static_cast<MonsterData*>(std::calloc(1, sizeof(MonsterData)));
+  MonsterData* m = static_cast<MonsterData*>(mem_alloc_zeroed(1, sizeof(MonsterData)));
   unit->monster = m;
   unit->target_x = unit->target_y = -1;
   m->row = &row;
@@ -460,6 +460,10 @@ void unit_init_animation(Unit* unit) {
     }
   unit->anim_frame_index = cosmetic_random_between(0, n);
   unit->anim_time = (uint32_t)cosmetic_random_between(0, frames[unit->anim_frame_index].ms) + GetMilliseconds(0);
+}
+
+bool player_is_hero(const PlayerData* player) {
+  return player->job == JOB_HERO || player->second_job == JOB_HERO;
 }
 
 void unit_list_add(Unit* unit) {

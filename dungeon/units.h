@@ -70,6 +70,9 @@ struct Unit {
 // rest of that turn (a time bomb going off, a trap) sees it facing the way its last slot left it.
 inline Direction unit_facing(const Unit* unit) { return unit->dir[unit->slot > 1 ? 1 : unit->slot]; }
 
+// Whether the player has the hero's job, as main or second job.
+bool player_is_hero(const PlayerData* player);
+
 // Whether the unit's ability, condition or buff `id` is non-zero.
 inline bool unit_has(const Unit* unit, AbilityId id) { return unit->abilities[id] != 0; }
 

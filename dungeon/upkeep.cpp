@@ -22,10 +22,6 @@
 
 namespace {
 
-enum {
-  JOB_HERO = 17,
-};
-
 // Said after the player's name when the timed ability runs out.
 struct EndText {
   int id;
@@ -153,7 +149,7 @@ void grow_hungry() {
 void apply_torch_rule() {
   Unit* player = player_unit;
   PlayerData* p = player->player;
-  if (p->job != JOB_HERO && p->second_job != JOB_HERO) return;
+  if (!player_is_hero(p)) return;
   bool torch = false;
   for (int i = 0; i < inventory->count && !torch; i++)
     torch = item_kind(static_cast<const FloorObject*>(inventory->items[i])) == ITEM_TORCH;

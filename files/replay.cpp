@@ -7,6 +7,7 @@
 #include <vector>
 #include <zlib.h>
 
+#include "core/memory.h"
 #include "core/random.h"
 #include "data/course_table.h"
 #include "data/job_table.h"
@@ -66,7 +67,8 @@ static int32_t capacity_blocks = 0;
 // Makes room for at least the given blocks without changing the log's length.
 static void reserve_blocks(int32_t capacity) {
   if (capacity <= capacity_blocks) return;
-  replay_log = static_cast<ReplayRecord*>(std::realloc(replay_log, static_cast<size_t>(capacity) * REPLAY_BLOCK_BYTES));
+  replay_log =
+      static_cast<ReplayRecord*>(mem_resize(replay_log, static_cast<size_t>(capacity) * REPLAY_BLOCK_BYTES));
   capacity_blocks = capacity;
 }
 

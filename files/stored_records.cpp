@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/memory.h"
 #include "data/equip_ability_table.h"
 #include "data/item_table.h"
 #include "data/job_table.h"
@@ -284,12 +285,12 @@ bool stored_player_sound(const uint8_t* at, int32_t course) {
 }
 
 Unit* stored_player_read(const uint8_t* at) {
-  Unit* unit = static_cast<Unit*>(std::calloc(1, sizeof(Unit)));
+  Unit* unit = static_cast<Unit*>(mem_alloc_zeroed(1, sizeof(Unit)));
   std::memcpy(unit, at, UNIT_STORED_SIZE);
   unit->anim_frame_index = 0;
   unit->anim_time = 0;
   unit->target = nullptr;
-  PlayerData* p = static_cast<PlayerData*>(std::calloc(1, sizeof(PlayerData)));
+  PlayerData* p = static_cast<PlayerData*>(mem_alloc_zeroed(1, sizeof(PlayerData)));
   std::memcpy(p, at + OFF_PLAYER_DATA, PLAYER_DATA_STORED_SIZE);
   unit->player = p;
   for (int i = 0; i < 6; ++i)

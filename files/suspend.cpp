@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/memory.h"
 #include "core/random.h"
 #include "core/sound.h"
 #include "data/course_table.h"
@@ -213,10 +214,10 @@ bool unit_walk(Reader& r, PtrList* list, bool apply, const uint8_t** player) {
   const uint8_t* items = r.take(n * STORED_ITEM_BYTES);
   if (!items || !items_sound(items, n)) return false;
   if (!apply) return true;
-  Unit* unit = static_cast<Unit*>(std::calloc(1, sizeof(Unit)));
+  Unit* unit = static_cast<Unit*>(mem_alloc_zeroed(1, sizeof(Unit)));
   std::memcpy(unit, record, UNIT_STORED_SIZE);
   unit->target = nullptr;
-  MonsterData* m = static_cast<MonsterData*>(std::calloc(1, sizeof(MonsterData)));
+  MonsterData* m = static_cast<MonsterData*>(mem_alloc_zeroed(1, sizeof(MonsterData)));
   std::memcpy(m, record + UNIT_STORED_SIZE, MONSTER_DATA_STORED_SIZE);
   m->row = &monster_table[row];
   unit->monster = m;

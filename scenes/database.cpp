@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "core/memory.h"
 #include "core/random.h"
 #include "core/sound.h"
 #include "core/task.h"
@@ -117,7 +118,7 @@ void reset_records(DatabaseScreen* s) {
 }
 
 int database_init(Task* task) {
-  DatabaseScreen* s = static_cast<DatabaseScreen*>(std::calloc(1, sizeof(DatabaseScreen)));
+  DatabaseScreen* s = static_cast<DatabaseScreen*>(mem_alloc_zeroed(1, sizeof(DatabaseScreen)));
   std::free(task->work);
   task->work = s;
   int monsters = 0, items = 0, artifacts = 0;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/memory.h"
 #include "core/sound.h"
 #include "core/task.h"
 #include "core/task_types.h"
@@ -110,7 +111,7 @@ void buy(ShopScreen* s) {
 }
 
 int shop_init(Task* task) {
-  ShopScreen* s = static_cast<ShopScreen*>(std::calloc(1, sizeof(ShopScreen)));
+  ShopScreen* s = static_cast<ShopScreen*>(mem_alloc_zeroed(1, sizeof(ShopScreen)));
   std::free(task->work);
   task->work = s;
   s->sold_out = shop_sold_out() ? 1 : 0;

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "actions/wait.h"
+#include "core/memory.h"
 #include "core/random.h"
 #include "core/scene_codes.h"
 #include "core/sound.h"
@@ -113,7 +114,7 @@ void slot_path(const ReplaySlots* s, char* path) { replay_slot_path(s->page * RE
 // ---- the two control tasks ------------------------------------------------------------------
 
 int screen_start(Task* task, uint8_t save_mode) {
-  ReplaySlots* s = static_cast<ReplaySlots*>(std::calloc(1, sizeof(ReplaySlots)));
+  ReplaySlots* s = static_cast<ReplaySlots*>(mem_alloc_zeroed(1, sizeof(ReplaySlots)));
   std::free(task->work);
   task->work = s;
   s->save_mode = save_mode;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/memory.h"
 #include "core/scene_codes.h"
 #include "core/sound.h"
 #include "core/task.h"
@@ -81,7 +82,7 @@ void decide(Task* task) {
 }
 
 int title_init(Task* task) {
-  TitleState* t = static_cast<TitleState*>(std::calloc(1, sizeof(TitleState)));
+  TitleState* t = static_cast<TitleState*>(mem_alloc_zeroed(1, sizeof(TitleState)));
   std::free(task->work);
   task->work = t;
   bgm_play(BGM_TITLE);

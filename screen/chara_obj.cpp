@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/memory.h"
 #include "core/random.h"
 #include "core/sound.h"
 #include "core/task_types.h"
@@ -26,7 +27,6 @@ namespace {
 constexpr int STEP_PLAN_STEPPED = 3;  // a step taken in this slide
 constexpr int STEP_PLAN_BURROW = 5;   // sinks into its cell and rises two cells on
 
-constexpr int ROW_SHOPKEEPER = 152, ROW_SHOP_SISTER = 153, ROW_FIRE_PILLAR = 154;
 constexpr int FIRE_PILLAR_ALPHA = 200;
 constexpr int FIRE_PILLAR_STRONG = 10;  // images back from the weak flame to the strong one
 
@@ -188,7 +188,7 @@ void monster_position(const Unit* unit, const MonsterRow* row, int* out_x, int* 
     y = cy * VIEW_CELL + 176 + oy + (sy - s.dy) * q;
   } else {
     // A fire pillar's picture is 80 x 112.
-    bool pillar = row != nullptr && row->id == ROW_FIRE_PILLAR;
+    bool pillar = row != nullptr && row->id == MONSTER_FIRE_PILLAR;
     x = cx * VIEW_CELL + (pillar ? 280 : 288) + ox + sx * q;
     y = cy * VIEW_CELL + (pillar ? 168 : 176) + oy + sy * q;
   }
@@ -201,15 +201,13 @@ void monster_draw(Unit* unit, int pass, int ox, int oy) {
   if (unit->abilities[ABIL_INVISIBLE] != 0 && p->abilities[ABIL_SEE_INVISIBLE] == 0) return;
   const MonsterRow* row = unit_row(unit);
   int id = row != nullptr ? row->id : -1;
-  bool still = (id == ROW_SHOPKEEPER && shop_state.shopkeeper_hostile == 0) ||
-               (id == ROW_SHOP_SISTER && shop_state.shop_sister_hostile == 0) ||
-               unit->abilities[ABIL_SLEEP] != 0;
+  bool still = shop_keeper_peaceful(unit) || unit->abilities[ABIL_SLEEP] != 0;
   int image = still ? anim_first_image(unit->anim_row)
                     : anim_frame_fields(unit->anim_row, &unit->anim_frame_index, &unit->anim_time);
   if (unit->sunk) unit_cell_clip(unit->x - p->x, unit->y - p->y, ox, oy);
   int x, y;
   monster_position(unit, row, &x, &y);
-  bool pillar = id == ROW_FIRE_PILLAR;
+  bool pillar = id == MONSTER_FIRE_PILLAR;
   if (pillar && unit->hp > 5) image -= FIRE_PILLAR_STRONG;
   if (x < -63 || x > 703 || y < -95 || y > 575) {
     view_clip_map(ox, oy);
@@ -333,7 +331,7 @@ void rebuild_lists(CharaObjWork* w) {
 }
 
 int chara_obj_init(Task* task) {
-  CharaObjWork* w = static_cast<CharaObjWork*>(std::calloc(1, sizeof(CharaObjWork)));
+  CharaObjWork* w = static_cast<CharaObjWork*>(mem_alloc_zeroed(1, sizeof(CharaObjWork)));
   w->units = plist_new();
   w->objects = plist_new();
   task->work = w;

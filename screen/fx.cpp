@@ -41,7 +41,6 @@ constexpr int IMG_READ_SCROLL = 2049, IMG_USE_ITEM = 2081;
 constexpr int IMG_FIRE_HIT_1 = 2153, IMG_FIRE_HIT_2 = 2169, IMG_FIRE_HIT_3 = 2185, IMG_DARK_FIRE_HIT = 2217;
 
 constexpr int32_t MISS = 0x0fffffff;
-constexpr int ROW_FIRE_PILLAR = 154;
 constexpr int PLAYER_WALK_ROW = 107;
 
 // The damage number's memory: frame and cell of the last call.
@@ -626,7 +625,7 @@ void fx_unit_fade(const Unit* unit) {
   int sx, sy;
   view_camera_slide(&sx, &sy);
   const MonsterRow* row = unit_row(unit);
-  const int k = row != nullptr && row->id == ROW_FIRE_PILLAR ? 280 : 288;
+  const int k = row != nullptr && row->id == MONSTER_FIRE_PILLAR ? 280 : 288;
   const int anim_row =
       unit->kind == UNIT_PLAYER ? PLAYER_WALK_ROW + delta_to_dir(unit->dir[0].dx, unit->dir[0].dy)
                                 : unit->anim_row;

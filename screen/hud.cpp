@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/memory.h"
 #include "core/sound.h"
 #include "core/task.h"
 #include "core/task_types.h"
@@ -101,7 +102,7 @@ void draw_guides(const Unit* player) {
 }
 
 int bigmap_init(Task* task) {
-  task->work = std::calloc(1, 1);
+  task->work = mem_alloc_zeroed(1, 1);
   return 0;
 }
 
@@ -253,7 +254,7 @@ void draw_replay_indicator(StatusWork* w) {
 }
 
 int status_init(Task* task) {
-  task->work = std::calloc(1, sizeof(StatusWork));
+  task->work = mem_alloc_zeroed(1, sizeof(StatusWork));
   return 0;
 }
 
@@ -334,7 +335,7 @@ void popup_show(EnemyStatusWork* w, const Unit* unit) {
 }
 
 int enemy_status_init(Task* task) {
-  task->work = std::calloc(1, sizeof(EnemyStatusWork));
+  task->work = mem_alloc_zeroed(1, sizeof(EnemyStatusWork));
   return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/memory.h"
 #include "core/sound.h"
 #include "core/task.h"
 #include "core/task_types.h"
@@ -115,7 +116,7 @@ void draw_text(const char* text) {
 }
 
 int textput_init(Task* task) {
-  MesWindow* w = static_cast<MesWindow*>(std::calloc(1, sizeof(MesWindow)));
+  MesWindow* w = static_cast<MesWindow*>(mem_alloc_zeroed(1, sizeof(MesWindow)));
   w->key_anim_row = ANIM_KEY_PROMPT;
   task->work = w;
   mes_window_task = task;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/memory.h"
 #include "core/sound.h"
 #include "core/task.h"
 #include "core/task_types.h"
@@ -88,7 +89,7 @@ int picture(int index) { return index >= 0 && index < IMAGE_COUNT ? image_handle
 // ---- the layer tasks ----------------------------------------------------------------------------
 
 int layer_init(Task* task, Task** global) {
-  ParticleLayer* layer = static_cast<ParticleLayer*>(std::calloc(1, sizeof(ParticleLayer)));
+  ParticleLayer* layer = static_cast<ParticleLayer*>(mem_alloc_zeroed(1, sizeof(ParticleLayer)));
   layer->particles = plist_new();
   std::free(task->work);
   task->work = layer;
@@ -142,7 +143,7 @@ const TaskType tas_scr_particle_f = {12, front_init, particle_update, front_end,
 
 void particle_list_add(PtrList* list, const Particle& particle, bool always) {
   if (!always && list->count > PARTICLE_LAYER_LIMIT) return;
-  Particle* copy = static_cast<Particle*>(std::malloc(sizeof(Particle)));
+  Particle* copy = static_cast<Particle*>(mem_alloc(sizeof(Particle)));
   *copy = particle;
   copy->x *= 1024;
   copy->y *= 1024;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "core/memory.h"
 #include "core/random.h"
 #include "core/sound.h"
 #include "core/task.h"
@@ -68,7 +69,7 @@ void draw_light(Particle* p) {
 // ---- the layer task ------------------------------------------------------------------------
 
 int layer_init(Task* task) {
-  EventLayer* layer = static_cast<EventLayer*>(std::calloc(1, sizeof(EventLayer)));
+  EventLayer* layer = static_cast<EventLayer*>(mem_alloc_zeroed(1, sizeof(EventLayer)));
   layer->particles = plist_new();
   std::free(task->work);
   task->work = layer;

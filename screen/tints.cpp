@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/memory.h"
 #include "core/random.h"
 #include "core/sound.h"
 #include "core/task.h"
@@ -19,7 +20,7 @@
 namespace {
 
 int32_t* counter_of(Task* task) {
-  if (!task->work) task->work = std::calloc(1, sizeof(int32_t));
+  if (!task->work) task->work = mem_alloc_zeroed(1, sizeof(int32_t));
   return static_cast<int32_t*>(task->work);
 }
 

@@ -98,7 +98,6 @@ constexpr int ITEM_READ = 8;
 constexpr int ITEM_THROW = 11;
 constexpr int ACTION_MOVE_ON = 16;  // the stairs' action in the action list
 constexpr int INVENTORY_CAPACITY = 33;  // three pages
-constexpr int JOB_HERO = 17;  // the job that dies in the dark without a torch
 // Presses in one menu visit before the bot only cancels its way out.
 constexpr int MENU_PRESS_CAP = 24;
 // A guided bot that has spent this many turns on a floor walks straight for the stairs through
@@ -495,8 +494,7 @@ struct PlayerBot::Play {
   }
   // The torch, when the player is a hero: without one in the bag the hero dies in the dark.
   static bool needed_torch(const FloorObject* o) {
-    const PlayerData* p = player_unit->player;
-    return item_kind(o) == ITEM_TORCH && (p->job == JOB_HERO || p->second_job == JOB_HERO);
+    return item_kind(o) == ITEM_TORCH && player_is_hero(player_unit->player);
   }
 
   // A menu visit that takes `action` on the carried item `o`.

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "file_bytes.h"
+
 class ScratchDir {
  public:
   ScratchDir() {
@@ -34,13 +36,3 @@ class ScratchDir {
   std::filesystem::path previous_;
   std::filesystem::path path_;
 };
-
-inline void write_bytes(const std::string& name, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(name, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline std::vector<uint8_t> read_bytes(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}

@@ -20,11 +20,6 @@ std::vector<uint8_t> encode(const SystemData& data) {
   return bytes;
 }
 
-uint32_t le32(const std::vector<uint8_t>& bytes, size_t offset) {
-  return bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16 |
-         static_cast<uint32_t>(bytes[offset + 3]) << 24;
-}
-
 // A record with a different, valid value in every field, so that a field read from the wrong
 // place or skipped shows up.
 SystemData patterned() {

@@ -18,14 +18,9 @@
 
 namespace {
 
-std::vector<uint8_t> file_bytes(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 std::vector<uint8_t> keymap_bytes(const KeyMap& map) {
   EXPECT_EQ(keymap_write(&map, "reference_keymap.dat"), 0);
-  return file_bytes("reference_keymap.dat");
+  return read_bytes("reference_keymap.dat");
 }
 
 std::vector<uint8_t> system_bytes(const SystemData& data) {
@@ -247,8 +242,8 @@ TEST_F(EditorFixture, NoFilesGiveTheDefaultsAndOkWritesThem) {
   system_data_defaults(&defaults);
   KeyMap default_map;
   keymap_defaults(&default_map);
-  EXPECT_EQ(file_bytes("system.dat"), system_bytes(defaults));
-  EXPECT_EQ(file_bytes("keymap.dat"), keymap_bytes(default_map));
+  EXPECT_EQ(read_bytes("system.dat"), system_bytes(defaults));
+  EXPECT_EQ(read_bytes("keymap.dat"), keymap_bytes(default_map));
 }
 
 TEST_F(EditorFixture, RadiosMapOntoTheirSettingBytes) {
@@ -260,7 +255,7 @@ TEST_F(EditorFixture, RadiosMapOntoTheirSettingBytes) {
   data.purse = 4321;
   data.course_records[2].job_attempts[5] = 7;
   ASSERT_EQ(system_data_write(&data, "system.dat"), 0);
-  const std::vector<uint8_t> original = file_bytes("system.dat");
+  const std::vector<uint8_t> original = read_bytes("system.dat");
 
   struct Case {
     int radio;
@@ -281,7 +276,7 @@ TEST_F(EditorFixture, RadiosMapOntoTheirSettingBytes) {
     one.confirm("keymap.dat", "system.dat");
     std::vector<uint8_t> expected = original;
     expected[c.offset] = c.value;
-    EXPECT_EQ(file_bytes("system.dat"), expected) << c.radio;
+    EXPECT_EQ(read_bytes("system.dat"), expected) << c.radio;
     ASSERT_EQ(system_data_write(&data, "system.dat"), 0);
   }
 
@@ -295,7 +290,7 @@ TEST_F(EditorFixture, RadiosMapOntoTheirSettingBytes) {
   for (int id : {ID_FULL_SCREEN, ID_TEXT_AA_ON, ID_FRAME_SKIP_WAIT_ON, ID_DUNGEON_3D_OFF})
     EXPECT_TRUE(editor.radio_selected(id)) << id;
   editor.confirm("keymap.dat", "system.dat");
-  EXPECT_EQ(file_bytes("system.dat"), system_bytes(data));
+  EXPECT_EQ(read_bytes("system.dat"), system_bytes(data));
 }
 
 TEST_F(EditorFixture, HelpLineOfEachSettingRadio) {
@@ -325,7 +320,7 @@ TEST_F(EditorFixture, AntialiasOnAsksAndCancelKeepsItOff) {
   EXPECT_TRUE(editor.radio_selected(ID_TEXT_AA_OFF));
   EXPECT_EQ(editor.help_line(), on_text);
   editor.confirm("keymap.dat", "system.dat");
-  EXPECT_EQ(file_bytes("system.dat")[1], 0);
+  EXPECT_EQ(read_bytes("system.dat")[1], 0);
 
   SettingsEditor again;
   ASSERT_EQ(again.load("keymap.dat", "system.dat"), 1);
@@ -336,7 +331,7 @@ TEST_F(EditorFixture, AntialiasOnAsksAndCancelKeepsItOff) {
   EXPECT_EQ(again.click(ID_TEXT_AA_ON), 1);
   again.answer_aa_warning(true);
   again.confirm("keymap.dat", "system.dat");
-  EXPECT_EQ(file_bytes("system.dat")[1], 1);
+  EXPECT_EQ(read_bytes("system.dat")[1], 1);
 }
 
 TEST_F(EditorFixture, CancelWritesNothing) {
@@ -350,7 +345,7 @@ TEST_F(EditorFixture, CancelWritesNothing) {
   press_pad(0x8000);
   editor.cancel();
   EXPECT_TRUE(editor.quit());
-  EXPECT_EQ(file_bytes("keymap.dat"), keymap_bytes(map));
+  EXPECT_EQ(read_bytes("keymap.dat"), keymap_bytes(map));
   EXPECT_FALSE(std::filesystem::exists("system.dat"));
 }
 
@@ -412,7 +407,7 @@ TEST_F(EditorFixture, BadSystemFilesFallBackAndComeBackWhole) {
   SettingsEditor upgraded;
   ASSERT_EQ(upgraded.load("keymap.dat", "system.dat"), 1);
   upgraded.confirm("keymap.dat", "system.dat");
-  EXPECT_EQ(file_bytes("system.dat"), current);
+  EXPECT_EQ(read_bytes("system.dat"), current);
 }
 
 TEST_F(EditorFixture, PadCaptureAssignsSwapsAndEnds) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
 #include "screen/anim_table.h"
 
 namespace {
@@ -22,12 +23,11 @@ struct Sheet {
 
 // A 24-bit bottom-up BMP as the generator writes it.
 Sheet load_bmp(const char* name, uint32_t key) {
-  std::ifstream in(std::string(ZORVA_GAME_DIR) + "/" + name, std::ios::binary);
-  std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<uint8_t> b = read_bytes(std::string(ZORVA_GAME_DIR) + "/" + name);
   Sheet s;
   s.key = key;
   if (b.size() < 54 || b[0] != 'B') return s;
-  auto le = [&](size_t at) { return int(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | b[at + 3] << 24); };
+  auto le = [&](size_t at) { return int(le32(b, at)); };
   s.w = le(18);
   s.h = le(22);
   size_t row = size_t(s.w * 3 + 3) & ~size_t(3), data = size_t(le(10));

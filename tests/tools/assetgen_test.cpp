@@ -16,11 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<char> bytes_of(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 int run_generator(const fs::path& folder) {
   std::string command = std::string("\"") + ZORVA_ASSETGEN + "\" \"" + folder.string() + "\" > /dev/null";
   return std::system(command.c_str());
@@ -35,26 +30,23 @@ TEST(AssetgenTest, RunsAreByteIdenticalAndLeaveUnchangedFilesAlone) {
     if (!entry.is_regular_file()) continue;
     ++files;
     fs::path twin = scratch.path() / "b" / fs::relative(entry.path(), scratch.path() / "a");
-    EXPECT_EQ(bytes_of(entry.path()), bytes_of(twin)) << entry.path();
+    EXPECT_EQ(read_bytes(entry.path()), read_bytes(twin)) << entry.path();
   }
   EXPECT_EQ(files, 87 + 33 + 13);
 
   // The save rewrites the last byte of thunder.bmp; a later run keeps it and rewrites nothing.
   fs::path thunder = scratch.path() / "a" / "cg" / "thunder.bmp";
-  std::vector<char> bolt = bytes_of(thunder);
+  std::vector<uint8_t> bolt = read_bytes(thunder);
   ASSERT_FALSE(bolt.empty());
-  bolt.back() = char(bolt.back() ^ 0x5A);
-  {
-    std::ofstream out(thunder, std::ios::binary | std::ios::trunc);
-    out.write(bolt.data(), std::streamsize(bolt.size()));
-  }
+  bolt.back() = uint8_t(bolt.back() ^ 0x5A);
+  write_bytes(thunder, bolt);
   fs::path enemy = scratch.path() / "a" / "cg" / "enemy.bmp";
   auto before = fs::last_write_time(enemy);
   fs::last_write_time(enemy, before - std::chrono::hours(1));
   before = fs::last_write_time(enemy);
   ASSERT_EQ(run_generator(scratch.path() / "a"), 0);
   EXPECT_EQ(fs::last_write_time(enemy), before);
-  EXPECT_EQ(bytes_of(thunder), bolt);
+  EXPECT_EQ(read_bytes(thunder), bolt);
 }
 
 }  // namespace

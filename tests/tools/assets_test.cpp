@@ -26,32 +26,22 @@
 #include "screen/anim_table.h"
 #include "screen/startup.h"
 #include "tools/assetgen/asset_pictures.h"
+#include "file_bytes.h"
 #include "game_folder_kit.h"
 
 namespace {
-
-std::vector<uint8_t> read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-uint32_t le(const std::vector<uint8_t>& b, size_t at, int bytes) {
-  uint32_t v = 0;
-  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | b[at + i];
-  return v;
-}
 
 // Pixel size from a BMP or TGA header; false when the header is not one we write.
 bool picture_size(const std::vector<uint8_t>& b, bool tga, int* w, int* h) {
   if (tga) {
     if (b.size() < 18 || b[2] != 2 || (b[16] != 24 && b[16] != 32)) return false;
-    *w = int(le(b, 12, 2));
-    *h = int(le(b, 14, 2));
+    *w = int(le_value(b, 12, 2));
+    *h = int(le_value(b, 14, 2));
     return true;
   }
   if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return false;
-  *w = int(le(b, 18, 4));
-  *h = int(le(b, 22, 4));
+  *w = int(le_value(b, 18, 4));
+  *h = int(le_value(b, 22, 4));
   return true;
 }
 
@@ -62,7 +52,7 @@ using AssetsTest = GameFolderKitTest;
 TEST_F(AssetsTest, EveryGraphicsFileHasItsStatedSizeAndLoadsIntoCells) {
   for (const AssetPicture& f : asset_pictures) {
     SCOPED_TRACE(f.path);
-    std::vector<uint8_t> bytes = read_file(f.path);
+    std::vector<uint8_t> bytes = read_bytes(f.path);
     int w = 0, h = 0;
     ASSERT_TRUE(picture_size(bytes, is_tga(f.path), &w, &h));
     EXPECT_EQ(w, f.cols * f.cell_w);
@@ -292,22 +282,22 @@ struct Pcm {
 };
 
 bool decode_wav(const std::string& path, Pcm* out) {
-  std::vector<uint8_t> b = read_file(path);
+  std::vector<uint8_t> b = read_bytes(path);
   if (b.size() < 44 || std::string(b.begin(), b.begin() + 4) != "RIFF" || std::string(b.begin() + 8, b.begin() + 12) != "WAVE")
     return false;
   size_t at = 12;
   int channels = 0, bits = 0;
   while (at + 8 <= b.size()) {
     std::string id(b.begin() + at, b.begin() + at + 4);
-    uint32_t len = le(b, at + 4, 4);
+    uint32_t len = le_value(b, at + 4, 4);
     if (id == "fmt ") {
-      if (le(b, at + 8, 2) != 1) return false;  // PCM only
-      channels = int(le(b, at + 10, 2));
-      out->rate = int(le(b, at + 12, 4));
-      bits = int(le(b, at + 22, 2));
+      if (le_value(b, at + 8, 2) != 1) return false;  // PCM only
+      channels = int(le_value(b, at + 10, 2));
+      out->rate = int(le_value(b, at + 12, 4));
+      bits = int(le_value(b, at + 22, 2));
     } else if (id == "data") {
       if (bits != 16 || channels < 1 || at + 8 + len > b.size()) return false;
-      for (size_t i = at + 8; i + 1 < at + 8 + len; i += 2 * channels) out->samples.push_back(int16_t(le(b, i, 2)));
+      for (size_t i = at + 8; i + 1 < at + 8 + len; i += 2 * channels) out->samples.push_back(int16_t(le_value(b, i, 2)));
       return true;
     }
     at += 8 + len + (len & 1);

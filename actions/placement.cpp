@@ -305,37 +305,6 @@ int itemcollect_init(Task* task) {
   return 0;
 }
 
-// The items rise for 17 frames, land around the player at frame 17 and come down until 32.
-int itemcollect_frame(Task* task) {
-  MoverWork* w = mover(task);
-  if (!w->list) return 0;
-  const int n = w->n++;
-  PtrList* list = w->list;
-  if (n <= 16) {
-    for (int i = 0; i < list->count; i++) static_cast<FloorObject*>(list->items[i])->offset_dist += n + 16;
-  } else if (n < 32) {
-    if (n == 17) {
-      for (int i = 0; i < list->count;) {
-        FloorObject* object = static_cast<FloorObject*>(list->items[i]);
-        plist_remove(floor_objects, object);
-        const int before = floor_objects->count;
-        item_drop(object, player_unit->x, player_unit->y, true);
-        // An item with no free cell within reach is gone.
-        if (floor_objects->count == before)
-          plist_remove_at(list, i);
-        else
-          i++;
-      }
-    }
-    for (int i = 0; i < list->count; i++) static_cast<FloorObject*>(list->items[i])->offset_dist += n - 48;
-  } else {
-    for (int i = 0; i < list->count; i++) static_cast<FloorObject*>(list->items[i])->offset_dist = 0;
-    mover_free_list(w);
-    answer(task);
-  }
-  return 0;
-}
-
 int monstercollect_init(Task* task) {
   MoverWork* w = mover_init(task);
   play_sound_effect(15);
@@ -353,31 +322,65 @@ int monstercollect_init(Task* task) {
   return 0;
 }
 
-// Like the items; a unit that stays put only bobs and stays where it is.
-int monstercollect_frame(Task* task) {
+// A gathering to the player: what is gathered rises for 17 frames, lands around the player at
+// frame 17 and comes down until 32. `Gathered` says how one of them (a `T`) rises, lands (false:
+// it is gone and leaves the list) and comes down.
+template <class T, class Gathered>
+int collect_frame(Task* task) {
   MoverWork* w = mover(task);
   if (!w->list) return 0;
   const int n = w->n++;
   PtrList* list = w->list;
+  auto at = [list](int i) { return static_cast<T*>(list->items[i]); };
   if (n <= 16) {
-    for (int i = 0; i < list->count; i++) {
-      Unit* unit = unit_item(list, i);
-      unit->offset_dist += unit_has(unit, ABIL_NO_WARP) ? (8 - n) * 2 : n + 16;
-    }
+    for (int i = 0; i < list->count; i++) Gathered::rise(at(i), n);
   } else if (n < 32) {
-    for (int i = 0; i < list->count; i++) {
-      Unit* unit = unit_item(list, i);
-      if (unit_has(unit, ABIL_NO_WARP)) continue;
-      if (n == 17) unit_place_near(unit, player_unit->x, player_unit->y);
-      unit->offset_dist += n - 48;
+    if (n == 17) {
+      for (int i = 0; i < list->count;) {
+        if (Gathered::land(at(i)))
+          i++;
+        else
+          plist_remove_at(list, i);
+      }
     }
+    for (int i = 0; i < list->count; i++) Gathered::come_down(at(i), n);
   } else {
-    for (int i = 0; i < list->count; i++) unit_item(list, i)->offset_dist = 0;
+    for (int i = 0; i < list->count; i++) at(i)->offset_dist = 0;
     mover_free_list(w);
     answer(task);
   }
   return 0;
 }
+
+struct GatheredItem {
+  static void rise(FloorObject* object, int n) { object->offset_dist += n + 16; }
+  // An item with no free cell within reach is gone.
+  static bool land(FloorObject* object) {
+    plist_remove(floor_objects, object);
+    const int before = floor_objects->count;
+    item_drop(object, player_unit->x, player_unit->y, true);
+    return floor_objects->count != before;
+  }
+  static void come_down(FloorObject* object, int n) { object->offset_dist += n - 48; }
+};
+
+// A unit that stays put (a weight) only bobs and stays where it is.
+struct GatheredUnit {
+  static void rise(Unit* unit, int n) {
+    unit->offset_dist += unit_has(unit, ABIL_NO_WARP) ? (8 - n) * 2 : n + 16;
+  }
+  static bool land(Unit* unit) {
+    if (!unit_has(unit, ABIL_NO_WARP)) unit_place_near(unit, player_unit->x, player_unit->y);
+    return true;
+  }
+  static void come_down(Unit* unit, int n) {
+    if (!unit_has(unit, ABIL_NO_WARP)) unit->offset_dist += n - 48;
+  }
+};
+
+int itemcollect_frame(Task* task) { return collect_frame<FloorObject, GatheredItem>(task); }
+
+int monstercollect_frame(Task* task) { return collect_frame<Unit, GatheredUnit>(task); }
 
 // ---- aimed throws -------------------------------------------------------------------------------
 

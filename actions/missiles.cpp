@@ -329,23 +329,31 @@ int breakwall_message(TaskMsg* msg) {
   return 0;
 }
 
+// A fire burst of the given centre and ring effects where the missile's flight stands; the
+// blast answers with ACT_BIGFIRE_DONE.
+void burst_here(Task* task, const TaskType* centre, const TaskType* ring) {
+  ActionParams* p = params(task);
+  blast_start(task, p->flight.x, p->flight.y, p->actor, nullptr, centre, ring, fx_blast_fire);
+}
+
+// The burst's answer: the blast is done and the missile answers its action.
+void burst_over(TaskMsg* msg) {
+  kill_sender(msg);
+  answer_parent(msg->target);
+}
+
 // The bursting fire ball explodes where it stops: on the unit it reaches, or on the wall cell.
 int firebarn_message(TaskMsg* msg) {
   Task* task = msg->target;
-  ActionParams* p = params(task);
   switch (msg->code) {
     case ACT_HIT:
       if (spell_turned_back(task)) break;
       [[fallthrough]];
     case ACT_FLIGHT_OVER:
       task_pause(task);
-      blast_start(task, p->flight.x, p->flight.y, p->actor, nullptr, &tas_exe_eff_bigfire_center,
-                  &tas_exe_eff_bigfire_other, fx_blast_fire);
+      burst_here(task, &tas_exe_eff_bigfire_center, &tas_exe_eff_bigfire_other);
       break;
-    case ACT_BIGFIRE_DONE:
-      kill_sender(msg);
-      answer_parent(task);
-      break;
+    case ACT_BIGFIRE_DONE: burst_over(msg); break;
     default: break;
   }
   return 0;
@@ -428,9 +436,7 @@ int kantu_message(TaskMsg* msg) {
 }
 
 void arrow_blast(Task* task) {
-  ActionParams* p = params(task);
-  blast_start(task, p->flight.x, p->flight.y, p->actor, nullptr, &tas_exe_eff_firearrow_center_arrow,
-              &tas_exe_eff_firearrow_other_arrow, fx_blast_fire);
+  burst_here(task, &tas_exe_eff_firearrow_center_arrow, &tas_exe_eff_firearrow_other_arrow);
 }
 
 // A fire arrow bursts where it stops, on a unit or not.
@@ -446,10 +452,7 @@ int firearrow_message(TaskMsg* msg) {
       free_item(p);
       break;
     case ACT_CAUGHT: throw_caught(task); break;
-    case ACT_BIGFIRE_DONE:
-      kill_sender(msg);
-      answer_parent(task);
-      break;
+    case ACT_BIGFIRE_DONE: burst_over(msg); break;
     default: break;
   }
   return 0;

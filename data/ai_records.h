@@ -51,7 +51,7 @@ enum {
   AI_RECORD_COUNT = 53,
   // Records the rules pick by number rather than through a monster row.
   AI_RECORD_CHARMED_PLAYER = 0,  // the charmed or revived player
-  AI_RECORD_ALLY_KILLER = 1,     // the player with ability 192 beside an ally
+  AI_RECORD_ALLY_KILLER = 1,     // the player with ABIL_ATTACKS_ALLIES beside an ally
   AI_RECORD_BERSERK = 2,
   AI_RECORD_CONFUSED = 4,
   AI_RECORD_EARLY = 8,           // its units go early in unit_list

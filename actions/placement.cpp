@@ -147,7 +147,7 @@ Unit* unit_item(PtrList* list, int i) { return static_cast<Unit*>(list->items[i]
 int wanamie_init(Task* task) {
   EffectParams* p = work_as<EffectParams>(task);
   Unit* t = p->target;
-  fx_status_burst(t->x, t->y, 105);
+  fx_status_burst(t->x, t->y, ABIL_SEE_INVISIBLE);
   unit_apply_status(p->user, t, ABIL_TRAP_SIGHT, CONDITION_LASTING);
   char line[1200];
   std::snprintf(line, sizeof line, "%sは罠が見えるようになった。", unit_name(t));
@@ -159,7 +159,7 @@ int wanamie_init(Task* task) {
 int tousi_init(Task* task) {
   EffectParams* p = work_as<EffectParams>(task);
   Unit* t = p->target;
-  fx_status_burst(t->x, t->y, 105);
+  fx_status_burst(t->x, t->y, ABIL_SEE_INVISIBLE);
   for (int id : {ABIL_ITEM_SIGHT, ABIL_MONSTER_SIGHT, ABIL_LIGHT})
     unit_apply_status(p->user, t, id, CONDITION_LASTING);
   for (int x = 0; x < MAP_W; x++) {

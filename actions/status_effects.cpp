@@ -70,19 +70,19 @@ struct ConditionEffect {
 };
 
 const ConditionEffect condition_effects[] = {
-    {&tas_exe_eff_poison, 152, ABIL_POISON, 30, 30},
-    {&tas_exe_eff_sleep, 153, ABIL_SLEEP, 4, 4},
-    {&tas_exe_eff_stan, 154, ABIL_PARALYSIS, 15, 10},
-    {&tas_exe_eff_kanasibari, 154, ABIL_PARALYSIS, 15, 10},
-    {&tas_exe_eff_confuse, 155, ABIL_CONFUSION, 15, 20},
-    {&tas_exe_eff_berserk, 156, ABIL_BERSERK, 10, 20},
-    {&tas_exe_eff_charm, 157, ABIL_CHARM, 10, 10},
-    {&tas_exe_eff_undead_charm, 158, ABIL_REVIVED, 1, 1},
-    {&tas_exe_eff_tokugifuuinn, 172, ABIL_SKILL_SEAL, 50, 50},
-    {&tas_exe_eff_nouryokufuuinn, 173, ABIL_ABILITY_SEAL, 50, 50},
-    {&tas_exe_eff_chain, 170, ABIL_CHAIN, 15, 15},
-    {&tas_exe_eff_muteki, 171, ABIL_INVINCIBLE, 100, 10},
-    {&tas_exe_eff_timerbombset, 181, ABIL_TIME_BOMB, 4, 3},
+    {&tas_exe_eff_poison, ABIL_POISON, ABIL_POISON, 30, 30},
+    {&tas_exe_eff_sleep, ABIL_SLEEP, ABIL_SLEEP, 4, 4},
+    {&tas_exe_eff_stan, ABIL_PARALYSIS, ABIL_PARALYSIS, 15, 10},
+    {&tas_exe_eff_kanasibari, ABIL_PARALYSIS, ABIL_PARALYSIS, 15, 10},
+    {&tas_exe_eff_confuse, ABIL_CONFUSION, ABIL_CONFUSION, 15, 20},
+    {&tas_exe_eff_berserk, ABIL_BERSERK, ABIL_BERSERK, 10, 20},
+    {&tas_exe_eff_charm, ABIL_CHARM, ABIL_CHARM, 10, 10},
+    {&tas_exe_eff_undead_charm, ABIL_REVIVED, ABIL_REVIVED, 1, 1},
+    {&tas_exe_eff_tokugifuuinn, ABIL_SKILL_SEAL, ABIL_SKILL_SEAL, 50, 50},
+    {&tas_exe_eff_nouryokufuuinn, ABIL_ABILITY_SEAL, ABIL_ABILITY_SEAL, 50, 50},
+    {&tas_exe_eff_chain, ABIL_CHAIN, ABIL_CHAIN, 15, 15},
+    {&tas_exe_eff_muteki, ABIL_INVINCIBLE, ABIL_INVINCIBLE, 100, 10},
+    {&tas_exe_eff_timerbombset, ABIL_TIME_BOMB, ABIL_TIME_BOMB, 4, 3},
 };
 
 void give(EffectParams* p, int id, int monster_turns, int player_turns) {
@@ -102,7 +102,7 @@ int condition_init(Task* task) {
 
 int badstatus_init(Task* task) {
   EffectParams* p = params_of(task);
-  burst(p->target, 158);
+  burst(p->target, ABIL_REVIVED);
   give(p, ABIL_CHARM, 10, 10);
   give(p, ABIL_PARALYSIS, 15, 10);
   give(p, ABIL_UNDEAD, 80, 80);

@@ -16,12 +16,23 @@
 namespace {
 
 // Ids a sealed unit keeps: the conditions and buffs, the sights and the growth abilities.
-constexpr int seal_keep_list[34] = {197, 152, 153, 154, 155, 172, 173, 156, 157, 102, 103, 159,
-                                    160, 161, 162, 163, 164, 165, 166, 170, 171, 83,  85,  84,
-                                    81,  82,  181, 182, 174, 175, 158, 183, 184, 185};
+constexpr int seal_keep_list[34] = {
+    ABIL_ENCHANT, ABIL_POISON, ABIL_SLEEP, ABIL_PARALYSIS, ABIL_CONFUSION, ABIL_SKILL_SEAL,
+    ABIL_ABILITY_SEAL, ABIL_BERSERK, ABIL_CHARM, ABIL_MONSTER_SIGHT, ABIL_TRAP_SIGHT,
+    ABIL_POWER_RISE, ABIL_MAGIC_RISE, ABIL_POWER_DOWN, ABIL_MAGIC_DOWN, ABIL_PHYS_BARRIER,
+    ABIL_MAGIC_BARRIER, ABIL_LIGHT_WALL, ABIL_MP_BARRIER, ABIL_CHAIN, ABIL_INVINCIBLE,
+    ABIL_STRENGTH_UP, ABIL_MAGIC_UP, ABIL_DEXTERITY_UP, ABIL_MAX_HP_UP, ABIL_MAX_MP_UP,
+    ABIL_TIME_BOMB, ABIL_SEALING_STONE, ABIL_REFLECT, ABIL_LIGHT, ABIL_REVIVED, ABIL_TWO_WEAPONS,
+    ABIL_TWO_SHIELDS, ABIL_THREE_RINGS,
+};
 
-constexpr int cure_list[26] = {152, 153, 154, 155, 172, 173, 156, 157, 159, 160, 161, 162, 163,
-                               164, 147, 146, 166, 167, 170, 171, 151, 181, 174, 169, 171, 197};
+constexpr int cure_list[26] = {
+    ABIL_POISON, ABIL_SLEEP, ABIL_PARALYSIS, ABIL_CONFUSION, ABIL_SKILL_SEAL, ABIL_ABILITY_SEAL,
+    ABIL_BERSERK, ABIL_CHARM, ABIL_POWER_RISE, ABIL_MAGIC_RISE, ABIL_POWER_DOWN, ABIL_MAGIC_DOWN,
+    ABIL_PHYS_BARRIER, ABIL_MAGIC_BARRIER, ABIL_TWO_ACTIONS, ABIL_TWO_MOVES_ONE_ATTACK,
+    ABIL_MP_BARRIER, ABIL_STORED_POWER, ABIL_CHAIN, ABIL_INVINCIBLE, ABIL_INVISIBLE,
+    ABIL_TIME_BOMB, ABIL_REFLECT, ABIL_UNDEAD, ABIL_INVINCIBLE, ABIL_ENCHANT,
+};
 
 constexpr double STAT_FACTOR = 0.0003846153846153846;
 
@@ -41,17 +52,17 @@ bool row_lists(const MonsterRow* row, int id) {
 // The resistance that guards a condition, or -1.
 int resistance_of(int id) {
   switch (id) {
-    case 152: return 55;
-    case 153: return 57;
-    case 154: return 56;
-    case 155: return 58;
-    case 156: return 60;
-    case 157: return 59;
-    case 161:
-    case 162: return 63;
-    case 169: return 64;
-    case 172: return 61;
-    case 173: return 62;
+    case ABIL_POISON: return ABIL_POISON_RESIST;
+    case ABIL_SLEEP: return ABIL_SLEEP_RESIST;
+    case ABIL_PARALYSIS: return ABIL_PARALYSIS_RESIST;
+    case ABIL_CONFUSION: return ABIL_CONFUSION_RESIST;
+    case ABIL_BERSERK: return ABIL_BERSERK_RESIST;
+    case ABIL_CHARM: return ABIL_CHARM_RESIST;
+    case ABIL_POWER_DOWN:
+    case ABIL_MAGIC_DOWN: return ABIL_DOWN_RESIST;
+    case ABIL_UNDEAD: return ABIL_UNDEAD_RESIST;
+    case ABIL_SKILL_SEAL: return ABIL_SKILL_SEAL_RESIST;
+    case ABIL_ABILITY_SEAL: return ABIL_ABILITY_SEAL_RESIST;
     default: return -1;
   }
 }
@@ -65,52 +76,52 @@ struct StatusTexts {
 };
 
 const StatusTexts status_texts[] = {
-    {152, "は毒を無効化した。", "はすでに毒を受けているため効果がなかった。", "は毒を受けた。", "に毒を与えた。"},
-    {153, "は眠りを無効化した。", "はすでに眠っているため効果がなかった。", "は眠った。", "を眠らせた。"},
-    {154, "は麻痺を無効化した。", "はすでに麻痺しているため効果がなかった。", "は麻痺した。", "を麻痺させた。"},
-    {155, "は混乱を無効化した。", "はすでに混乱しているため効果がなかった。", "は混乱した。", "を混乱させた。"},
-    {156, "は狂戦士化を無効化した。", "はすでに狂戦士化しているため効果がなかった。", "は狂戦士化した。",
+    {ABIL_POISON, "は毒を無効化した。", "はすでに毒を受けているため効果がなかった。", "は毒を受けた。", "に毒を与えた。"},
+    {ABIL_SLEEP, "は眠りを無効化した。", "はすでに眠っているため効果がなかった。", "は眠った。", "を眠らせた。"},
+    {ABIL_PARALYSIS, "は麻痺を無効化した。", "はすでに麻痺しているため効果がなかった。", "は麻痺した。", "を麻痺させた。"},
+    {ABIL_CONFUSION, "は混乱を無効化した。", "はすでに混乱しているため効果がなかった。", "は混乱した。", "を混乱させた。"},
+    {ABIL_BERSERK, "は狂戦士化を無効化した。", "はすでに狂戦士化しているため効果がなかった。", "は狂戦士化した。",
      "を狂戦士化させた。"},
-    {157, "は魅了を無効化した。", "はすでに魅了されているため効果がなかった。", "は魅了された。", "を魅了した。"},
-    {158, "は支配化に置かれなかった。", nullptr, nullptr, "を支配下に置いた。"},
-    {159, nullptr, "はすでに攻撃力が上がっているため効果がなかった。", "は攻撃力が上がった。", "の攻撃力を上げた。"},
-    {160, nullptr, "はすでに魔力が上がっているため効果がなかった。", "は魔力が上がった。", "の魔力を上げた。"},
-    {161, "はパワーダウンを無効化した。", "はすでに攻撃力が下がっているため効果がなかった。", "は攻撃力が下がった。",
+    {ABIL_CHARM, "は魅了を無効化した。", "はすでに魅了されているため効果がなかった。", "は魅了された。", "を魅了した。"},
+    {ABIL_REVIVED, "は支配化に置かれなかった。", nullptr, nullptr, "を支配下に置いた。"},
+    {ABIL_POWER_RISE, nullptr, "はすでに攻撃力が上がっているため効果がなかった。", "は攻撃力が上がった。", "の攻撃力を上げた。"},
+    {ABIL_MAGIC_RISE, nullptr, "はすでに魔力が上がっているため効果がなかった。", "は魔力が上がった。", "の魔力を上げた。"},
+    {ABIL_POWER_DOWN, "はパワーダウンを無効化した。", "はすでに攻撃力が下がっているため効果がなかった。", "は攻撃力が下がった。",
      "の攻撃力を下げた。"},
-    {162, "はマジックダウンを無効化した。", "はすでに魔力が下がっているため効果がなかった。", "は魔力が下がった。",
+    {ABIL_MAGIC_DOWN, "はマジックダウンを無効化した。", "はすでに魔力が下がっているため効果がなかった。", "は魔力が下がった。",
      "の魔力を下げた。"},
-    {163, nullptr, "はすでに物理バリアを張っているため効果がなかった。", "の周りに物理バリアが張られた。",
+    {ABIL_PHYS_BARRIER, nullptr, "はすでに物理バリアを張っているため効果がなかった。", "の周りに物理バリアが張られた。",
      "の周りに物理バリアを張った。"},
-    {164, nullptr, "はすでに魔法バリアを張っているため効果がなかった。", "の周りに魔法バリアが張られた。",
+    {ABIL_MAGIC_BARRIER, nullptr, "はすでに魔法バリアを張っているため効果がなかった。", "の周りに魔法バリアが張られた。",
      "の周りに魔法バリアを張った。"},
-    {165, nullptr, nullptr, nullptr, "の周りに光の壁を張った。"},
-    {166, nullptr, nullptr, nullptr, "の周りにＭＰバリアを張った。"},
-    {147, nullptr, "はすでに２回行動なので効果がなかった。", "は２回行動になった。", "を２回行動にした。"},
-    {170, nullptr, "はすでに連鎖状態なので効果がなかった。", "は連鎖状態になった。", "を連鎖状態にした。"},
-    {171, nullptr, "はすでに無敵状態なので効果がなかった。", "は無敵状態になった。", "を無敵状態にした。"},
-    {151, nullptr, "はすでに透明なので効果がなかった。", "は透明になった。", "を透明にした。"},
-    {174, nullptr, "はすでに魔法を反射できるので効果がなかった。", "は魔法を反射するようになった。",
+    {ABIL_LIGHT_WALL, nullptr, nullptr, nullptr, "の周りに光の壁を張った。"},
+    {ABIL_MP_BARRIER, nullptr, nullptr, nullptr, "の周りにＭＰバリアを張った。"},
+    {ABIL_TWO_ACTIONS, nullptr, "はすでに２回行動なので効果がなかった。", "は２回行動になった。", "を２回行動にした。"},
+    {ABIL_CHAIN, nullptr, "はすでに連鎖状態なので効果がなかった。", "は連鎖状態になった。", "を連鎖状態にした。"},
+    {ABIL_INVINCIBLE, nullptr, "はすでに無敵状態なので効果がなかった。", "は無敵状態になった。", "を無敵状態にした。"},
+    {ABIL_INVISIBLE, nullptr, "はすでに透明なので効果がなかった。", "は透明になった。", "を透明にした。"},
+    {ABIL_REFLECT, nullptr, "はすでに魔法を反射できるので効果がなかった。", "は魔法を反射するようになった。",
      "を魔法を反射するようにした。"},
-    {105, nullptr, "はすでに色々見えているので効果がなかった。", "は色々見えるようになった。", nullptr},
-    {169, "はアンデッド化を無効化した。", "はすでにアンデッド状態なので効果がなかった。", "はアンデッド状態になった。",
+    {ABIL_SEE_INVISIBLE, nullptr, "はすでに色々見えているので効果がなかった。", "は色々見えるようになった。", nullptr},
+    {ABIL_UNDEAD, "はアンデッド化を無効化した。", "はすでにアンデッド状態なので効果がなかった。", "はアンデッド状態になった。",
      "をアンデッド状態にした。"},
-    {172, "はスキル封印を無効化した。", "はすでにスキル封印されているため効果がなかった。", "のスキルは封印された。",
+    {ABIL_SKILL_SEAL, "はスキル封印を無効化した。", "はすでにスキル封印されているため効果がなかった。", "のスキルは封印された。",
      "のスキルを封印した。"},
-    {173, "は能力封印を無効化した。", "はすでに能力封印されているため効果がなかった。", "の能力は封印された。",
+    {ABIL_ABILITY_SEAL, "は能力封印を無効化した。", "はすでに能力封印されているため効果がなかった。", "の能力は封印された。",
      "の能力を封印した。"},
-    {181, nullptr, "はすでに時限爆弾がセットされているので効果がなかった。", "に時限爆弾がセットされた。",
+    {ABIL_TIME_BOMB, nullptr, "はすでに時限爆弾がセットされているので効果がなかった。", "に時限爆弾がセットされた。",
      "に時限爆弾をセットした。"},
 };
 
 const StatusTexts buff_texts[] = {
-    {165, nullptr, "はすでに光の壁を張っているため効果がなかった。", "の周りに光の壁が張られた。",
+    {ABIL_LIGHT_WALL, nullptr, "はすでに光の壁を張っているため効果がなかった。", "の周りに光の壁が張られた。",
      "の周りに光の壁を張った。"},
-    {166, nullptr, "はすでにＭＰバリアを張っているため効果がなかった。", "の周りにＭＰバリアが張られた。",
+    {ABIL_MP_BARRIER, nullptr, "はすでにＭＰバリアを張っているため効果がなかった。", "の周りにＭＰバリアが張られた。",
      "の周りにＭＰバリアを張った。"},
-    {167, nullptr, "はすでに力をためているため効果がなかった。", "は力をためた。", "は力をためた。"},
-    {168, nullptr, "はすでにマジックカウンター状態のため効果がなかった。", "はマジックカウンター状態になった。",
+    {ABIL_STORED_POWER, nullptr, "はすでに力をためているため効果がなかった。", "は力をためた。", "は力をためた。"},
+    {ABIL_MAGIC_COUNTER, nullptr, "はすでにマジックカウンター状態のため効果がなかった。", "はマジックカウンター状態になった。",
      "はマジックカウンター状態になった。"},
-    {197, nullptr, "はすでにエンチャント状態のため効果がなかった。", "はエンチャント状態になった。",
+    {ABIL_ENCHANT, nullptr, "はすでにエンチャント状態のため効果がなかった。", "はエンチャント状態になった。",
      "はエンチャント状態になった。"},
 };
 
@@ -219,13 +230,13 @@ void player_derived_stats(Unit* unit) {
   const int32_t* ab = unit->abilities;
   const int l = p->level;
   unit->attack = trunc_stat((p->str + 25) * (l + 75) * (a + 25.0) * STAT_FACTOR);
-  unit->magic_attack = trunc_stat((ab[124] * 2.5 + 30) * (l + 75) * (p->mag + 25) * STAT_FACTOR);
-  unit->ranged_attack = trunc_stat((ab[125] * 2.5 + 30) * (p->dex + 25) * (l + 75) * STAT_FACTOR);
-  unit->hit = trunc_stat(ab[126] + p->dex + h + 82);
-  unit->defence = trunc_stat(ab[128] + d * 1.3);
-  unit->evasion = trunc_stat(p->dex * 1.5 + ab[127] + e);
-  unit->magic_defence = trunc_stat(ab[130] + p->mag * 2.5);
-  unit->ranged_defence = ab[129];
+  unit->magic_attack = trunc_stat((ab[ABIL_MAGIC_MASTERY] * 2.5 + 30) * (l + 75) * (p->mag + 25) * STAT_FACTOR);
+  unit->ranged_attack = trunc_stat((ab[ABIL_ARROW_MASTERY] * 2.5 + 30) * (p->dex + 25) * (l + 75) * STAT_FACTOR);
+  unit->hit = trunc_stat(ab[ABIL_HIT_BOOST] + p->dex + h + 82);
+  unit->defence = trunc_stat(ab[ABIL_DEFENCE_BOOST] + d * 1.3);
+  unit->evasion = trunc_stat(p->dex * 1.5 + ab[ABIL_EVASION_BOOST] + e);
+  unit->magic_defence = trunc_stat(ab[ABIL_MAGIC_DEFENCE_BOOST] + p->mag * 2.5);
+  unit->ranged_defence = ab[ABIL_ARROW_DEFENCE_BOOST];
 }
 
 void unit_clamp_stats(Unit* unit) {
@@ -271,7 +282,7 @@ void unit_apply_status(Unit* user, Unit* target, int id, int turns) {
   if (resistance >= 0) {
     int value = target->abilities[resistance];
     immune = is_player(target) ? value >= 100 : value != 0;
-  } else if (id == 158) {
+  } else if (id == ABIL_REVIVED) {
     if (is_player(target)) {
       immune = true;
     } else {
@@ -297,14 +308,14 @@ void unit_apply_status(Unit* user, Unit* target, int id, int turns) {
       p->timed_abilities[id] = turns - turns * target->abilities[resistance] / 100;
     else
       p->timed_abilities[id] = turns;
-    if (id == 147) p->monster_half_turn = 1;
+    if (id == ABIL_TWO_ACTIONS) p->monster_half_turn = 1;
     unit_recompute_abilities(target);
     if (texts) say(target, texts->given);
     return;
   }
   if (is_player(user) && texts) say(target, texts->inflicted);
   target->abilities[id] = turns;
-  if (id == 153) target->slept_now = 1;
+  if (id == ABIL_SLEEP) target->slept_now = 1;
   unit_recompute_abilities(target);
 }
 
@@ -367,9 +378,9 @@ void spend_charge(Unit* unit, int id, const char* ended) {
 
 }  // namespace
 
-void unit_spend_stored_power(Unit* unit) { spend_charge(unit, 167, "のためていた力はもとに戻った。"); }
+void unit_spend_stored_power(Unit* unit) { spend_charge(unit, ABIL_STORED_POWER, "のためていた力はもとに戻った。"); }
 
-void unit_spend_enchant(Unit* unit) { spend_charge(unit, 197, "はエンチャント状態ではなくなった。"); }
+void unit_spend_enchant(Unit* unit) { spend_charge(unit, ABIL_ENCHANT, "はエンチャント状態ではなくなった。"); }
 
 void unit_light_wall_hit(Unit* unit) {
   int left;

@@ -106,16 +106,16 @@ void monster_drops(const Unit* target) {
     if (r == 0) drop_kind(ITEM_ROAST, target);
   } else if (row->meat != MONSTER_MEAT_NONE) {
     int r = random_between(0, 99 * d);
-    if (r < ab[76] + 7) drop_kind(row->meat, target);
+    if (r < ab[ABIL_MEAT_DROP] + 7) drop_kind(row->meat, target);
   }
   int r = random_between(0, 99 * d);
-  if (r < ab[71]) drop_kind(ITEM_BREAD, target);
+  if (r < ab[ABIL_BREAD_DROP]) drop_kind(ITEM_BREAD, target);
   r = random_between(0, 999 * d);
-  if (r < ab[73] + 10 * ab[72]) drop_kind(ITEM_MANA, target);
+  if (r < ab[ABIL_MANA_DROP_TENTHS] + 10 * ab[ABIL_MANA_DROP]) drop_kind(ITEM_MANA, target);
   r = random_between(0, 99 * d);
-  if (r < ab[74]) drop_kind(ITEM_COIN, target);
+  if (r < ab[ABIL_COIN_DROP]) drop_kind(ITEM_COIN, target);
   r = random_between(0, 99 * d);
-  if (r < ab[75]) {
+  if (r < ab[ABIL_ARROW_DROP]) {
     FloorObject* arrows = item_create(ITEM_ARROW);
     arrows->item->count = 3;
     drop_at(arrows, target);
@@ -137,7 +137,7 @@ void monster_drops(const Unit* target) {
     return;
   }
   int p = row->drop_chance;
-  if (ab[70] != 0 && target->colour == 3) p *= 2;
+  if (ab[ABIL_YELLOW_SLAYER] != 0 && target->colour == 3) p *= 2;
   int roll = random_between(1, 100 * d);
   if (roll <= p && row->drop != MONSTER_DROP_NONE && row->drop != MONSTER_DROP_UNIQUE &&
       target->monster->no_drop == 0) {

@@ -429,23 +429,23 @@ void item_equipment_values(FloorObject* object) {
   double main = d->kind_row->base_main;
   double sub = d->kind_row->base_sub;
   if (category == CAT_WEAPON) {
-    main += ab[119];
-    sub += ab[119];
-    int mastery = kind <= 121 ? 120 : kind <= 126 ? 121 : 122;
+    main += ab[ABIL_WEAPON_MASTERY];
+    sub += ab[ABIL_WEAPON_MASTERY];
+    int mastery = kind <= 121 ? ABIL_BLUNT_MASTERY : kind <= 126 ? ABIL_SWORD_MASTERY : ABIL_AXE_MASTERY;
     main += ab[mastery];
     sub += ab[mastery];
   } else {
-    main += ab[123];
-    sub += ab[123];
+    main += ab[ABIL_SHIELD_MASTERY];
+    sub += ab[ABIL_SHIELD_MASTERY];
   }
   main += (main + 5) * d->count * 0.03333333333333333;
-  main += item_ability_value(object, 77);
-  main += item_ability_value(object, 79);
-  sub += item_ability_value(object, 78);
-  sub += item_ability_value(object, 80);
+  main += item_ability_value(object, ABIL_WEAPON_ATTACK_UP);
+  main += item_ability_value(object, ABIL_SHIELD_DEFENCE_UP);
+  sub += item_ability_value(object, ABIL_WEAPON_HIT_UP);
+  sub += item_ability_value(object, ABIL_SHIELD_EVASION_UP);
   const int str = p ? p->str : 0, mag = p ? p->mag : 0, dex = p ? p->dex : 0;
   const int stat_of[6] = {str, mag, dex, str, mag, dex};
-  for (int i = 0; i < 6; i++) main += 0.01 * item_ability_value(object, 86 + i) * stat_of[i];
+  for (int i = 0; i < 6; i++) main += 0.01 * item_ability_value(object, ABIL_STRENGTH_SHARPENED + i) * stat_of[i];
   d->main_value = main;
   d->sub_value = sub;
 }

@@ -169,7 +169,8 @@ bool shop_roused(int who) {
 
 // Some monster of the floor suffers a bad condition.
 bool monster_in_trouble() {
-  static const int bad[] = {152, 153, 154, 155, 156, 157, ABIL_SKILL_SEAL, ABIL_ABILITY_SEAL};
+  static const int bad[] = {ABIL_POISON, ABIL_SLEEP, ABIL_PARALYSIS, ABIL_CONFUSION, ABIL_BERSERK, ABIL_CHARM,
+                            ABIL_SKILL_SEAL, ABIL_ABILITY_SEAL};
   for (int i = 0; i < unit_list->count; i++) {
     const Unit* u = static_cast<const Unit*>(unit_list->items[i]);
     if (u->kind != UNIT_MONSTER) continue;

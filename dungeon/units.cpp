@@ -32,7 +32,8 @@ namespace {
 
 // Abilities whose innate value is a percentage: a row listing one gives 10 per listing.
 bool is_percentage_ability(int id) {
-  return (id >= 0 && id <= 14) || id == 17 || id == 21 || (id >= 33 && id <= 48) || id == 52 || id == 54;
+  return (id >= ABIL_EXTRA_CHAOS && id <= ABIL_EXTRA_HEAL) || id == ABIL_EXTRA_FIRE || id == ABIL_CRITICAL_HIT ||
+         (id >= ABIL_COUNTER_CHAOS && id <= ABIL_COUNTER_FIRE) || id == ABIL_CRITICAL_GUARD || id == ABIL_COUNTER_ATTACK;
 }
 
 void add_row_abilities(Unit* unit, const MonsterRow& row) {

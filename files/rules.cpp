@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "data/ability_ids.h"
+
 int32_t rules_version = 3;
 
 namespace {
@@ -66,7 +68,7 @@ struct NodeWord {
 };
 const NodeWord NODE_WORDS[] = {
     {8, 37, &SkillNode::amount, {7, 8, 8}},
-    {8, 59, &SkillNode::id, {67, 180, 180}},
+    {8, 59, &SkillNode::id, {ABIL_CORROSION_IMMUNE, ABIL_REVIVED_STEADFAST, ABIL_REVIVED_STEADFAST}},
     {8, 66, &SkillNode::amount, {4, 5, 5}},
 };
 
@@ -79,10 +81,14 @@ struct NodeChange {
   NodeGift value[3];
 };
 const NodeChange NODE_CHANGES[] = {
-    {18, 61, {{NODE_ABILITY, 199, 0}, {NODE_ABILITY, 114, 10}, {NODE_ABILITY, 114, 10}}},
-    {18, 80, {{NODE_SKILL, 5, 0}, {NODE_ABILITY, 199, 0}, {NODE_ABILITY, 199, 0}}},
-    {18, 86, {{NODE_ABILITY, 94, 0}, {NODE_ABILITY, 190, 0}, {NODE_ABILITY, 190, 0}}},
-    {18, 105, {{NODE_ABILITY, 99, 0}, {NODE_ABILITY, 185, 0}, {NODE_ABILITY, 185, 0}}},
+    {18, 61,
+     {{NODE_ABILITY, ABIL_REMOTE_BOMBS, 0}, {NODE_ABILITY, ABIL_FIRE_COST_CUT, 10}, {NODE_ABILITY, ABIL_FIRE_COST_CUT, 10}}},
+    {18, 80,
+     {{NODE_SKILL, 5, 0}, {NODE_ABILITY, ABIL_REMOTE_BOMBS, 0}, {NODE_ABILITY, ABIL_REMOTE_BOMBS, 0}}},
+    {18, 86,
+     {{NODE_ABILITY, ABIL_EXPLODES, 0}, {NODE_ABILITY, ABIL_ALL_ROUND_ATTACK, 0}, {NODE_ABILITY, ABIL_ALL_ROUND_ATTACK, 0}}},
+    {18, 105,
+     {{NODE_ABILITY, ABIL_STRIKES_THROUGH_WALLS, 0}, {NODE_ABILITY, ABIL_THREE_RINGS, 0}, {NODE_ABILITY, ABIL_THREE_RINGS, 0}}},
 };
 
 }  // namespace

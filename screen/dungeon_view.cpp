@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int ABILITY_LIGHT = 175;
-
 struct ViewClip {
   int x1, y1, x2, y2;
   int64_t frame = -1;  // scheduler frame it was computed in
@@ -55,7 +53,7 @@ void view_clip_calc(int ox, int oy, int* x1, int* y1, int* x2, int* y2) {
     ViewClip c;
     const Unit* p = player_unit;
     int room = p != nullptr ? room_at(p->x, p->y) : -1;
-    if (p == nullptr || p->abilities[ABILITY_LIGHT] != 0) {
+    if (p == nullptr || p->abilities[ABIL_LIGHT] != 0) {
       c = {0, 0, 640, 480};
     } else if (room < 0) {
       // A corridor: the cells around the player, fixed on the screen.

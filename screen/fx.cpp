@@ -318,11 +318,20 @@ struct BurstTint {
   int32_t mote, glow;
 };
 constexpr BurstTint BURST_TINTS[] = {
-    {105, 0x008080, 0},        {152, 0x20ff20, 0x80ff80}, {153, 0x2020ff, 0x8080ff},
-    {154, 0xffff20, 0xffff80}, {155, 0xff2020, 0xff8080}, {156, 0x808080, 0x808080},
-    {157, 0xff8080, 0xffa0a0}, {158, 0x202020, 0x202020}, {169, 0x202020, 0x202020},
-    {181, 0x202020, 0x202020}, {170, 0xffffff, 0},        {171, 0x808080, 0},
-    {172, 0xffffff, 0x808080}, {173, 0x202020, 0x808080},
+    {ABIL_SEE_INVISIBLE, 0x008080, 0},
+    {ABIL_POISON, 0x20ff20, 0x80ff80},
+    {ABIL_SLEEP, 0x2020ff, 0x8080ff},
+    {ABIL_PARALYSIS, 0xffff20, 0xffff80},
+    {ABIL_CONFUSION, 0xff2020, 0xff8080},
+    {ABIL_BERSERK, 0x808080, 0x808080},
+    {ABIL_CHARM, 0xff8080, 0xffa0a0},
+    {ABIL_REVIVED, 0x202020, 0x202020},
+    {ABIL_UNDEAD, 0x202020, 0x202020},
+    {ABIL_TIME_BOMB, 0x202020, 0x202020},
+    {ABIL_CHAIN, 0xffffff, 0},
+    {ABIL_INVINCIBLE, 0x808080, 0},
+    {ABIL_SKILL_SEAL, 0xffffff, 0x808080},
+    {ABIL_ABILITY_SEAL, 0x202020, 0x808080},
 };
 
 // A picture stretched to 64 x 64 for a single frame (never dropped).

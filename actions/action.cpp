@@ -169,11 +169,11 @@ Task* effect_apply(Task* parent, const TaskType* effect, Unit* user, Unit* targe
                    int done_code, int dx, int dy) {
   // A blow at a dragon's limb lands on its core.
   int row = monster_row_of(target);
-  if (row == 156 || row == 157) {
+  if (row == MONSTER_ICE_DRAGON + 1 || row == MONSTER_ICE_DRAGON + 2) {
     if (Unit* core = first_of_row(MONSTER_ICE_DRAGON)) target = core;
   }
   row = monster_row_of(target);
-  if (row == 159 || row == 160) {
+  if (row == MONSTER_FIRE_DRAGON + 1 || row == MONSTER_FIRE_DRAGON + 2) {
     if (Unit* core = first_of_row(MONSTER_FIRE_DRAGON)) target = core;
   }
   if (target->defeated) {
@@ -217,5 +217,5 @@ bool in_near_box(int x, int y) { return in_player_box(x, y, 1, 1); }
 
 bool unit_is_dragon_part(const Unit* unit) {
   int row = monster_row_of(unit);
-  return row == 156 || row == 157 || row == 159 || row == 160;
+  return row == MONSTER_ICE_DRAGON + 1 || row == MONSTER_ICE_DRAGON + 2 || row == MONSTER_FIRE_DRAGON + 1 || row == MONSTER_FIRE_DRAGON + 2;
 }

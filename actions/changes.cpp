@@ -161,7 +161,7 @@ int henge_init(Task* task) {
 
 bool dragon(const Unit* unit) {
   const int row = is_monster(unit) ? unit_row_index(unit) : -1;
-  return row >= MONSTER_ICE_DRAGON && row <= 160;
+  return row >= MONSTER_ICE_DRAGON && row <= MONSTER_FIRE_DRAGON + 2;
 }
 
 int c_place_init(Task* task) {

@@ -151,7 +151,7 @@ void start_blast(Task* task, const TaskType* centre, const TaskType* ring, void 
 
 bool is_dragon(const Unit* unit) {
   const int row = unit_row_index(unit);
-  return row >= MONSTER_ICE_DRAGON && row <= 160;
+  return row >= MONSTER_ICE_DRAGON && row <= MONSTER_FIRE_DRAGON + 2;
 }
 
 // A fire or dark meteor lands in a blast that spares its caster; a fire meteor of a caster with

@@ -182,8 +182,8 @@ void defeat_rows(int first, int second) {
 
 void monster_defeated(Unit* unit) {
   const int row = unit_row_index(unit);
-  if (row == MONSTER_ICE_DRAGON) defeat_rows(156, 157);
-  if (row == MONSTER_FIRE_DRAGON) defeat_rows(159, 160);
+  if (row == MONSTER_ICE_DRAGON) defeat_rows(MONSTER_ICE_DRAGON + 1, MONSTER_ICE_DRAGON + 2);
+  if (row == MONSTER_FIRE_DRAGON) defeat_rows(MONSTER_FIRE_DRAGON + 1, MONSTER_FIRE_DRAGON + 2);
   PtrList* bag = unit->monster->bag;
   while (bag && bag->count > 0) drop_at(static_cast<FloorObject*>(plist_pop(bag)), unit);
   for (int i = 0; i < unit->abilities[ABIL_DARK_STALKER_MAKING]; i++) {

@@ -85,17 +85,25 @@ void place_monsters(const Placed* list, int count) {
   }
 }
 
-constexpr Placed ICE_DRAGON[] = {{155, 38, 27, 0}, {156, 39, 27, 0}, {157, 40, 27, 0}};
+constexpr Placed ICE_DRAGON[] = {
+    {MONSTER_ICE_DRAGON, 38, 27, 0}, {MONSTER_ICE_DRAGON + 1, 39, 27, 0},
+    {MONSTER_ICE_DRAGON + 2, 40, 27, 0},
+};
 constexpr Placed COURSE1_GUARDS[] = {{94, 39, 30, 2}, {85, 39, 28, 2}};
 constexpr Placed COURSE2_GUARDS[] = {{36, 37, 24, 2}, {36, 41, 24, 2}};
 constexpr Placed COURSE3_GUARDS[] = {{76, 35, 32, 2}, {76, 43, 32, 2}};
-constexpr Placed COURSE6_GUARDS[] = {{69, 32, 34, 1}, {69, 46, 34, 1}, {73, 38, 29, 1}, {73, 39, 29, 1},
-                                     {73, 40, 29, 1}, {158, 38, 27, 0}, {159, 39, 27, 0}, {160, 40, 27, 0}};
+constexpr Placed COURSE6_GUARDS[] = {
+    {69, 32, 34, 1}, {69, 46, 34, 1}, {73, 38, 29, 1}, {73, 39, 29, 1}, {73, 40, 29, 1},
+    {MONSTER_FIRE_DRAGON, 38, 27, 0}, {MONSTER_FIRE_DRAGON + 1, 39, 27, 0},
+    {MONSTER_FIRE_DRAGON + 2, 40, 27, 0},
+};
 constexpr Placed COURSE7_GUARDS[] = {{56, 39, 31, 1}, {53, 37, 32, 1}, {53, 41, 32, 1}};
 constexpr Placed COURSE8_ALL[] = {
-    {155, 38, 27, 0}, {156, 39, 27, 0}, {157, 40, 27, 0}, {158, 38, 36, 0}, {159, 39, 36, 0},
-    {160, 40, 36, 0}, {76, 35, 32, 2},  {76, 43, 32, 2},  {36, 37, 24, 2},  {36, 41, 24, 2},
-    {53, 37, 32, 1},  {53, 41, 32, 1},  {73, 38, 29, 1},  {73, 39, 29, 1},  {73, 40, 29, 1},
+    {MONSTER_ICE_DRAGON, 38, 27, 0}, {MONSTER_ICE_DRAGON + 1, 39, 27, 0},
+    {MONSTER_ICE_DRAGON + 2, 40, 27, 0}, {MONSTER_FIRE_DRAGON, 38, 36, 0},
+    {MONSTER_FIRE_DRAGON + 1, 39, 36, 0}, {MONSTER_FIRE_DRAGON + 2, 40, 36, 0}, {76, 35, 32, 2},
+    {76, 43, 32, 2}, {36, 37, 24, 2}, {36, 41, 24, 2}, {53, 37, 32, 1}, {53, 41, 32, 1}, {73, 38, 29, 1},
+    {73, 39, 29, 1}, {73, 40, 29, 1},
 };
 
 template <int N>

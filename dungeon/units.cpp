@@ -364,14 +364,14 @@ Unit* monster_create(int row_index) {
     case MONSTER_FIRE_PILLAR:
       unit->colour = 0;
       break;
-    case 155:
-    case 156:
-    case 157:
+    case MONSTER_ICE_DRAGON:
+    case MONSTER_ICE_DRAGON + 1:
+    case MONSTER_ICE_DRAGON + 2:
       unit->colour = 2;
       break;
-    case 158:
-    case 159:
-    case 160:
+    case MONSTER_FIRE_DRAGON:
+    case MONSTER_FIRE_DRAGON + 1:
+    case MONSTER_FIRE_DRAGON + 2:
       unit->colour = 1;
       break;
     default: {

@@ -102,7 +102,7 @@ extern const int barrier_exempt_count;
 
 // Starts an action of the given type under the parent with actor and effect set.
 Task* action_start(Task* parent, Unit* actor, const TaskType* action, const TaskType* effect);
-// Starts the throw of an item: flight range 8 plus the thrower's ability 100.
+// Starts the throw of an item: flight range 8 plus the thrower's ABIL_RANGE_UP.
 Task* action_start_throw(Task* parent, FloorObject* item, Unit* thrower, int picture);
 // Starts the shot of an arrow of kinds 160..165; none for any other kind (and no answer comes).
 Task* action_start_arrow_shot(Task* parent, FloorObject* arrow, Unit* shooter);

@@ -175,7 +175,7 @@ int bomb_message(TaskMsg* msg) {
 // ---- meteor showers -----------------------------------------------------------------------------
 
 // One meteor per 15 cells of the area box and one more, at most 30, twice that with the stronger
-// meteors (ability 196).
+// meteors (ABIL_METEOR_UP).
 int shower_size(const Unit* actor) {
   int x1, y1, x2, y2;
   surroundings_box(actor->x, actor->y, &x1, &y1, &x2, &y2);

@@ -7,7 +7,7 @@
 struct Unit;
 
 // A unit turns a spell back when it has the reflect ability; only without it, its reflect
-// percentage (ability 178) is rolled, one draw.
+// percentage (ABIL_MAGIC_REFLECT_CHANCE) is rolled, one draw.
 bool unit_reflects(const Unit* unit);
 
 // Opens the straight wall line that begins beside (x, y) in direction (dx, dy): at most 10 wall

@@ -416,11 +416,13 @@ void draw_monster(DatabaseScreen* s, int x0, int c) {
   std::snprintf(text, sizeof text, "防御率 %3d  魔防率 %3d  矢防率 %3d", row->stats[STAT_DEFENCE],
                 row->stats[STAT_MAGIC_DEFENCE], row->stats[STAT_RANGED_DEFENCE]);
   text_at(120 + x0, 278, text, c);
-  std::snprintf(text, sizeof text, "   毒%s  痺%s  眠%s  混%s  魅%s", resist_mark(row, 55), resist_mark(row, 56),
-                resist_mark(row, 57), resist_mark(row, 58), resist_mark(row, 59));
+  std::snprintf(text, sizeof text, "   毒%s  痺%s  眠%s  混%s  魅%s", resist_mark(row, ABIL_POISON_RESIST),
+                resist_mark(row, ABIL_PARALYSIS_RESIST), resist_mark(row, ABIL_SLEEP_RESIST),
+                resist_mark(row, ABIL_CONFUSION_RESIST), resist_mark(row, ABIL_CHARM_RESIST));
   text_at(120 + x0, 302, text, c);
-  std::snprintf(text, sizeof text, "   狂%s  ス%s  能%s  ダ%s  ア%s", resist_mark(row, 60), resist_mark(row, 61),
-                resist_mark(row, 62), resist_mark(row, 63), resist_mark(row, 64));
+  std::snprintf(text, sizeof text, "   狂%s  ス%s  能%s  ダ%s  ア%s", resist_mark(row, ABIL_BERSERK_RESIST),
+                resist_mark(row, ABIL_SKILL_SEAL_RESIST), resist_mark(row, ABIL_ABILITY_SEAL_RESIST),
+                resist_mark(row, ABIL_DOWN_RESIST), resist_mark(row, ABIL_UNDEAD_RESIST));
   text_at(120 + x0, 326, text, c);
   byte_lines(row->description, 34, 120 + x0, 370, 24, 3, c);
 }

@@ -5,12 +5,13 @@
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <dlfcn.h>
-#include <poll.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <ctime>
 #include <cstdlib>
@@ -45,6 +46,15 @@ struct SdlState {
   int instance_lock = -1;
 };
 SdlState sdl;
+
+// The OpenGL probe child while it runs (see gl_probe_start).
+struct GlProbe {
+  pid_t child = -1;
+  int answer = -1;                  // the read end of its pipe, non-blocking
+  std::string name;
+  timespec deadline = {};
+};
+GlProbe gl_probe;
 
 double now_seconds() {
   return static_cast<double>(sdl2.GetPerformanceCounter()) /
@@ -216,18 +226,20 @@ std::string gl_renderer_string(SDL_Renderer* renderer) {
   return name != nullptr ? reinterpret_cast<const char*>(name) : "";
 }
 
-// The renderer string of OpenGL on this display, asked in a child process before SDL starts
-// here: a rasteriser on the processor takes some sixty megabytes the moment a context exists,
-// and this process should never hold them when it is not going to draw through it. "" when the
-// child could not tell (no display, no OpenGL, or no answer within a few seconds).
-std::string probe_gl_renderer() {
+// The renderer string of OpenGL on this display is asked in a child process: a rasteriser on
+// the processor takes some sixty megabytes the moment a context exists, and this process should
+// never hold them when it is not going to draw through it. The child opens a hidden OpenGL
+// window, which takes a good part of a second on a software rasteriser, so it runs beside the
+// start-up: the first frames go through the window surface, and once the child has named a
+// renderer that is not on the processor the window moves to a graphics card's renderer.
+void gl_probe_start() {
   int fds[2];
-  if (pipe(fds) != 0) return "";
+  if (pipe2(fds, O_CLOEXEC) != 0) return;
   const pid_t child = fork();
   if (child < 0) {
     close(fds[0]);
     close(fds[1]);
-    return "";
+    return;
   }
   if (child == 0) {
     close(fds[0]);
@@ -245,20 +257,48 @@ std::string probe_gl_renderer() {
     _exit(0);  // nothing of this process's state is torn down: it belongs to the parent
   }
   close(fds[1]);
-  std::string name;
+  fcntl(fds[0], F_SETFL, O_NONBLOCK);
+  gl_probe = GlProbe{};
+  gl_probe.child = child;
+  gl_probe.answer = fds[0];
+  clock_gettime(CLOCK_MONOTONIC, &gl_probe.deadline);
+  gl_probe.deadline.tv_sec += 5;  // no answer by then counts as none
+}
+
+// Ends the probe: its pipe closed, the child reaped (killed first if it still runs).
+void gl_probe_end() {
+  if (gl_probe.answer >= 0) close(gl_probe.answer);
+  gl_probe.answer = -1;
+  if (gl_probe.child > 0 && waitpid(gl_probe.child, nullptr, WNOHANG) == 0) {
+    kill(gl_probe.child, SIGKILL);
+    waitpid(gl_probe.child, nullptr, 0);
+  }
+  gl_probe.child = -1;
+}
+
+// Takes what the child has written so far, without waiting; true once it has answered (its
+// pipe closed, or the time is up), with the renderer string in gl_probe.name ("" when the child
+// could not tell: no display, no OpenGL).
+bool gl_probe_answered() {
   char buffer[256];
-  pollfd p = {fds[0], POLLIN, 0};
-  while (name.size() < 1024 && poll(&p, 1, 5000) > 0) {
-    const ssize_t got = read(fds[0], buffer, sizeof buffer);
-    if (got <= 0) break;
-    name.append(buffer, static_cast<size_t>(got));
+  for (;;) {
+    const ssize_t got = read(gl_probe.answer, buffer, sizeof buffer);
+    if (got > 0) {
+      if (gl_probe.name.size() < 1024) gl_probe.name.append(buffer, static_cast<size_t>(got));
+      continue;
+    }
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && errno == EAGAIN) {
+      timespec now;
+      clock_gettime(CLOCK_MONOTONIC, &now);
+      if (now.tv_sec < gl_probe.deadline.tv_sec ||
+          (now.tv_sec == gl_probe.deadline.tv_sec && now.tv_nsec < gl_probe.deadline.tv_nsec))
+        return false;
+    }
+    break;
   }
-  close(fds[0]);
-  if (waitpid(child, nullptr, WNOHANG) == 0) {
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-  }
-  return name;
+  gl_probe_end();
+  return true;
 }
 
 // A graphics card's renderer where there is one. Where the only one rasterises on the processor
@@ -266,6 +306,10 @@ std::string probe_gl_renderer() {
 // copy of the frame, scaled only in full screen, at a fraction of the cost and memory. A renderer
 // the player names in SDL_RENDER_DRIVER is used as it is.
 bool open_presenter(bool processor_gl) {
+  if (sdl.picture != nullptr) {
+    sdl2.FreeSurface(sdl.picture);
+    sdl.picture = nullptr;
+  }
   const char* asked = sdl2.GetHint(SDL_HINT_RENDER_DRIVER);
   const bool named = asked != nullptr && asked[0] != 0;
   if (named ? std::strcmp(asked, "software") != 0 : !processor_gl) {
@@ -319,9 +363,8 @@ int startup() {
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   const char* named = std::getenv("SDL_RENDER_DRIVER");
   const bool shown = driver == nullptr || (std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0);
-  const std::string gl = shown && (named == nullptr || named[0] == 0) ? probe_gl_renderer() : "";
-  const bool processor_gl = gl_renderer_is_software(gl.c_str());
-  if (processor_gl) kit_log("OpenGL here is %s, on the processor: frames go through the window surface", gl.c_str());
+  const bool probing = shown && (named == nullptr || named[0] == 0);
+  if (probing) gl_probe_start();
   if (sdl2.Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     kit_log("cannot start video: %s", sdl2.GetError());
     return -1;
@@ -337,7 +380,8 @@ int startup() {
     kit_log("cannot open the window: %s", sdl2.GetError());
     return -1;
   }
-  if (!open_presenter(processor_gl)) return -1;
+  // While the probe runs, frames go through the window surface.
+  if (!open_presenter(probing)) return -1;
   if (settings.window_mode == 0) apply_window_mode();
   set_window_icon();
   sdl2.ShowCursor(settings.cursor_shown ? SDL_ENABLE : SDL_DISABLE);
@@ -353,6 +397,7 @@ int startup() {
 void shutdown() {
   // Hidden before anything is released: tearing the renderer down takes a moment.
   if (sdl.window != nullptr) sdl2.HideWindow(sdl.window);
+  gl_probe_end();
   if (sdl.joystick != nullptr) sdl2.JoystickClose(sdl.joystick);
   if (sdl.picture != nullptr) sdl2.FreeSurface(sdl.picture);
   if (sdl.texture != nullptr) sdl2.DestroyTexture(sdl.texture);
@@ -451,8 +496,23 @@ void show_frame() {
   sdl2.RenderPresent(sdl.renderer);
 }
 
+// Once the OpenGL probe has answered: a graphics card's renderer takes over from the window
+// surface, unless OpenGL here runs on the processor.
+void take_gl_probe_answer() {
+  if (!gl_probe_answered()) return;
+  const std::string& gl = gl_probe.name;
+  if (gl_renderer_is_software(gl.c_str())) {
+    kit_log("OpenGL here is %s, on the processor: frames go through the window surface", gl.c_str());
+    return;
+  }
+  // SDL makes the window anew for OpenGL; where no renderer can be had the surface stays.
+  if (!open_presenter(false) && !open_presenter(true)) kit_log("the window cannot be drawn into");
+}
+
 void present() {
+  if (gl_probe.answer >= 0) take_gl_probe_answer();
   show_frame();
+  if (kit_settings().present_hook != nullptr) kit_settings().present_hook();
   pace_vblank();
 }
 

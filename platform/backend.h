@@ -36,6 +36,7 @@ struct KitSettings {
   int window_visible = 1;
   void* host_window = nullptr;
   bool log_to_file = false;
+  void (*present_hook)() = nullptr;      // kit_set_present_hook
 };
 KitSettings& kit_settings();
 

@@ -41,6 +41,9 @@ int headless_shutdown_count();                 // KitShutdown calls that shut a 
 void headless_reset();
 // Called by kit_exit in place of ending the process (tests); must not return normally.
 void kit_set_exit_hook(std::function<void(int code)> hook);
+// Called by the window backend each time a frame has been put on the screen, before the wait
+// for the vertical blank (benchmarks time the start-up with it); null: none.
+void kit_set_present_hook(void (*hook)());
 
 // The font file every font is made from (default: IPAGothic as installed by Debian).
 void kit_set_font_file(const std::string& path);

@@ -181,6 +181,8 @@ void kit_log(const char* format, ...) {
 
 void kit_set_exit_hook(std::function<void(int code)> hook) { exit_hook = std::move(hook); }
 
+void kit_set_present_hook(void (*hook)()) { kit_settings().present_hook = hook; }
+
 void kit_exit(int code) {
   if (exit_hook) exit_hook(code);
   // Every caller has saved what it keeps and shut the kit down; the libraries' own clean-up

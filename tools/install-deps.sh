@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ pkg-config ccache
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libvorbis-dev libogg-dev zlib1g-dev libxxhash-dev fonts-ipafont-gothic
-  googletest libgtest-dev libbenchmark-dev xvfb xauth
+  googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool
   libwxgtk3.2-dev
 )
 missing=()

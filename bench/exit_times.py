@@ -161,6 +161,16 @@ class Bench:
             gone = t2
         return t2 - gone, t2 - t0
 
+    def decide_and_watch(self, root, window, process, must_write=None):
+        """Presses the decide key (c) as the trigger and watches the end; the folder is removed."""
+        result = self.watch(window, process, lambda: subprocess.run(["xdotool", "keydown", "c"], env=self.env))
+        subprocess.run(["xdotool", "keyup", "c"], env=self.env)
+        written = must_write is None or os.path.exists(os.path.join(root, "game", must_write))
+        shutil.rmtree(root)
+        if not written:
+            raise SystemExit(f"no {must_write} was written")
+        return result
+
     # ---- cases ----
 
     def title_quit(self, extra=None):
@@ -169,13 +179,7 @@ class Bench:
         w = self.window(GAME_CAPTION, p)
         self.wait_title(w)
         self.key(w, "Up")  # from the first entry up to the last, 終了
-
-        def press():
-            subprocess.run(["xdotool", "keydown", "c"], env=self.env)
-        result = self.watch(w, p, press)
-        subprocess.run(["xdotool", "keyup", "c"], env=self.env)
-        shutil.rmtree(root)
-        return result
+        return self.decide_and_watch(root, w, p)
 
     def fullscreen_quit(self):
         return self.title_quit({"system.dat": self.system_dat(window_mode=0)})
@@ -196,13 +200,7 @@ class Bench:
             self.key(w, "Down")
         self.key(w, "c", gap=4.0)
         self.key(w, "Up")
-
-        def press():
-            subprocess.run(["xdotool", "keydown", "c"], env=self.env)
-        result = self.watch(w, p, press)
-        subprocess.run(["xdotool", "keyup", "c"], env=self.env)
-        shutil.rmtree(root)
-        return result
+        return self.decide_and_watch(root, w, p)
 
     def into_run(self):
         root, game = self.folder()
@@ -218,16 +216,7 @@ class Bench:
         root, p, w = self.into_run()
         for k in ("a", "Up", "Right", "c"):  # the menu, セーブ
             self.key(w, k)
-
-        def press():
-            subprocess.run(["xdotool", "keydown", "c"], env=self.env)  # はい
-        result = self.watch(w, p, press)
-        subprocess.run(["xdotool", "keyup", "c"], env=self.env)
-        saved = os.path.exists(os.path.join(root, "game", "nowdata.dat"))
-        shutil.rmtree(root)
-        if not saved:
-            raise SystemExit("save_and_quit: no nowdata.dat was written")
-        return result
+        return self.decide_and_watch(root, w, p, must_write="nowdata.dat")  # はい
 
     def sigterm_in_run(self):
         root, p, w = self.into_run()

@@ -16,6 +16,7 @@
 #include "files/file_io.h"
 #include "files/settings.h"
 #include "files/stored_records.h"
+#include "platform/kit.h"
 
 ReplayRecord* replay_log = nullptr;
 int32_t replay_blocks = 0;
@@ -285,7 +286,7 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "replay files are littl
 
 // Inflates a whole file into a fresh log. 0, or -1 with error_text set.
 static int inflate_file(const char* path) {
-  FILE* file = std::fopen(path, "rb");
+  FILE* file = kit_fopen_regular(path);
   if (!file) {
     error_text = TEXT_CANNOT_OPEN;
     return -1;

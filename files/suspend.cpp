@@ -115,7 +115,7 @@ bool directory_tail(char tail[DIR_TAIL_BYTES]) {
 }
 
 bool binding_byte_read(uint8_t* byte) {
-  const int fd = open(BINDING_FILE, O_RDONLY);
+  const int fd = kit_open_regular(BINDING_FILE);
   if (fd < 0) return false;
   const off_t length = lseek(fd, 0, SEEK_END);
   const bool ok = length > 0 && lseek(fd, length - 1, SEEK_SET) == length - 1 && read(fd, byte, 1) == 1;
@@ -130,9 +130,11 @@ bool binding_renew() {
   struct statx before = {};
   if (statx(AT_FDCWD, BINDING_FILE, 0, STATX_BTIME | STATX_MTIME, &before) != 0) return false;
   const uint8_t byte = static_cast<uint8_t>(cosmetic_random_between(0, 255));
-  const int fd = open(BINDING_FILE, O_WRONLY);
+  // Never waits on what is not a picture: a FIFO without a reader is refused at once.
+  const int fd = open(BINDING_FILE, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
-  const off_t length = lseek(fd, 0, SEEK_END);
+  struct stat status = {};
+  const off_t length = fstat(fd, &status) == 0 && S_ISREG(status.st_mode) ? lseek(fd, 0, SEEK_END) : -1;
   bool ok = length > 0 && lseek(fd, length - 1, SEEK_SET) == length - 1 && write(fd, &byte, 1) == 1;
   ok = close(fd) == 0 && ok;
   if (!ok) return false;
@@ -148,7 +150,7 @@ bool binding_renew() {
 // length is compared first, so a damaged size costs no memory.
 std::vector<uint8_t> read_save_file() {
   std::vector<uint8_t> bytes;
-  std::FILE* file = std::fopen(SAVE_FILE, "rb");
+  std::FILE* file = kit_fopen_regular(SAVE_FILE);
   if (!file) return bytes;
   struct stat status = {};
   int32_t size = 0;

@@ -7,7 +7,6 @@
 // A font handle only names a size of a face that was found on disk; the face is opened on the
 // first glyph the font renders, so a run that draws nothing (headless playback) never parses
 // one, and a font the game never writes with costs nothing.
-#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -91,8 +90,8 @@ Font* font_get(int handle) {
 std::string font_file() {
   if (!font_file_override.empty()) return font_file_override;
   for (const char* path : FONT_CANDIDATES)
-    if (FILE* f = std::fopen(path, "rb")) {
-      std::fclose(f);
+    if (const int fd = kit_open_regular(path); fd >= 0) {
+      close(fd);
       return path;
     }
   return FONT_CANDIDATES[0];
@@ -102,7 +101,7 @@ std::string font_file() {
 // file cannot be read.
 std::shared_ptr<const FontBytes> font_bytes(const std::string& path) {
   if (font_bytes_cache && font_bytes_cache->path == path) return font_bytes_cache;
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = kit_open_regular(path.c_str());
   if (fd < 0) return nullptr;
   struct stat st;
   auto bytes = std::make_shared<FontBytes>();
@@ -247,12 +246,12 @@ int CreateFontToHandle(const char* face, int size, int thickness, int type, int 
   if (size <= 0) return -1;
   // The face is opened on the first glyph drawn; here the file need only be there.
   std::string path = font_file();
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
+  const int fd = kit_open_regular(path.c_str());
+  if (fd < 0) {
     kit_log("cannot open font %s: %s", path.c_str(), std::strerror(errno));
     return -1;
   }
-  std::fclose(file);
+  close(fd);
   auto font = std::make_unique<Font>();
   font->path = std::move(path);
   font->size = size;

@@ -2,7 +2,6 @@
 // the key colour of the moment fixed into each image; sheets cut into cells row by row. Picture
 // files are outside input: the size a header declares is checked against the size asked for
 // before any decoding.
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -31,20 +30,18 @@ enum Header { HEADER_OTHER, HEADER_BAD, HEADER_SIZED };
 
 // The size a BMP or TGA file declares in its header. HEADER_OTHER for files of other kinds,
 // HEADER_BAD for a BMP or TGA whose header is cut short or declares no usable size.
-// The header is read with one read of its own: start-up looks at some seventy pictures, which
-// a buffered stream would each give a buffer and a look at the file's size for 26 bytes.
-Header header_size(const char* path, int* w, int* h) {
-  const int fd = open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return HEADER_OTHER;
+// The header is read from the open file with reads of its own, which leave its position at the
+// start: start-up looks at some seventy pictures, which a buffered stream would each give a
+// buffer and a look at the file's size for 26 bytes.
+Header header_size(int fd, const char* path, int* w, int* h) {
   uint8_t b[26] = {};
   size_t got = 0;
   while (got < sizeof b) {
-    const ssize_t n = read(fd, b + got, sizeof b - got);
+    const ssize_t n = pread(fd, b + got, sizeof b - got, static_cast<off_t>(got));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     got += static_cast<size_t>(n);
   }
-  close(fd);
   const bool tga = std::strstr(path, ".tga") || std::strstr(path, ".TGA");
   if (got >= 2 && b[0] == 'B' && b[1] == 'M') {
     if (got < 26) return HEADER_BAD;
@@ -65,22 +62,38 @@ Header header_size(const char* path, int* w, int* h) {
 // file's header must declare exactly that size, and a BMP or TGA header is always read before
 // anything is decoded: a damaged or foreign file is refused there, never handed to the decoder
 // with a size it would trust. When nothing is ever drawn only the size is taken from the
-// header: start-up then costs no decoding.
+// header: start-up then costs no decoding. The file is opened once, and only if it is a regular
+// file (a FIFO or a device is refused like a missing file), and the decoder reads that same file.
 int load_sheet(const char* path, int width, int height) {
-  int w = 0, h = 0;
-  const Header header = header_size(path, &w, &h);
-  if (header == HEADER_BAD || (width > 0 && (header != HEADER_SIZED || w != width || h != height))) {
-    if (std::FILE* f = std::fopen(path, "rb")) {
-      std::fclose(f);
-      kit_log("image %s is damaged or not the %dx%d picture expected", path, width, height);
-    } else {
-      kit_log("cannot load image %s", path);
-    }
+  const int fd = kit_open_regular(path);
+  if (fd < 0) {
+    kit_log("cannot load image %s", path);
     return -1;
   }
-  if (!kit_drawing_enabled() && header == HEADER_SIZED) return comp_image_create_size_only(w, h);
-  if (!sdl2_image_load()) return -1;  // said once by the loader
-  SDL_Surface* loaded = sdl2_image.Load(path);
+  int w = 0, h = 0;
+  const Header header = header_size(fd, path, &w, &h);
+  if (header == HEADER_BAD || (width > 0 && (header != HEADER_SIZED || w != width || h != height))) {
+    close(fd);
+    kit_log("image %s is damaged or not the %dx%d picture expected", path, width, height);
+    return -1;
+  }
+  if (!kit_drawing_enabled() && header == HEADER_SIZED) {
+    close(fd);
+    return comp_image_create_size_only(w, h);
+  }
+  if (!sdl2_image_load()) {  // said once by the loader
+    close(fd);
+    return -1;
+  }
+  std::FILE* file = fdopen(fd, "rb");
+  SDL_RWops* source = file != nullptr ? sdl2.RWFromFP(file, SDL_TRUE) : nullptr;  // closes the file
+  if (source == nullptr) {
+    if (file != nullptr) std::fclose(file);
+    else close(fd);
+    kit_log("cannot load image %s", path);
+    return -1;
+  }
+  SDL_Surface* loaded = sdl2_image.Load_RW(source, 1);
   if (loaded == nullptr) {
     kit_log("cannot load image %s: %s", path, sdl2.GetError());
     return -1;

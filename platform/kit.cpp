@@ -3,6 +3,11 @@
 // compositor whatever the backend.
 #include "platform/kit.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -177,6 +182,41 @@ void kit_log(const char* format, ...) {
       std::fclose(f);
     }
   }
+}
+
+int kit_open_regular(const char* path) {
+  int fd;
+  do fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) return -1;
+  struct stat st = {};
+  const int refused = fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+  if (refused) {
+    close(fd);
+    errno = refused;
+    return -1;
+  }
+  // Reads of a regular file never wait anyway; the flag goes so that nothing else sees it.
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    const int reason = errno;
+    close(fd);
+    errno = reason;
+    return -1;
+  }
+  return fd;
+}
+
+std::FILE* kit_fopen_regular(const char* path) {
+  const int fd = kit_open_regular(path);
+  if (fd < 0) return nullptr;
+  std::FILE* file = fdopen(fd, "rb");
+  if (file == nullptr) {
+    const int reason = errno;
+    close(fd);
+    errno = reason;
+  }
+  return file;
 }
 
 void kit_set_exit_hook(std::function<void(int code)> hook) { exit_hook = std::move(hook); }

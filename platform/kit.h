@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 // ---- lifecycle, window, frame -------------------------------------------------------------
 
@@ -45,6 +46,14 @@ extern bool drawing;
 inline bool kit_drawing_enabled() { return kit_detail::drawing; }
 int64_t CalendarTimeSeconds();                 // time(); fixed in the headless backend
 void kit_log(const char* format, ...);         // one line to "AppLog.txt" (and stderr)
+// Opens a file for reading without ever waiting on it: a descriptor (reads block again, as usual)
+// for a regular file or a symbolic link to one; -1 with errno ENOENT (or ENOTDIR) when there is
+// none, and another errno for anything else that stands there (a FIFO, a folder, a device, a
+// socket), which the caller takes as an unreadable file. A FIFO would otherwise hold the open,
+// or the first read, until a writer came.
+int kit_open_regular(const char* path);
+// The same as a buffered stream ("rb"), or null.
+std::FILE* kit_fopen_regular(const char* path);
 [[noreturn]] void kit_exit(int code);          // ends the program with the given code
 
 // ---- images --------------------------------------------------------------------------------

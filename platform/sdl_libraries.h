@@ -34,11 +34,11 @@
   X(SetTextInputRect) X(ShowMessageBox) X(ShowSimpleMessageBox) X(NumJoysticks)                 \
   X(JoystickOpen) X(JoystickClose) X(JoystickGetAttached) X(JoystickUpdate)                     \
   X(JoystickNumAxes) X(JoystickNumHats) X(JoystickNumButtons) X(JoystickGetAxis)                \
-  X(JoystickGetHat) X(JoystickGetButton) X(RWFromFile) X(RWFromConstMem) X(CreateMutex)         \
+  X(JoystickGetHat) X(JoystickGetButton) X(RWFromFile) X(RWFromFP) X(RWFromConstMem) X(CreateMutex)         \
   X(LockMutex) X(UnlockMutex) X(NewAudioStream) X(FreeAudioStream) X(AudioStreamPut)            \
   X(AudioStreamGet) X(AudioStreamAvailable) X(AudioStreamFlush) X(AudioStreamClear)
 
-#define ZORVA_SDL2_IMAGE_FUNCTIONS(X) X(Load) X(SavePNG)
+#define ZORVA_SDL2_IMAGE_FUNCTIONS(X) X(Load_RW) X(SavePNG)
 
 #define ZORVA_SDL2_TTF_FUNCTIONS(X)                                                               \
   X(Init) X(WasInit) X(OpenFontRW) X(CloseFont) X(SetFontStyle) X(FontHeight)                   \

@@ -1,18 +1,19 @@
 // Sound: WAV effects loaded into memory (converted to the device's format by SDL2_mixer's
-// loader) and Ogg Vorbis music streamed from its file by libvorbisfile, all mixed together in
-// SDL2_mixer's music hook, whose sum bends softly towards full scale instead of clipping. Without an audio device (headless, or none found) handles are still given for
-// files that exist, so the game behaves the same, only silently; the headless backend keeps
-// a log of what would have been heard.
+// loader) and Ogg Vorbis music read whole and checked page by page when it is loaded, then
+// decoded by libvorbisfile as it plays, all mixed together in SDL2_mixer's music hook, whose sum
+// bends softly towards full scale instead of clipping. Without an audio device (headless, or
+// none found) handles are still given for files that exist, so the game behaves the same, only
+// silently; the headless backend keeps a log of what would have been heard.
 // SDL2_mixer and libvorbisfile are opened when an audio device is opened, not linked: the
 // mixer's decoders bring a dozen libraries of their own (MIDI synthesiser, JACK, tracker
 // modules) that a silent program, the headless driver or the tests, would otherwise map and
 // start for nothing.
 #include <SDL2/SDL_mixer.h>
-#include <fcntl.h>
 #include <unistd.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cerrno>
 #include <cstdio>
@@ -28,10 +29,10 @@
 namespace {
 
 // The SDL2_mixer and libvorbisfile functions used here, under their names less the prefix
-// (sdl2_mixer.OpenAudio is Mix_OpenAudio, vorbisfile.fopen is ov_fopen).
+// (sdl2_mixer.OpenAudio is Mix_OpenAudio, vorbisfile.open_callbacks is ov_open_callbacks).
 #define ZORVA_MIXER_FUNCTIONS(X)                                                                  \
   X(OpenAudio) X(QuerySpec) X(CloseAudio) X(HookMusic) X(FreeChunk) X(LoadWAV_RW)
-#define ZORVA_VORBISFILE_FUNCTIONS(X) X(fopen) X(info) X(read) X(pcm_seek) X(clear)
+#define ZORVA_VORBISFILE_FUNCTIONS(X) X(open_callbacks) X(info) X(read) X(pcm_seek) X(clear)
 
 struct MixerLibrary {
 #define ZORVA_MIXER_MEMBER(name) ZORVA_LIBRARY_MEMBER(Mix_, name)
@@ -61,11 +62,18 @@ bool mixer_load() {
          });
 }
 
+// A track's bytes, which libvorbisfile reads through the callbacks below.
+struct Track {
+  std::vector<uint8_t> bytes;
+  size_t at = 0;
+};
+
 struct Sound {
   bool live = false;
   bool music = false;
   Mix_Chunk* chunk = nullptr;       // effects
-  OggVorbis_File* ogg = nullptr;    // music, read while it plays
+  OggVorbis_File* ogg = nullptr;    // music, decoded while it plays
+  Track* track = nullptr;           // music: what ogg reads
   SDL_AudioStream* stream = nullptr;
   bool playing = false;             // without a device: a looping sound until it is stopped
   bool loop = false;
@@ -94,20 +102,6 @@ void log_op(const std::string& line) {
   if (kit_is_headless()) headless_sound_log_add(line);
 }
 
-// One read of its own, as start-up looks at every sound file (a buffered stream would give each
-// a buffer and a look at its size for four bytes).
-bool file_is_ogg(const char* path, bool* exists) {
-  const int fd = open(path, O_RDONLY | O_CLOEXEC);
-  *exists = fd >= 0;
-  if (fd < 0) return false;
-  char magic[4] = {};
-  ssize_t n = 0;
-  do n = read(fd, magic, sizeof magic);
-  while (n < 0 && errno == EINTR);
-  close(fd);
-  return n == 4 && std::memcmp(magic, "OggS", 4) == 0;
-}
-
 uint32_t le(const uint8_t* b, int bytes) {
   uint32_t v = 0;
   for (int i = bytes - 1; i >= 0; --i) v = v << 8 | b[i];
@@ -122,18 +116,9 @@ uint32_t le(const uint8_t* b, int bytes) {
 // decoded. SDL also sets aside the whole length a data chunk declares before it reads what the
 // file holds (up to 4 GB for a few damaged bytes) and keeps only what it read; the length is cut
 // to what follows in the file, so the effect is the same and nothing more is set aside.
-// No effect comes near this (over twenty minutes of 48,000 Hz stereo).
-constexpr size_t MAX_EFFECT_BYTES = size_t{256} << 20;
-
-bool wav_effect_bytes(const char* path, std::vector<uint8_t>* bytes) {
-  std::FILE* f = std::fopen(path, "rb");
-  if (f == nullptr) return false;
-  uint8_t buffer[65536];
-  size_t got;
-  while (bytes->size() <= MAX_EFFECT_BYTES && (got = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-    bytes->insert(bytes->end(), buffer, buffer + got);
-  std::fclose(f);
-  if (bytes->size() > MAX_EFFECT_BYTES) return false;
+// The WAV's bytes have been read whole (see read_sound); they are checked, and the data chunk's
+// length cut, in place.
+bool wav_effect_bytes(std::vector<uint8_t>* bytes) {
   uint8_t* b = bytes->data();
   const size_t size = bytes->size();
   if (size < 12 || std::memcmp(b, "RIFF", 4) != 0 || std::memcmp(b + 8, "WAVE", 4) != 0) return false;
@@ -162,6 +147,105 @@ bool wav_effect_bytes(const char* path, std::vector<uint8_t>* bytes) {
   }
   return true;
 }
+
+// No sound comes near this (over twenty minutes of 48,000 Hz stereo for an effect).
+constexpr size_t MAX_SOUND_BYTES = size_t{256} << 20;
+
+// Reads the whole file from an open descriptor; false on a read error or past MAX_SOUND_BYTES.
+bool read_sound(int fd, std::vector<uint8_t>* bytes) {
+  uint8_t buffer[65536];
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    bytes->insert(bytes->end(), buffer, buffer + n);
+    if (bytes->size() > MAX_SOUND_BYTES) return false;
+  }
+}
+
+// Ogg's page checksum (CRC-32 with the generator 0x04C11DB7, most significant bit first, from 0)
+// carried on over n more bytes.
+uint32_t ogg_checksum(uint32_t crc, const uint8_t* b, size_t n) {
+  static const auto table = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t r = i << 24;
+      for (int k = 0; k < 8; ++k) r = r & 0x80000000u ? r << 1 ^ 0x04C11DB7u : r << 1;
+      t[i] = r;
+    }
+    return t;
+  }();
+  for (size_t i = 0; i < n; ++i) crc = crc << 8 ^ table[(crc >> 24 ^ b[i]) & 0xFF];
+  return crc;
+}
+
+// What is wrong with a track's bytes, or null when they are one whole logical stream of
+// well-formed pages laid end to end, as the game's tracks are: each page with its capture
+// pattern, version 0, known flags, a lacing table and body inside the file and a matching
+// checksum; one serial number; sequence numbers from 0 without a gap; the stream's start mark on
+// the first page only and its end mark on the last only; a page marked as continuing a packet
+// exactly when the page before left one open, and no packet left open at the end. libogg's own
+// checks let through pages that are whole but out of order, repeated or of another stream, and
+// some of those drive its stream layer into reading outside its buffers; so nothing reaches it
+// unless the whole track passes here.
+const char* ogg_track_damage(const std::vector<uint8_t>& bytes) {
+  const size_t size = bytes.size();
+  if (size == 0) return "empty";
+  uint32_t serial = 0, sequence = 0;
+  bool packet_open = false;
+  for (size_t at = 0; at < size;) {
+    const uint8_t* p = bytes.data() + at;
+    const size_t left = size - at;
+    if (left < 27 || std::memcmp(p, "OggS", 4) != 0 || p[4] != 0) return "no page where one should begin";
+    const uint8_t flags = p[5];
+    const size_t segments = p[26];
+    if (left < 27 + segments) return "a page cut short";
+    size_t body = 0;
+    for (size_t i = 0; i < segments; ++i) body += p[27 + i];
+    const size_t length = 27 + segments + body;
+    if (left < length) return "a page's lacing claims more than the file holds";
+    uint8_t header[27];
+    std::memcpy(header, p, sizeof header);
+    std::memset(header + 22, 0, 4);
+    // The checksum is taken with its own four bytes as zeros.
+    const uint32_t crc = ogg_checksum(ogg_checksum(0, header, sizeof header), p + 27, length - 27);
+    if (crc != le(p + 22, 4)) return "a page's checksum does not match";
+    const bool first = at == 0, last = at + length == size;
+    if ((flags & ~7u) != 0) return "unknown page flags";
+    if (((flags & 2) != 0) != first) return "the stream's start mark is not on the first page alone";
+    if (((flags & 4) != 0) != last) return "the stream's end mark is not on the last page alone";
+    if (((flags & 1) != 0) != packet_open) return "a page does not follow on from the one before";
+    if (first) serial = le(p + 14, 4);
+    else if (le(p + 14, 4) != serial) return "a page of another stream";
+    if (le(p + 18, 4) != sequence++) return "pages missing, repeated or out of order";
+    if (segments > 0) packet_open = p[27 + segments - 1] == 255;
+    at += length;
+  }
+  if (packet_open) return "the last packet is cut short";
+  return nullptr;
+}
+
+// libvorbisfile's reader of a track held in memory.
+size_t track_read(void* out, size_t size, size_t count, void* source) {
+  Track& t = *static_cast<Track*>(source);
+  if (size == 0) return 0;
+  const size_t items = std::min(count, (t.bytes.size() - t.at) / size);
+  std::memcpy(out, t.bytes.data() + t.at, items * size);
+  t.at += items * size;
+  return items;
+}
+
+int track_seek(void* source, ogg_int64_t offset, int whence) {
+  Track& t = *static_cast<Track*>(source);
+  const ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(t.at)
+                                                                        : static_cast<ogg_int64_t>(t.bytes.size());
+  if (offset < -base || offset > static_cast<ogg_int64_t>(t.bytes.size()) - base) return -1;
+  t.at = static_cast<size_t>(base + offset);
+  return 0;
+}
+
+long track_tell(void* source) { return static_cast<long>(static_cast<Track*>(source)->at); }
 
 // Damaged pages in a row after which a track counts as ended.
 constexpr int MAX_HOLES = 64;
@@ -255,6 +339,7 @@ void release(Sound& s) {
     vorbisfile.clear(s.ogg);
     delete s.ogg;
   }
+  delete s.track;
   if (s.stream != nullptr) sdl2.FreeAudioStream(s.stream);
   s = Sound{};
 }
@@ -349,21 +434,40 @@ int SetSoundLoadMode(int mode) {
 }
 
 int LoadSoundFile(const char* path) {
-  bool exists = false;
-  bool ogg = path != nullptr && file_is_ogg(path, &exists);
-  if (!exists) {
+  // Start-up looks at every sound file: without a device only the first four bytes are read.
+  const int fd = path != nullptr ? kit_open_regular(path) : -1;
+  char magic[4] = {};
+  ssize_t got = -1;
+  if (fd >= 0) {
+    do got = read(fd, magic, sizeof magic);
+    while (got < 0 && errno == EINTR);
+  }
+  if (got < 0) {
     kit_log("cannot open sound %s", path != nullptr ? path : "(null)");
     log_op(std::string("load ") + (path != nullptr ? path : "") + " -> -1");
+    if (fd >= 0) close(fd);
     return -1;
   }
+  const bool ogg = got == 4 && std::memcmp(magic, "OggS", 4) == 0;
+  std::vector<uint8_t> bytes(magic, magic + got);
+  const bool whole = !device_open || read_sound(fd, &bytes);
+  close(fd);
   Sound s;
   s.live = true;
   s.music = ogg;
   s.path = path;
   if (device_open && ogg) {
+    const char* damage = whole ? ogg_track_damage(bytes) : "cannot be read whole";
+    if (damage != nullptr) {
+      kit_log("music %s is damaged (%s): not played", path, damage);
+      return -1;
+    }
+    s.track = new Track{std::move(bytes), 0};
     s.ogg = new OggVorbis_File;
-    if (vorbisfile.fopen(path, s.ogg) != 0) {
+    const ov_callbacks reader = {track_read, track_seek, nullptr, track_tell};
+    if (vorbisfile.open_callbacks(s.track, s.ogg, nullptr, 0, reader) != 0) {
       delete s.ogg;
+      delete s.track;
       kit_log("cannot decode Ogg Vorbis %s", path);
       return -1;
     }
@@ -377,8 +481,7 @@ int LoadSoundFile(const char* path) {
       return -1;
     }
   } else if (device_open) {
-    std::vector<uint8_t> bytes;
-    if (!wav_effect_bytes(path, &bytes)) {
+    if (!whole || !wav_effect_bytes(&bytes)) {
       kit_log("sound %s is damaged or not a WAV effect", path);
       return -1;
     }

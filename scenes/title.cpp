@@ -92,7 +92,7 @@ int title_init(Task* task) {
   t->extra_available = title_extra_unlocked();
   t->continue_available = 0;
   t->cursor = TITLE_NEW_GAME;
-  if (std::FILE* f = std::fopen(SAVE_FILE, "rb")) {
+  if (std::FILE* f = kit_fopen_regular(SAVE_FILE)) {
     std::fclose(f);
     if (suspend_summary(t->save_summary[0], t->save_summary[1]) == 0) {
       t->cursor = TITLE_CONTINUE;

@@ -1,10 +1,11 @@
 // The SDL backend on SDL's dummy video and audio drivers: it starts, paces presents at
 // 60 Hz of its own when there is no vsync, pumps messages, switches screen mode, plays
-// sounds (a damaged music track included), and reports no pad and unshown message boxes without
+// sounds (damaged music tracks included), and reports no pad and unshown message boxes without
 // failing.
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <thread>
 
 #include "kit_test_support.h"
+#include "platform/backend.h"
 #include "tools/assetgen/audio.h"
 
 namespace {
@@ -210,4 +212,102 @@ TEST_F(SdlBackendTest, AnEffectWhoseDataClaimsMoreThanItsFileLoadsWhatItHolds) {
   ASSERT_EQ(setrlimit(RLIMIT_AS, &before), 0);
   EXPECT_GT(handle, 0);
 #endif
+}
+
+namespace {
+
+// The pages of an Ogg file, each as its bytes, cut where each header's lacing table says.
+std::vector<std::vector<uint8_t>> ogg_pages(const std::vector<uint8_t>& file) {
+  std::vector<std::vector<uint8_t>> pages;
+  for (size_t at = 0; at + 27 <= file.size();) {
+    size_t length = 27 + file[at + 26];
+    for (size_t i = 0; i < file[at + 26]; ++i) length += file[at + 27 + i];
+    pages.emplace_back(file.begin() + static_cast<long>(at), file.begin() + static_cast<long>(at + length));
+    at += length;
+  }
+  return pages;
+}
+
+// A square wave of n samples.
+std::vector<float> tone_samples(int n) {
+  std::vector<float> s(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) s[static_cast<size_t>(i)] = (i / 25) % 2 ? 0.3f : -0.3f;
+  return s;
+}
+
+std::vector<uint8_t> joined(const std::vector<std::vector<uint8_t>>& pages) {
+  std::vector<uint8_t> out;
+  for (const auto& p : pages) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+}  // namespace
+
+// A track reaches the decoder only as one whole stream of well-formed pages. libogg drops a page
+// whose checksum fails, but takes whole pages that are repeated, missing or of another stream,
+// and some of those run its stream layer outside its buffers (a page that continues a packet
+// after a gap made it move a negative length). Every such track is refused when it is loaded,
+// with one line in the log, and the game goes on without it; the whole track loads and plays.
+TEST_F(SdlBackendTest, ADamagedTrackIsRefusedWhenItIsLoaded) {
+  const std::vector<uint8_t> track = encode_ogg(tone_samples(30000), MUSIC_RATE, 2);
+  const auto pages = ogg_pages(track);
+  ASSERT_GE(pages.size(), 4u);
+  ASSERT_EQ(joined(pages), track);
+  const auto other = ogg_pages(encode_ogg(tone_samples(30000), MUSIC_RATE, 5));
+  auto without = [&](size_t k) {
+    auto p = pages;
+    p.erase(p.begin() + static_cast<long>(k));
+    return joined(p);
+  };
+  auto with_page = [&](size_t k, const std::vector<uint8_t>& page) {
+    auto p = pages;
+    p.insert(p.begin() + static_cast<long>(k), page);
+    return joined(p);
+  };
+  auto flipped = [&](size_t at) {
+    auto t = track;
+    t[at] ^= 0x40;
+    return t;
+  };
+  const size_t second = pages[0].size(), third = second + pages[1].size();
+  const struct {
+    const char* what;
+    std::vector<uint8_t> bytes;
+  } damaged[] = {
+      {"a byte of the third page's body changed", flipped(third + 27 + pages[2][26] + 5)},
+      {"the third page's capture pattern broken", flipped(third)},
+      {"a lacing value of the third page changed", flipped(third + 27)},
+      {"the second page's start mark set", flipped(second + 5)},
+      {"the third page missing", without(2)},
+      {"the third page twice", with_page(2, pages[2])},
+      {"a page of another stream in third place", with_page(2, other[2])},
+      {"the last page missing", without(pages.size() - 1)},
+      {"cut inside its last page", std::vector<uint8_t>(track.begin(), track.end() - 10)},
+      {"ten bytes after the last page", [&] {
+         auto t = track;
+         t.insert(t.end(), 10, 0);
+         return t;
+       }()},
+  };
+  const std::string path = make_temp_dir() + "/track.ogg";
+  for (const auto& c : damaged) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(write_file(path, c.bytes));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadSoundFile(path.c_str()), -1);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_NE(log.find("track.ogg is damaged"), std::string::npos) << log;
+  }
+  ASSERT_TRUE(write_file(path, track));
+  const int h = LoadSoundFile(path.c_str());
+  ASSERT_GT(h, 0);
+  ASSERT_EQ(PlaySoundHandle(h, PLAY_BACKGROUND, 1), 0);
+  uint8_t out[4096];
+  bool heard = false;
+  for (int i = 0; i < 20; ++i) {
+    sound_mix_music(out, sizeof out);
+    heard = heard || std::any_of(out, out + sizeof out, [](uint8_t b) { return b != 0; });
+  }
+  EXPECT_TRUE(heard);
 }

@@ -1,7 +1,9 @@
 // What each fuzz target offers its two drivers (libFuzzer for campaigns, smoke_main.cpp for the
 // short run of the test suite): libFuzzer's entry points, and the seed inputs the target makes
-// from code, as the game itself writes them, so that no binary corpus lives in the tree. Every
-// target runs in a scratch folder of its own that looks like the game's folder (fuzz_common.cpp).
+// from code, as the game itself writes them, so that no seed corpus lives in the tree; only the
+// inputs that once found a fault are kept, in fuzz/regressions/NAME/, and the short run feeds
+// them first. Every target runs in a scratch folder of its own that looks like the game's folder
+// (fuzz_common.cpp).
 #pragma once
 
 #include <cstddef>

@@ -252,15 +252,17 @@ TEST(Settings, ASystemFileThatCannotBeReadOrWrittenIsKept) {
   std::filesystem::permissions("system.dat", std::filesystem::perms::owner_all);
 }
 
-// In a folder that takes no new files the settings are still saved when system.dat itself may
-// be written: in place, since no temporary file can be made beside it.
-TEST(Settings, AReadOnlyFolderStillTakesTheSettingsInPlace) {
+// In a folder that takes no new files system.dat cannot be replaced whole: written in place, a
+// kill part-way would leave new bytes and the old tail. The save fails as any failed save does
+// (logged, the game goes on) and the old file is kept, even though it may itself be written.
+TEST(Settings, AReadOnlyFolderKeepsTheOldSettingsRatherThanWriteInPlace) {
   ScratchDir dir;
   write_bytes("system.dat", system_file_with_purse());
   std::filesystem::permissions("system.dat", std::filesystem::perms::all);
-  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
-                                               std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
-                                               std::filesystem::perms::others_exec);
+  // Read and enter only, for its owner too.
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                                               std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
+                                               std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
   EXPECT_EQ(as_player([] {
               select_headless_without_drawing();
               settings_load();
@@ -270,9 +272,10 @@ TEST(Settings, AReadOnlyFolderStillTakesTheSettingsInPlace) {
               return 0;
             }),
             0);
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
   SystemData data;
   EXPECT_EQ(system_data_read(&data, "system.dat"), SYSTEM_READ_CURRENT);
-  EXPECT_EQ(data.purse, 1234);
+  EXPECT_EQ(data.purse, 4321);
   EXPECT_FALSE(std::filesystem::exists("system.dat.tmp"));
 }
 

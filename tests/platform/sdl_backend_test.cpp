@@ -3,6 +3,7 @@
 // sounds (damaged music tracks included), and reports no pad and unshown message boxes without
 // failing.
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -310,4 +311,18 @@ TEST_F(SdlBackendTest, ADamagedTrackIsRefusedWhenItIsLoaded) {
     heard = heard || std::any_of(out, out + sizeof out, [](uint8_t b) { return b != 0; });
   }
   EXPECT_TRUE(heard);
+}
+
+// With a device open a sound is read whole: a FIFO would hold the load for ever and a link to
+// /dev/zero would be read without end. Each is refused like a missing file, at once.
+TEST_F(SdlBackendTest, ASoundThatIsNoFileIsRefused) {
+  const std::string dir = make_temp_dir();
+  ASSERT_EQ(mkfifo((dir + "/fifo.ogg").c_str(), 0666), 0);
+  ASSERT_EQ(mkdir((dir + "/folder.wav").c_str(), 0777), 0);
+  ASSERT_EQ(symlink("/dev/zero", (dir + "/zero.wav").c_str()), 0);
+  ASSERT_TRUE(write_wav(dir + "/s.wav"));
+  ASSERT_EQ(symlink((dir + "/s.wav").c_str(), (dir + "/link.wav").c_str()), 0);
+  for (const char* name : {"/fifo.ogg", "/folder.wav", "/zero.wav"})
+    EXPECT_EQ(LoadSoundFile((dir + name).c_str()), -1) << name;
+  EXPECT_GT(LoadSoundFile((dir + "/link.wav").c_str()), 0);
 }

@@ -19,6 +19,7 @@
 #include "platform/headless.h"
 #include "platform/kit.h"
 #include "platform/kit_test_support.h"
+#include "linked_assets.h"
 #include "scratch_dir.h"
 
 namespace fs = std::filesystem;
@@ -64,20 +65,6 @@ constexpr Sheet SHEETS[] = {
 };
 
 bool valid(int handle) { return handle != 0 && handle != -1; }
-
-// The game's folder as seen from a fresh working directory: links to every asset except the
-// ones named.
-void link_assets(const std::set<std::string>& left_out) {
-  for (const char* folder : {"cg", "wav", "sound"}) {
-    fs::path source = fs::path(ZORVA_GAME_DIR) / folder;
-    fs::create_directory(folder);
-    if (!fs::exists(source)) continue;
-    for (const fs::directory_entry& entry : fs::directory_iterator(source)) {
-      std::string relative = std::string(folder) + "/" + entry.path().filename().string();
-      if (!left_out.count(relative)) fs::create_symlink(entry.path(), relative);
-    }
-  }
-}
 
 class Startup : public ::testing::Test {
  protected:

@@ -93,7 +93,9 @@ int load_sheet(const char* path, int width, int height) {
     kit_log("cannot load image %s", path);
     return -1;
   }
-  SDL_Surface* loaded = sdl2_image.Load_RW(source, 1);
+  // The file's extension names its kind, as a TGA has no mark of its own.
+  const char* extension = std::strrchr(path, '.');
+  SDL_Surface* loaded = sdl2_image.LoadTyped_RW(source, 1, extension != nullptr ? extension + 1 : "");
   if (loaded == nullptr) {
     kit_log("cannot load image %s: %s", path, sdl2.GetError());
     return -1;

@@ -38,7 +38,7 @@
   X(LockMutex) X(UnlockMutex) X(NewAudioStream) X(FreeAudioStream) X(AudioStreamPut)            \
   X(AudioStreamGet) X(AudioStreamAvailable) X(AudioStreamFlush) X(AudioStreamClear)
 
-#define ZORVA_SDL2_IMAGE_FUNCTIONS(X) X(Load_RW) X(SavePNG)
+#define ZORVA_SDL2_IMAGE_FUNCTIONS(X) X(LoadTyped_RW) X(SavePNG)
 
 #define ZORVA_SDL2_TTF_FUNCTIONS(X)                                                               \
   X(Init) X(WasInit) X(OpenFontRW) X(CloseFont) X(SetFontStyle) X(FontHeight)                   \

@@ -8,12 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/root.h"
@@ -46,15 +44,14 @@ int within_bound(const std::function<int()>& f) {
   const pid_t child = fork();
   if (child == 0) _exit(f());
   if (child < 0) return -1;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(BOUND_SECONDS);
   int status = 0;
-  while (waitpid(child, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
+  for (int waited_ms = 0; waitpid(child, &status, WNOHANG) == 0; waited_ms += 10) {
+    if (waited_ms > BOUND_SECONDS * 1000) {
       kill(child, SIGKILL);
       waitpid(child, &status, 0);
       return -1;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    usleep(10000);
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

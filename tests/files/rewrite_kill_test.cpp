@@ -7,17 +7,16 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "files/file_io.h"
@@ -74,13 +73,24 @@ struct Rewrite {
   std::function<int(bool fresh)> write;
 };
 
+double seconds_now() {
+  timespec t = {};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 struct Tally {
   int old_whole = 0, new_whole = 0, torn = 0;
 };
 
-// Kills a writer of r at random instants, rounds times, and sorts what each kill left.
+// Kills a writer of r at random instants, rounds times, and sorts what each kill left. The kills
+// fall anywhere in the first three rewrites: in a write, a flush, a rename or between two.
 Tally kill_writers(const Rewrite& r, bool folder_takes_new_files, int rounds, std::mt19937& random) {
   Tally tally;
+  const double before = seconds_now();
+  r.write(true);
+  r.write(false);
+  const double rewrite_us = (seconds_now() - before) / 2 * 1e6;
   write_bytes(r.path, r.old_bytes);
   fs::permissions(r.path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                               fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
@@ -90,7 +100,7 @@ Tally kill_writers(const Rewrite& r, bool folder_takes_new_files, int rounds, st
   const fs::perms closed_folder = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                   fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
   fs::permissions(folder, folder_takes_new_files ? open_folder : closed_folder);
-  std::uniform_int_distribution<int> delay_us(0, 40000);
+  std::uniform_int_distribution<int> delay_us(0, static_cast<int>(3 * rewrite_us) + 1000);
   for (int round = 0; round < rounds; ++round) {
     const pid_t writer = fork();
     if (writer == 0) {
@@ -100,12 +110,15 @@ Tally kill_writers(const Rewrite& r, bool folder_takes_new_files, int rounds, st
       if (!folder_takes_new_files && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
       for (bool fresh = true;; fresh = !fresh) r.write(fresh);
     }
-    ASSERT_GT(writer, 0);
-    std::this_thread::sleep_for(std::chrono::microseconds(delay_us(random)));
+    if (writer < 0) {
+      ADD_FAILURE() << "no writer process";
+      break;
+    }
+    usleep(static_cast<useconds_t>(delay_us(random)));
     kill(writer, SIGKILL);
     int status = 0;
     waitpid(writer, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended on its own: " << status;
+    if (!WIFSIGNALED(status)) ADD_FAILURE() << "the writer ended on its own: " << status;
     const std::vector<uint8_t> left = read_bytes(r.path);
     if (left == r.old_bytes) ++tally.old_whole;
     else if (left == r.new_bytes) ++tally.new_whole;
@@ -157,7 +170,9 @@ TEST(RewriteKill, AKilledRewriteLeavesTheWholeOldFileOrTheWholeNewOne) {
                   t.new_whole, t.torn);
       EXPECT_EQ(t.torn, 0);
       // Where nothing can be replaced whole, nothing is replaced.
-      if (!takes_new_files) EXPECT_EQ(t.new_whole, 0);
+      if (!takes_new_files) {
+        EXPECT_EQ(t.new_whole, 0);
+      }
     }
   }
 }

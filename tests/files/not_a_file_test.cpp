@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "core/root.h"
+#include "app/root.h"
 #include "core/sound.h"
 #include "core/task.h"
 #include "core/task_types.h"
-#include "dungeon/menu.h"
+#include "dungeon/menu_input.h"
 #include "files/keymap.h"
 #include "files/settings.h"
 #include "files/system_file.h"

@@ -307,7 +307,7 @@ TEST_F(SdlBackendTest, ADamagedTrackIsRefusedWhenItIsLoaded) {
   uint8_t out[4096];
   bool heard = false;
   for (int i = 0; i < 20; ++i) {
-    sound_mix_music(out, sizeof out);
+    sound_mix(out, sizeof out);
     heard = heard || std::any_of(out, out + sizeof out, [](uint8_t b) { return b != 0; });
   }
   EXPECT_TRUE(heard);

@@ -101,13 +101,33 @@ int SetHostWindow(void* window) {
   return 0;
 }
 
+namespace {
+
+// "AppLog.txt" for writing, made when missing, or -1. A FIFO or anything else that is not a
+// regular file is left alone: opening a FIFO for writing would wait for a reader for ever.
+int open_log(int mode) {
+  int fd;
+  do fd = open("AppLog.txt", O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | mode, 0666);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) return -1;
+  struct stat st = {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
 int KitStartup() {
   if (running) return 0;
   comp_reset_state();
   comp_clear_released();
   if (kit_settings().log_to_file) {
     // Each run starts its own log.
-    if (FILE* f = std::fopen("AppLog.txt", "wb")) std::fclose(f);
+    const int fd = open_log(O_TRUNC);
+    if (fd >= 0) close(fd);
   }
   if (ops().startup() != 0) {
     kit_log("kit start-up failed");
@@ -177,9 +197,14 @@ void kit_log(const char* format, ...) {
   va_end(args);
   std::fprintf(stderr, "kit: %s\n", line);
   if (kit_settings().log_to_file) {
-    if (FILE* f = std::fopen("AppLog.txt", "ab")) {
-      std::fprintf(f, "%s\n", line);
-      std::fclose(f);
+    const int fd = open_log(O_APPEND);
+    if (fd >= 0) {
+      const size_t length = std::strlen(line);
+      line[length] = '\n';  // vsnprintf left room: the line holds at most sizeof line - 1 bytes
+      if (write(fd, line, length + 1) < 0) {
+        // Nowhere else to say it: the line went to stderr above.
+      }
+      close(fd);
     }
   }
 }

@@ -189,3 +189,23 @@ TEST(NotAFile, PadwrightComesWithItsDefaults) {
     }
   }
 }
+
+// The log is written, not read, but a FIFO in its place held the first log line's open until a
+// reader came. A log that is no regular file is left alone: the game starts, logs and goes on.
+TEST(NotAFile, ALogThatIsNoFileIsLeftAlone) {
+  for (Kind kind : {FIFO, FOLDER, DEVICE}) {
+    SCOPED_TRACE(std::string("AppLog.txt is ") + KIND_NAMES[kind]);
+    ScratchDir dir;
+    link_assets({});
+    fs::create_directory("replay");
+    make_not_a_file("AppLog.txt", kind);
+    EXPECT_EQ(within_bound([] {
+                return start_to_replay_list([] {
+                  kit_log("a line for a log that is no file");
+                  return 0;
+                });
+              }),
+              0);
+    EXPECT_FALSE(fs::is_regular_file(fs::symlink_status("AppLog.txt")));
+  }
+}

@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "core/root.h"
+#include "app/root.h"
 #include "platform/headless.h"
 #include "platform/kit.h"
 

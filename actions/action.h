@@ -2,14 +2,15 @@
 // unit it reaches, an effect task that changes that unit in its init and answers with its done
 // code; when its animation and its effects are over the action answers its parent with
 // REPLY_TURN_SPENT (20) and the parent kills it. Here: the work blocks of actions and effects,
-// the starters, the view-dependent shortening of animations far from the player,
-// and the message codes the action and effect types exchange.
+// the view-dependent shortening of animations far from the player; the starters and the
+// message codes the action and effect types exchange are declared in dungeon/action_starts.h.
 #pragma once
 
 #include <cstdint>
 
 #include "actions/wait.h"
 #include "core/task.h"
+#include "dungeon/action_starts.h"
 #include "screen/flight_sprites.h"
 
 struct Unit;
@@ -75,44 +76,14 @@ struct BombParams {
   int32_t x, y;  // the cell that explodes
 };
 
-// Codes of the protocol. 20 (REPLY_TURN_SPENT) ends every action.
-enum ActMsg {
-  ACT_NEXT_ROUND = 21,
-  ACT_NEXT_SWING = 23,
-  ACT_CONTINUE = 24,
-  ACT_SWING_PAUSE_OVER = 25,
-  ACT_STRIKE = 26,
-  ACT_EFFECT_DONE = 27,
-  ACT_ROOM_EFFECT_DONE = 28,  // also the reply of an action's closing wait
-  ACT_LAST_STEP = 29,
-  ACT_MISSED = 33,
-  ACT_FLIGHT_OVER = 34,
-  ACT_HIT = 35,
-  ACT_CAUGHT = 36,
-  ACT_BIGFIRE_DONE = 37,
-  ACT_AREAMAGIC_DONE = 38,
-  ACT_BOMB_DONE = 40,
-  ACT_CHILD_EFFECT_DONE = 46,
-};
-
 // Effect types a light wall never stops: those acting on the surroundings, items, summons or
 // the floor rather than on the unit hit.
 extern const TaskType* const barrier_exempt_effects[];
 extern const int barrier_exempt_count;
 
-// Starts an action of the given type under the parent with actor and effect set.
-Task* action_start(Task* parent, Unit* actor, const TaskType* action, const TaskType* effect);
-// Starts the throw of an item: flight range 8 plus the thrower's ABIL_RANGE_UP.
-Task* action_start_throw(Task* parent, FloorObject* item, Unit* thrower, int picture);
-// Starts the shot of an arrow of kinds 160..165; none for any other kind (and no answer comes).
-Task* action_start_arrow_shot(Task* parent, FloorObject* arrow, Unit* shooter);
 // The action type that carries a shot arrow of the kind, with or without the shooter's
 // piercing ability (193); none for a kind that is no arrow.
 const TaskType* arrow_shot_type(int kind, bool pierces);
-// The one way to start an effect. When no task is created (defeated target, light wall) the
-// parent has received the done code by the time the call returns.
-Task* effect_apply(Task* parent, const TaskType* effect, Unit* user, Unit* target, FloorObject* item,
-                   int done_code, int dx, int dy);
 
 // End callback of actions that gather their targets in a list: the list, while still held, is
 // freed (an action killed before it was done).

@@ -4,13 +4,10 @@
 
 #include <cstdint>
 
-struct Task;
+#include "dungeon/action_starts.h"
 
 // The work block of tas_exe_etc_wait.
 struct WaitParams {
   int32_t frames;  // frames left, counted down by frame_step
   int32_t reply;   // the code sent to the parent once they have run out
 };
-
-// Starts a wait under `task`; the receiver of `reply` kills the sender.
-Task* wait_start(Task* task, int frames, int reply);

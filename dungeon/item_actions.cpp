@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "actions/action.h"
 #include "core/random.h"
 #include "core/sound.h"
 #include "core/task.h"
@@ -13,6 +12,7 @@
 #include "data/run_knowledge.h"
 #include "data/skill_table.h"
 #include "data/trap_table.h"
+#include "dungeon/action_starts.h"
 #include "dungeon/conditions.h"
 #include "dungeon/dungeon_run.h"
 #include "dungeon/floor_entry.h"

@@ -1,9 +1,9 @@
 // tas_ctr_selectinput: the menus' input task.
 #include "dungeon/menu_input.h"
 
-#include "actions/wait.h"
 #include "core/task.h"
 #include "core/task_types.h"
+#include "dungeon/action_starts.h"
 #include "dungeon/input.h"
 #include "files/replay.h"
 

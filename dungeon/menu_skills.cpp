@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "actions/action.h"
 #include "core/memory.h"
 #include "core/play_notes.h"
 #include "core/sound.h"
@@ -13,6 +12,7 @@
 #include "core/task_types.h"
 #include "data/item_table.h"
 #include "data/skill_table.h"
+#include "dungeon/action_starts.h"
 #include "dungeon/conditions.h"
 #include "dungeon/dungeon_run.h"
 #include "dungeon/floor_objects.h"

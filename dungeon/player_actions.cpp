@@ -11,6 +11,7 @@
 #include "core/task_types.h"
 #include "data/monster_table.h"
 #include "data/skill_table.h"
+#include "dungeon/action_starts.h"
 #include "dungeon/conditions.h"
 #include "dungeon/floor_entry.h"
 #include "dungeon/floor_map.h"

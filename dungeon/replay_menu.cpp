@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "actions/wait.h"
 #include "core/memory.h"
 #include "core/sound.h"
 #include "core/task.h"
 #include "core/task_types.h"
 #include "data/course_table.h"
+#include "dungeon/action_starts.h"
 #include "dungeon/dungeon_run.h"
 #include "dungeon/floor_entry.h"
 #include "dungeon/menu.h"

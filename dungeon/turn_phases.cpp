@@ -18,6 +18,7 @@
 #include "data/monster_table.h"
 #include "data/run_knowledge.h"
 #include "data/trap_table.h"
+#include "dungeon/action_starts.h"
 #include "dungeon/conditions.h"
 #include "dungeon/floor_map.h"
 #include "dungeon/dungeon_run.h"

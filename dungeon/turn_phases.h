@@ -7,7 +7,6 @@
 
 #include <cstdint>
 
-#include "actions/action.h"
 #include "core/task.h"
 #include "dungeon/turn.h"
 

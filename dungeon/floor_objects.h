@@ -1,9 +1,11 @@
 // Floor objects and items: `FloorObject` (an item, the stairs included, or a trap, lying on a cell,
 // carried in the inventory or in a monster's bag) and `ItemData`, with their stored layouts (saves
 // and replay snapshots copy the first FLOOR_OBJECT_STORED_SIZE and ITEM_DATA_STORED_SIZE bytes;
-// pointer slots are written as 0). Creating items and traps, the derived values of equipment, the
-// items and traps of a new floor, dropping onto the nearest free cell, display names, strengthening,
-// cursing, identifying, merging, and the floor's object lists.
+// pointer slots are written as 0). Three sources share this header: floor_objects.cpp keeps the
+// floor's object lists (the items and traps of a new floor, dropping onto the nearest free cell,
+// the wanted-item search, monsters' bags, the shop flags); item_making.cpp creates and rolls items
+// and traps, derives the values of equipment, strengthens, curses and merges; item_texts.cpp
+// writes display names and announces and records identified kinds.
 #pragma once
 
 #include <cstddef>
@@ -151,5 +153,7 @@ void clear_shop_flags();
 int item_kind(const FloorObject* object);
 // The category of an item's kind, -1 for a trap.
 int item_category(const FloorObject* object);
+// Rings, weapons and shields: the categories with ability slots and a generated name.
+bool is_equipment_category(int category);
 // The price of an item in the floor shop.
 int item_price(const FloorObject* object);

@@ -14,7 +14,7 @@
 #include "data/monster_table.h"
 #include "dungeon/conditions.h"
 #include "dungeon/experience.h"
-#include "dungeon/floor_entry.h"
+#include "dungeon/hero_monologue.h"
 #include "dungeon/monster_plans.h"
 #include "dungeon/units.h"
 #include "screen/fx.h"

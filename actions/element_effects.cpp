@@ -5,7 +5,7 @@
 #include "core/sound.h"
 #include "core/task_types.h"
 #include "dungeon/experience.h"
-#include "dungeon/floor_entry.h"
+#include "dungeon/hero_monologue.h"
 #include "dungeon/units.h"
 #include "screen/fx.h"
 

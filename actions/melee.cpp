@@ -16,7 +16,7 @@
 #include "data/skill_table.h"
 #include "dungeon/conditions.h"
 #include "dungeon/experience.h"
-#include "dungeon/floor_entry.h"
+#include "dungeon/hero_monologue.h"
 #include "dungeon/floor_map.h"
 #include "dungeon/player_actions.h"
 #include "dungeon/shop.h"

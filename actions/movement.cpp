@@ -12,7 +12,7 @@
 #include "core/task_types.h"
 #include "dungeon/conditions.h"
 #include "dungeon/experience.h"
-#include "dungeon/floor_entry.h"
+#include "dungeon/hero_monologue.h"
 #include "dungeon/floor_map.h"
 #include "dungeon/floor_objects.h"
 #include "dungeon/step_slide.h"

@@ -7,6 +7,7 @@
 #include "core/task_types.h"
 #include "data/course_table.h"
 #include "dungeon/floor_entry.h"
+#include "dungeon/hero_monologue.h"
 #include "dungeon/floor_objects.h"
 #include "dungeon/run_values.h"
 #include "dungeon/score.h"

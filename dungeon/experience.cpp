@@ -10,8 +10,7 @@
 #include "data/run_knowledge.h"
 #include "data/unique_item_table.h"
 #include "dungeon/conditions.h"
-#include "dungeon/dungeon_run.h"
-#include "dungeon/floor_entry.h"
+#include "dungeon/hero_monologue.h"
 #include "dungeon/floor_objects.h"
 #include "dungeon/run_values.h"
 #include "dungeon/units.h"
@@ -273,7 +272,7 @@ void unit_apply_damage(Unit* user, Unit* target, int32_t amount, bool quiet, boo
     if (target->hp < 0) target->hp = 0;
     if (target->hp > target->max_hp) target->hp = target->max_hp;
     if (is_player(target) && target->hp < target->max_hp / 4)
-      task_send(nullptr, dungeon_task, SCREEN_RED_FLASH, nullptr, 0);
+      fx_red_flash();
   }
   if (target->hp == 0) {
     unit_defeat(target);
@@ -349,6 +348,6 @@ void player_gain_exp() {
     }
     player_raise_level();
   }
-  task_send(nullptr, dungeon_task, STATUS_SHOW_GAIN, &gain, sizeof gain);
+  fx_show_gain(gain);
   p->chain_on = 0;
 }

@@ -2,7 +2,7 @@
 // with the per-run shuffle of unidentified names, the monster rows' per-run bytes), the one way
 // down a floor (the old floor cleared, the change recorded in or replayed from the replay log with
 // its reseed, the floor built: a random layout or the course's fixed last floor with its bosses),
-// the end-of-turn phase, the map memory around the player and the hero's monologue lines.
+// and the map memory around the player.
 #pragma once
 
 #include <cstdint>
@@ -15,9 +15,6 @@ void course_set_last_floor();
 void floor_enter_next(int argument);
 void place_last_floor_monsters(int map);
 void reveal_around_player();
-void turn_finish();
-// The hero job's lines; `text` is the item kind's name of situation 7, ignored otherwise.
-void hero_monologue(int situation, const char* text = nullptr);
 
 // The fixed map index of the course's last floor at this floor number, or -1 for a random floor.
 int fixed_floor_for(int course_index, int floor);

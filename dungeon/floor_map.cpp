@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "core/random.h"
-#include "dungeon/conditions.h"
 #include "dungeon/floor_objects.h"
 #include "dungeon/run_values.h"
 #include "dungeon/shop.h"
@@ -619,12 +618,6 @@ void load_fixed_floor(const int32_t* map) {
   arena.y1 = 23;
   arena.x2 = 55;
   arena.y2 = 38;
-  // Items, monsters and the whole floor are visible on the last floor.
-  if (player_unit) {
-    unit_apply_status(player_unit, player_unit, ABIL_ITEM_SIGHT, CONDITION_LASTING);
-    unit_apply_status(player_unit, player_unit, ABIL_MONSTER_SIGHT, CONDITION_LASTING);
-    unit_apply_status(player_unit, player_unit, ABIL_LIGHT, CONDITION_LASTING);
-  }
   for (int x = 0; x < MAP_W; x++) {
     for (int y = 0; y < MAP_H; y++) {
       int t = map_terrain(x, y);

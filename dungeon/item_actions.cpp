@@ -16,6 +16,7 @@
 #include "dungeon/conditions.h"
 #include "dungeon/dungeon_run.h"
 #include "dungeon/floor_entry.h"
+#include "dungeon/hero_monologue.h"
 #include "dungeon/floor_map.h"
 #include "dungeon/floor_objects.h"
 #include "dungeon/menu.h"

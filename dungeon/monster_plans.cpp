@@ -324,12 +324,7 @@ const AiRecord* unit_ai_record(const Unit* unit) {
     if (unit->abilities[ABIL_ATTACKS_ALLIES] != 0 && ally_adjacent(unit)) return record(AI_RECORD_ALLY_KILLER);
     return nullptr;
   }
-  const MonsterRow* row = unit_row(unit);
-  if (berserk) return record(AI_RECORD_BERSERK);
-  if (unit->abilities[ABIL_CONFUSION] != 0) return record(AI_RECORD_CONFUSED);
-  if (ally) return row ? row->ai_ally : nullptr;
-  if (unit->abilities[ABIL_SMELL_IMMUNE] == 0 && nearest_floor_object(unit, 2)) return record(AI_RECORD_SMELL);
-  return row ? row->ai_normal : nullptr;
+  return monster_ai_record(unit);
 }
 
 CellRect unit_area(const Unit* unit) {

@@ -13,7 +13,7 @@
 #include "data/skill_table.h"
 #include "dungeon/action_starts.h"
 #include "dungeon/conditions.h"
-#include "dungeon/floor_entry.h"
+#include "dungeon/hero_monologue.h"
 #include "dungeon/floor_map.h"
 #include "dungeon/floor_objects.h"
 #include "dungeon/input.h"

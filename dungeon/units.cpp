@@ -15,7 +15,6 @@
 #include "dungeon/conditions.h"
 #include "dungeon/floor_map.h"
 #include "dungeon/floor_objects.h"
-#include "dungeon/monster_plans.h"
 #include "dungeon/run_values.h"
 #include "dungeon/skill_tree.h"
 #include "files/rules.h"
@@ -467,13 +466,24 @@ bool player_is_hero(const PlayerData* player) {
   return player->job == JOB_HERO || player->second_job == JOB_HERO;
 }
 
+const AiRecord* monster_ai_record(const Unit* unit) {
+  bool berserk = unit->abilities[ABIL_BERSERK] != 0;
+  bool ally = unit->abilities[ABIL_CHARM] != 0 || unit->abilities[ABIL_REVIVED] != 0;
+  const MonsterRow* row = unit_row(unit);
+  if (berserk) return &ai_records[AI_RECORD_BERSERK];
+  if (unit->abilities[ABIL_CONFUSION] != 0) return &ai_records[AI_RECORD_CONFUSED];
+  if (ally) return row ? row->ai_ally : nullptr;
+  if (unit->abilities[ABIL_SMELL_IMMUNE] == 0 && nearest_floor_object(unit, 2)) return &ai_records[AI_RECORD_SMELL];
+  return row ? row->ai_normal : nullptr;
+}
+
 void unit_list_add(Unit* unit) {
   if (unit->kind == UNIT_PLAYER) {
     plist_insert(unit_list, unit, 0);
     return;
   }
   const MonsterRow* row = unit_row(unit);
-  const AiRecord* record = unit_ai_record(unit);
+  const AiRecord* record = monster_ai_record(unit);
   int rule = record ? record->targeting_rule : -1;
   if (unit->abilities[ABIL_BERSERK] != 0 || (row && row->ai_normal == &ai_records[AI_RECORD_BERSERK]) ||
       (rule >= TARGET_SUPPORT_RISE && rule <= TARGET_MONSTER_SIDE_BUT_STALKERS)) {
@@ -486,7 +496,7 @@ void unit_list_add(Unit* unit) {
   for (int i = 0; i < unit_list->count; i++) {
     const Unit* other = static_cast<const Unit*>(unit_list->items[i]);
     if (other->kind == UNIT_PLAYER) continue;
-    if (unit_ai_record(other) == &ai_records[AI_RECORD_EARLY]) continue;
+    if (monster_ai_record(other) == &ai_records[AI_RECORD_EARLY]) continue;
     if (other->abilities[ABIL_DOLL] != 0) continue;
     plist_insert(unit_list, unit, i);
     return;

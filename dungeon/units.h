@@ -14,6 +14,7 @@
 #include "data/ability_table.h"
 #include "data/skill_table.h"
 
+struct AiRecord;
 struct MonsterRow;
 struct FloorObject;
 
@@ -284,6 +285,9 @@ Unit* monster_create(int row);
 void monster_change_species(Unit* unit, int row);
 void monster_set_colour(Unit* unit, int colour);
 void unit_init_animation(Unit* unit);
+// The behaviour record a monster follows now (berserk, confused, charmed or revived, drawn by a
+// smell, else its row's); the planner's unit_ai_record adds the player's own cases.
+const AiRecord* monster_ai_record(const Unit* unit);
 void unit_list_add(Unit* unit);
 void unit_grid_put(Unit* unit);
 void unit_grid_remove(Unit* unit);

@@ -264,6 +264,13 @@ const char* timed_ability_end_text(int id) {
   return "";
 }
 
+void turn_finish() {
+  player_unit->player->hit_flag = 0;
+  monster_random_spawn();
+  turn_end_upkeep();
+  reveal_around_player();
+}
+
 void turn_end_upkeep() {
   Unit* player = player_unit;
   age_timed_abilities();

@@ -7,7 +7,9 @@
 #include "core/frame.h"
 #include "core/random.h"
 #include "core/sound.h"
+#include "core/task.h"
 #include "data/monster_table.h"
+#include "dungeon/dungeon_run.h"
 #include "dungeon/units.h"
 #include "files/settings.h"
 #include "platform/kit.h"
@@ -916,6 +918,10 @@ void fx_slash_streaks(int x, int y, int dx, int dy, uint32_t colour) {
     front(p);
   }
 }
+
+void fx_red_flash() { task_send(nullptr, dungeon_task, SCREEN_RED_FLASH, nullptr, 0); }
+
+void fx_show_gain(int32_t gain) { task_send(nullptr, dungeon_task, STATUS_SHOW_GAIN, &gain, sizeof gain); }
 
 void fx_star_burst(int x, int y) {
   if (!layers_exist()) return;

@@ -65,5 +65,11 @@ void fx_star_trail(int px, int py);
 void fx_image_once(int px, int py, int image);
 void fx_throw_trail(int px, int py, uint32_t tint);
 
+// Requests to the dungeon run's screen tasks, for the rules below the run: the whole screen
+// flashes red (the player's HP fell below a quarter), and the status bar shows a signed
+// experience gain. Nothing happens outside a run.
+void fx_red_flash();
+void fx_show_gain(int32_t gain);
+
 // The damage number's memory of its last call (frame, cell), back to its start.
 void fx_reset();

@@ -1,6 +1,7 @@
 // A new run and the way down a floor: the per-run shuffle and identification, the floor change's
 // replay records and its exact playback, the fixed last floors, and the hero's lines.
 #include "dungeon/floor_entry.h"
+#include "dungeon/hero_monologue.h"
 
 #include <gtest/gtest.h>
 

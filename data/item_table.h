@@ -31,6 +31,21 @@ enum {
   ITEM_ACTION_COUNT = 18,   // item actions, numbered as in the action list
 };
 
+// Item actions the rules name, by their number in the action list.
+enum ItemAction {
+  ACTION_PICK_UP = 0,
+  ITEM_ACTION_SHOOT = 3,
+  ACTION_EQUIP = 4,
+  ACTION_TAKE_OFF = 6,
+  ACTION_SELF = 9,
+  ACTION_PUT = 10,
+  ACTION_NAME = 12,
+  ACTION_DETAILS = 13,
+  ACTION_STEP_ON = 14,
+  ACTION_DISARM = 15,
+  ACTION_STAIRS = 16,
+};
+
 // read_target of a scroll: read at once, or the reader picks an item first.
 enum { READ_NO_TARGET = 0, READ_PICK_ITEM = 1, READ_NOT_A_SCROLL = 3 };
 

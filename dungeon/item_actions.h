@@ -17,20 +17,6 @@ struct ItemActionRow {
   ItemActionHandler handler;
 };
 
-enum ItemAction {
-  ACTION_PICK_UP = 0,
-  ITEM_ACTION_SHOOT = 3,
-  ACTION_EQUIP = 4,
-  ACTION_TAKE_OFF = 6,
-  ACTION_SELF = 9,
-  ACTION_PUT = 10,
-  ACTION_NAME = 12,
-  ACTION_DETAILS = 13,
-  ACTION_STEP_ON = 14,
-  ACTION_DISARM = 15,
-  ACTION_STAIRS = 16,
-};
-
 extern const ItemActionRow item_action_table[ITEM_ACTION_COUNT];
 
 // The running number of the price names given to items of the category in the price's band of

@@ -1,5 +1,5 @@
-// Menus in the dungeon: the state record MenuState that a menu controller shares with its window,
-// the menu messages, and the command menu tas_ctr_menu (the 3 x 3 grid the dispatcher opens on TURN_MENU)
+// Menus in the dungeon: the state record MenuState that a menu controller shares with its window
+// (the menu messages are in dungeon/menu_input.h), and the command menu tas_ctr_menu (the 3 x 3 grid the dispatcher opens on TURN_MENU)
 // with its two small entries, save-and-end and trap search. The lists, the look cursor and the
 // underfoot and item commands are in dungeon/menu_lists.cpp; the windows in screen/.
 #pragma once
@@ -15,21 +15,6 @@ struct Task;
 struct TaskMsg;
 struct TaskType;
 struct Unit;
-
-// Messages of the menus between controllers, and the window's rebuild request; the input
-// task's messages to its controller are in dungeon/menu_input.h.
-enum MenuMsg {
-  INFO_PAGE_CLOSED = 39,    // information page to its opener
-  MENU_ITEM_CHOSEN = 78,    // item list to its parent, data: FloorObject*
-  MENU_ACTION_CHOSEN = 79,  // action list to its parent (which reads the cursor)
-  MENU_ITEM_CANCELLED = 81,
-  MENU_ACTION_BACK = 82,
-  MENU_ITEM_NONE = 87,      // item list to its parent, from its init: the first page is empty
-  MENU_LIST_HIDE = 88,      // the item list gives up the input focus
-  MENU_LIST_SHOW = 89,      // and takes it back
-  MENU_ITEM_DETAILS = 92,   // action list to its parent: the menu button was pressed
-  WINDOW_REBUILD = 93,      // controller to its window
-};
 
 constexpr int MENU_TEXT_SIZE = 4096;
 constexpr int MENU_LABEL_SIZE = 64;

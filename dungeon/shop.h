@@ -1,12 +1,13 @@
 // The floor shop: `ShopState` (56 bytes, saved whole), `shop_setup` called by the floor generator
 // for the shop's room (keepers, posts, goods), the goods drawn by the course's shop weights, the
-// watch that greets, thanks and catches thieves every turn, the price of an item, and the payment
-// dialog tas_ctr_shop_pay (core/task_types.h) that a talk with a peaceful keeper opens.
+// watch that greets, thanks and catches thieves every turn, and the price of an item. The payment
+// dialog tas_ctr_shop_pay is in dungeon/shop_pay.cpp.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+struct FloorObject;
 struct Unit;
 
 struct ShopCell {
@@ -61,3 +62,7 @@ bool player_in_open_shop();
 int shop_room_goods_value();
 int shop_room_unowned_value();
 int shop_room_item_count();
+// An item lying in the shop's room.
+bool in_shop_room(const FloorObject* object);
+// The goods count taken again from the shop-flagged items on the floor and in the inventory.
+void recount_goods();

@@ -1,9 +1,9 @@
 // The player's skill tree during a run: which nodes can be learned (availability and the reach of
 // the link lines pass through connectors), what learning a node gives, the resistance amounts of
-// the current course, the cursor's jump to the best node in a direction, and the tree screen's
-// controller tas_ctr_skilltree (opened from the command menu and the playback menu). The tree
-// itself is the player's copy of the job's nodes (PlayerData nodes and node_learned); the screen
-// is drawn by tas_scr_skilltreeput (screen/skill_tree_screen.h).
+// the current course and the cursor's jump to the best node in a direction; the tree screen's
+// controller is in dungeon/skill_tree_menu.h. The tree itself is the player's copy of the job's
+// nodes (PlayerData nodes and node_learned); the screen is drawn by tas_scr_skilltreeput
+// (screen/skill_tree_screen.h).
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,6 @@
 #include "data/job_table.h"
 #include "dungeon/units.h"
 
-struct MenuState;
 struct PlayerData;
 struct Unit;
 
@@ -44,6 +43,3 @@ void skill_learn(PlayerData* p, int skill);
 // The node the cursor moves to from `from` in direction (dx, dy) with `anchor` breaking ties
 // (a diagonal moves sideways); -1 when no node lies that way.
 int skill_tree_next_node(int from, int anchor, int dx, int dy);
-// Moves the cursor of the tree screen's state by (dx, dy): the node, the anchor and the scroll
-// target. False when no node lies that way.
-bool skill_tree_move(MenuState* state, int dx, int dy);

@@ -15,6 +15,7 @@
 #include "data/skill_table.h"
 #include "dungeon/menu.h"
 #include "dungeon/skill_tree.h"
+#include "dungeon/skill_tree_menu.h"
 #include "dungeon_fixture.h"
 #include "files/replay.h"
 #include "platform/kit.h"

@@ -17,7 +17,6 @@
 #include "dungeon/floor_objects.h"
 #include "dungeon/run_values.h"
 #include "dungeon/shop.h"
-#include "dungeon/turn_phases.h"
 
 namespace {
 
@@ -314,6 +313,65 @@ bool on_player_side(const Unit* unit) {
   return unit->kind == UNIT_PLAYER || unit->abilities[ABIL_DOLL] != 0 || unit->abilities[ABIL_CHARM] != 0 ||
          unit->abilities[ABIL_REVIVED] != 0;
 }
+
+namespace {
+
+// The player's room grown by one cell on each side, or the 3 x 3 cells around the player.
+bool near_player(const Unit* unit) {
+  int x1, y1, x2, y2;
+  surroundings_box(player_unit->x, player_unit->y, &x1, &y1, &x2, &y2);
+  return unit->x >= x1 && unit->x <= x2 && unit->y >= y1 && unit->y <= y2;
+}
+
+FloorObject* trap_at(int x, int y) {
+  for (int i = 0; i < floor_objects->count; i++) {
+    FloorObject* object = static_cast<FloorObject*>(floor_objects->items[i]);
+    if (object->class_ == OBJECT_TRAP && object->x == x && object->y == y) return object;
+  }
+  return nullptr;
+}
+
+// A blow from the unit toward (dx, dy) reaches the neighbouring cell: the cell and, on a
+// diagonal, both cells beside the corner.
+bool blow_reaches(const Unit* unit, int dx, int dy) {
+  return unit_cell_open(unit, unit->x + dx, unit->y + dy) &&
+         unit_cell_open(unit, unit->x, unit->y + dy) && unit_cell_open(unit, unit->x + dx, unit->y);
+}
+
+}  // namespace
+
+bool ally_adjacent(const Unit* unit) {
+  for (int i = 0; i < unit_list->count; i++) {
+    const Unit* other = static_cast<const Unit*>(unit_list->items[i]);
+    if (other == unit || other->defeated) continue;
+    int dx = other->x - unit->x, dy = other->y - unit->y;
+    if (dx < -1 || dx > 1 || dy < -1 || dy > 1) continue;
+    if (!unit_sees(unit, other)) continue;
+    if (unit->kind == UNIT_MONSTER && shop_state.active && shop_keeper_peaceful(other)) continue;
+    int row = unit_row_index(other);
+    if (row == MONSTER_BOMB || row == MONSTER_SEALING_STONE) continue;
+    if (!blow_reaches(unit, dx, dy)) continue;
+    if (charmed_or_revived(other)) return true;
+  }
+  return false;
+}
+
+const TrapRow* trap_triggered_by(const Unit* unit) {
+  const Unit* player = player_unit;
+  if (player->abilities[ABIL_TRAP_SETTING] == 0 || on_player_side(unit) || !near_player(unit)) return nullptr;
+  if (unit->abilities[ABIL_TRAP_AVOIDANCE] != 0) return nullptr;
+  int row = unit_row_index(unit);
+  if (row == MONSTER_SHOPKEEPER && !shop_state.shopkeeper_hostile) return nullptr;
+  if (row == MONSTER_SHOP_SISTER && !shop_state.shop_sister_hostile) return nullptr;
+  const FloorObject* trap = trap_at(unit->x, unit->y);
+  if (!trap || !trap->trap) return nullptr;
+  if (!trap->noticed && player->abilities[ABIL_TRAP_SIGHT] == 0) return nullptr;
+  int slot = unit->last_plan_slot;
+  if (slot < 0 || slot > 1 || unit->plan[slot] != PLAN_STEPPED) return nullptr;
+  return trap->trap;
+}
+
+bool monster_trap_will_trigger(const Unit* unit) { return trap_triggered_by(unit) != nullptr; }
 
 const AiRecord* unit_ai_record(const Unit* unit) {
   bool berserk = unit->abilities[ABIL_BERSERK] != 0;

@@ -5,10 +5,10 @@
 // floor with its dens, monster houses and unique lairs, and the monsters spawned during play.
 #pragma once
 
-#include "dungeon/player_actions.h"
 #include "dungeon/units.h"
 
 struct AiRecord;
+struct TrapRow;
 struct Room;
 
 // Plan codes beyond those the player's actions name (PLAN_NONE and PLAN_UNDECIDED are in units.h).
@@ -20,6 +20,13 @@ enum {
 
 // True for the player, dolls, charmed and revived units.
 bool on_player_side(const Unit* unit);
+// The trap a monster has just stepped onto that will catch it this turn, or none: only near a
+// player whose ability sets monsters on traps, on a trap the player knows of, and never for a unit
+// on the player's side, one that avoids traps or a peaceful keeper. The trap phase springs it.
+const TrapRow* trap_triggered_by(const Unit* unit);
+bool monster_trap_will_trigger(const Unit* unit);
+// A charmed or revived unit the unit could strike right now stands next to it.
+bool ally_adjacent(const Unit* unit);
 // The behaviour record the unit follows now; none for the player acting under its own control.
 const AiRecord* unit_ai_record(const Unit* unit);
 // Sets the unit's `target` by its record's targeting rule (none when nobody qualifies).

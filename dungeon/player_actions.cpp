@@ -26,34 +26,14 @@
 
 namespace {
 
-bool in_playfield(int x, int y) {
-  return x >= PLAYFIELD_X1 && x <= PLAYFIELD_X2 && y >= PLAYFIELD_Y1 && y <= PLAYFIELD_Y2;
-}
-
-bool is_wall(int x, int y) {
-  int t = map_terrain(x, y);
-  return t == TERRAIN_WALL || t == TERRAIN_WALL_FACE;
-}
-
 // The room's rectangle grown by one cell: the walls and doorways around it count as inside.
 bool in_grown_room(const Room& room, int x, int y) {
   return x >= room.x1 - 1 && x <= room.x2 + 1 && y >= room.y1 - 1 && y <= room.y2 + 1;
 }
 
-bool charmed_or_revived(const Unit* unit) {
-  return unit->abilities[ABIL_CHARM] != 0 || unit->abilities[ABIL_REVIVED] != 0;
-}
-
 // A floor object that stops a dash: any item, or a trap the player has found.
 bool object_worth_a_look(const FloorObject* object) {
   return object && (object->class_ != OBJECT_TRAP || object->noticed);
-}
-
-// A blow from the unit toward (dx, dy) reaches the neighbouring cell: the cell and, on a
-// diagonal, both cells beside the corner.
-bool blow_reaches(const Unit* unit, int dx, int dy) {
-  return unit_cell_open(unit, unit->x + dx, unit->y + dy) &&
-         unit_cell_open(unit, unit->x, unit->y + dy) && unit_cell_open(unit, unit->x + dx, unit->y);
 }
 
 void wake_room_sleepers(const Room& room, bool themed) {
@@ -96,28 +76,6 @@ void talk_to_keeper(Task* controller, const char* speaker, int length) {
 }
 
 }  // namespace
-
-bool unit_cell_open(const Unit* unit, int x, int y) {
-  if (!in_playfield(x, y)) return false;
-  return !is_wall(x, y) || unit->abilities[ABIL_PASS_WALLS] != 0 ||
-         unit->abilities[ABIL_STRIKES_THROUGH_WALLS] != 0;
-}
-
-bool ally_adjacent(const Unit* unit) {
-  for (int i = 0; i < unit_list->count; i++) {
-    const Unit* other = static_cast<const Unit*>(unit_list->items[i]);
-    if (other == unit || other->defeated) continue;
-    int dx = other->x - unit->x, dy = other->y - unit->y;
-    if (dx < -1 || dx > 1 || dy < -1 || dy > 1) continue;
-    if (!unit_sees(unit, other)) continue;
-    if (unit->kind == UNIT_MONSTER && shop_state.active && shop_keeper_peaceful(other)) continue;
-    int row = unit_row_index(other);
-    if (row == MONSTER_BOMB || row == MONSTER_SEALING_STONE) continue;
-    if (!blow_reaches(unit, dx, dy)) continue;
-    if (charmed_or_revived(other)) return true;
-  }
-  return false;
-}
 
 bool player_step(Direction dir, bool dashing) {
   Unit* p = player_unit;

@@ -1,32 +1,15 @@
-// The player's side of a turn and the movement rules: where a unit may act and how far apart two
-// units are, the step (with its swap of places), the dash step along corridors and the test
-// whether a dash goes on, the attack command (with the shopkeeper's talk), the use of a skill by
-// any unit, the test for an ally to strike beside a unit, and the room entry check with its
-// announcements and waking. Whether a unit may step onto a cell is `unit_can_enter` (units.h).
+// The player's side of a turn: the step (with its swap of places), the dash step along corridors
+// and the test whether a dash goes on, the attack command (with the shopkeeper's talk), the use of
+// a skill by any unit, and the room entry check with its announcements and waking. Where a unit may
+// step or act and how far apart two units are is in units.h (`unit_can_enter`, `unit_cell_open`,
+// `unit_distance`); the test for an ally to strike beside a unit is the planner's (`ally_adjacent`).
 #pragma once
 
-#include <cstdlib>
-
 #include "dungeon/units.h"
-
-// Plan codes the turn reads (a unit's two action slots).
-enum { PLAN_NORMAL_SKILL = 1, PLAN_SPECIAL_SKILL = 2, PLAN_STEPPED = 3, PLAN_IDLE = 4 };
 
 struct Task;
 struct Room;
 
-// The unit can act into the cell: open terrain, or it passes (150) or strikes (99) through walls;
-// never outside the playfield.
-bool unit_cell_open(const Unit* unit, int x, int y);
-// 2 x the larger of |dx| and |dy|, one less on a straight line: orthogonal neighbours 1,
-// diagonal neighbours 2, the same cell -1.
-inline int unit_distance(const Unit* a, const Unit* b) {
-  int dx = std::abs(a->x - b->x), dy = std::abs(a->y - b->y);
-  int d = 2 * (dx > dy ? dx : dy);
-  return dx == 0 || dy == 0 ? d - 1 : d;
-}
-// A charmed or revived unit the unit could strike right now stands next to it.
-bool ally_adjacent(const Unit* unit);
 
 bool player_step(Direction dir, bool dashing);   // false: refused, no turn spent
 bool dash_step(Direction* dir);                  // the direction may turn along a corridor

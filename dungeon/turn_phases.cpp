@@ -510,36 +510,6 @@ int timer_bomb_message(TaskMsg* msg) {
 
 // ---- monsters on traps ----------------------------------------------------------------------
 
-// The player's room grown by one cell on each side, or the 3 x 3 cells around the player.
-bool near_player(const Unit* unit) {
-  int x1, y1, x2, y2;
-  surroundings_box(player_unit->x, player_unit->y, &x1, &y1, &x2, &y2);
-  return unit->x >= x1 && unit->x <= x2 && unit->y >= y1 && unit->y <= y2;
-}
-
-FloorObject* trap_at(int x, int y) {
-  for (int i = 0; i < floor_objects->count; i++) {
-    FloorObject* object = static_cast<FloorObject*>(floor_objects->items[i]);
-    if (object->class_ == OBJECT_TRAP && object->x == x && object->y == y) return object;
-  }
-  return nullptr;
-}
-
-const TrapRow* trap_triggered_by(const Unit* unit) {
-  const Unit* player = player_unit;
-  if (player->abilities[ABIL_TRAP_SETTING] == 0 || on_player_side(unit) || !near_player(unit)) return nullptr;
-  if (unit->abilities[ABIL_TRAP_AVOIDANCE] != 0) return nullptr;
-  int row = unit_row_index(unit);
-  if (row == MONSTER_SHOPKEEPER && !shop_state.shopkeeper_hostile) return nullptr;
-  if (row == MONSTER_SHOP_SISTER && !shop_state.shop_sister_hostile) return nullptr;
-  const FloorObject* trap = trap_at(unit->x, unit->y);
-  if (!trap || !trap->trap) return nullptr;
-  if (!trap->noticed && player->abilities[ABIL_TRAP_SIGHT] == 0) return nullptr;
-  int slot = unit->last_plan_slot;
-  if (slot < 0 || slot > 1 || unit->plan[slot] != PLAN_STEPPED) return nullptr;
-  return trap->trap;
-}
-
 void traps_next(Task* task) {
   int32_t* index = work_of<int32_t>(task);
   if (*index >= unit_list->count) {
@@ -677,7 +647,6 @@ Task* start_pending_check(Task* parent, const TaskType* type, int code) {
 
 }  // namespace
 
-bool monster_trap_will_trigger(const Unit* unit) { return trap_triggered_by(unit) != nullptr; }
 
 const TaskType tas_ctr_divent = {1, divent_init, nullptr, nullptr, divent_message, "tas_ctr_divent"};
 const TaskType tas_ctr_gameover_itemcheck = {1, gameover_itemcheck_init, nullptr, nullptr,

@@ -22,7 +22,3 @@ enum { RUN_STATE_NEW_FLOOR = 0, RUN_STATE_DIED = 1, RUN_STATE_RESUMED = 2, RUN_S
 Task* start_bomb_check(Task* parent, int reply_code);
 Task* start_division_check(Task* parent, int reply_code);
 Task* start_levelup_check(Task* parent, int reply_code);
-
-// The trap phase's test: the monster stands on a revealed trap that will catch it this turn.
-struct Unit;
-bool monster_trap_will_trigger(const Unit* unit);

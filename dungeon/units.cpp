@@ -524,6 +524,29 @@ Unit* unit_at_cell(int x, int y, const Unit* ignore) {
   return unit;
 }
 
+namespace {
+
+bool in_playfield(int x, int y) {
+  return x >= PLAYFIELD_X1 && x <= PLAYFIELD_X2 && y >= PLAYFIELD_Y1 && y <= PLAYFIELD_Y2;
+}
+
+bool is_wall(int x, int y) {
+  int t = map_terrain(x, y);
+  return t == TERRAIN_WALL || t == TERRAIN_WALL_FACE;
+}
+
+}  // namespace
+
+bool unit_cell_open(const Unit* unit, int x, int y) {
+  if (!in_playfield(x, y)) return false;
+  return !is_wall(x, y) || unit->abilities[ABIL_PASS_WALLS] != 0 ||
+         unit->abilities[ABIL_STRIKES_THROUGH_WALLS] != 0;
+}
+
+bool charmed_or_revived(const Unit* unit) {
+  return unit->abilities[ABIL_CHARM] != 0 || unit->abilities[ABIL_REVIVED] != 0;
+}
+
 bool unit_can_enter(const Unit* unit, int x, int y) {
   if (x < PLAYFIELD_X1 || x > PLAYFIELD_X2 || y < PLAYFIELD_Y1 || y > PLAYFIELD_Y2) return false;
   int t = map_terrain(x, y);

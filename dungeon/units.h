@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 #include "core/task.h"
 #include "data/ability_table.h"
@@ -260,6 +261,8 @@ static_assert(offsetof(PlayerData, defeated) >= PLAYER_DATA_STORED_SIZE);
 
 // Plan codes of a unit's two action slots (the planner lists them all).
 enum { PLAN_NONE = 0, PLAN_UNDECIDED = 8 };
+// Plan codes the turn reads.
+enum { PLAN_NORMAL_SKILL = 1, PLAN_SPECIAL_SKILL = 2, PLAN_STEPPED = 3, PLAN_IDLE = 4 };
 
 // The floor's unit containers (created and destroyed by the dungeon run).
 extern PtrList* unit_list;     // acting order, the player first
@@ -293,6 +296,18 @@ void unit_grid_put(Unit* unit);
 void unit_grid_remove(Unit* unit);
 Unit* unit_at_cell(int x, int y, const Unit* ignore);
 bool unit_can_enter(const Unit* unit, int x, int y);
+// The unit can act into the cell: open terrain, or it passes (150) or strikes (99) through walls;
+// never outside the playfield.
+bool unit_cell_open(const Unit* unit, int x, int y);
+// 2 x the larger of |dx| and |dy|, one less on a straight line: orthogonal neighbours 1,
+// diagonal neighbours 2, the same cell -1.
+inline int unit_distance(const Unit* a, const Unit* b) {
+  int dx = std::abs(a->x - b->x), dy = std::abs(a->y - b->y);
+  int d = 2 * (dx > dy ? dx : dy);
+  return dx == 0 || dy == 0 ? d - 1 : d;
+}
+// Charmed or revived: on the player's side for a while.
+bool charmed_or_revived(const Unit* unit);
 // Returns false when no cell of the whole map can take the unit (it is then not moved).
 bool unit_place_near(Unit* unit, int x, int y);
 // False, as above, when the whole map is full.

@@ -16,6 +16,7 @@
 #include "data/skill_table.h"
 #include "dungeon_fixture.h"
 #include "dungeon/input.h"
+#include "dungeon/monster_plans.h"
 #include "files/replay.h"
 
 namespace {

@@ -52,7 +52,8 @@ struct Table {
   }
 };
 
-// One line a room: NAME PREFIX... : ALLOWED...; '#' starts a comment.
+// One line a room: NAME PREFIX... : ALLOWED...; '#' starts a comment. A long room goes on over
+// further lines under the same name, or with a line that starts with its colon (more arrows).
 bool read_table(const std::string& path, Table& table) {
   std::ifstream in(path);
   if (!in) {
@@ -67,7 +68,14 @@ bool read_table(const std::string& path, Table& table) {
     size_t colon = text.find(':');
     std::istringstream left(text.substr(0, colon));
     Room room;
-    if (!(left >> room.name)) continue;
+    if (!(left >> room.name)) {
+      // A line that starts with its colon goes on with the arrows of the room above it.
+      if (colon != std::string::npos && !table.rooms.empty()) {
+        std::istringstream right(text.substr(colon + 1));
+        for (std::string allowed; right >> allowed;) table.rooms.back().allowed.insert(allowed);
+      }
+      continue;
+    }
     for (std::string prefix; left >> prefix;) room.prefixes.push_back(prefix);
     if (colon == std::string::npos || room.prefixes.empty()) {
       std::fprintf(stderr, "include_layering: %s:%d: expected NAME PREFIX... : ALLOWED...\n",
@@ -76,6 +84,14 @@ bool read_table(const std::string& path, Table& table) {
     }
     std::istringstream right(text.substr(colon + 1));
     for (std::string allowed; right >> allowed;) room.allowed.insert(allowed);
+    // A room named again goes on: its prefixes and arrows add to those of its first line.
+    auto earlier = std::find_if(table.rooms.begin(), table.rooms.end(),
+                                [&](const Room& r) { return r.name == room.name; });
+    if (earlier != table.rooms.end()) {
+      earlier->prefixes.insert(earlier->prefixes.end(), room.prefixes.begin(), room.prefixes.end());
+      earlier->allowed.insert(room.allowed.begin(), room.allowed.end());
+      continue;
+    }
     room.floor = static_cast<int>(table.rooms.size());
     table.rooms.push_back(room);
   }
@@ -187,7 +203,7 @@ void print_map(const Table& table, const std::vector<std::string>& files,
     int count = 0;
     for (const std::string& file : files)
       if (table.room_of(file) == &room) ++count;
-    std::printf("  %-10s %3d files\n", room.name.c_str(), count);
+    std::printf("  %-17s %3d files\n", room.name.c_str(), count);
   }
 
   std::map<std::pair<std::string, std::string>, int> arrows;

@@ -103,20 +103,27 @@ int SetHostWindow(void* window) {
 
 namespace {
 
-// "AppLog.txt" for writing, made when missing, or -1. A FIFO or anything else that is not a
-// regular file is left alone: opening a FIFO for writing would wait for a reader for ever.
-int open_log(int mode) {
+// Opens path with flags without ever waiting on it (O_NONBLOCK stays set) and keeps it only when
+// it is a regular file or a link to one: the descriptor, or -1 with errno ENOENT (or ENOTDIR) for
+// nothing there, EISDIR for a folder and EINVAL for anything else (a FIFO, a device, a socket).
+int open_without_waiting(const char* path, int flags) {
   int fd;
-  do fd = open("AppLog.txt", O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | mode, 0666);
+  do fd = open(path, flags | O_NONBLOCK | O_CLOEXEC, 0666);
   while (fd < 0 && errno == EINTR);
   if (fd < 0) return -1;
   struct stat st = {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  const int refused = fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+  if (refused) {
     close(fd);
+    errno = refused;
     return -1;
   }
   return fd;
 }
+
+// "AppLog.txt" for writing, made when missing, or -1. A FIFO or anything else that is not a
+// regular file is left alone: opening a FIFO for writing would wait for a reader for ever.
+int open_log(int mode) { return open_without_waiting("AppLog.txt", O_WRONLY | O_CREAT | mode); }
 
 }  // namespace
 
@@ -210,17 +217,8 @@ void kit_log(const char* format, ...) {
 }
 
 int kit_open_regular(const char* path) {
-  int fd;
-  do fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  while (fd < 0 && errno == EINTR);
+  const int fd = open_without_waiting(path, O_RDONLY);
   if (fd < 0) return -1;
-  struct stat st = {};
-  const int refused = fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-  if (refused) {
-    close(fd);
-    errno = refused;
-    return -1;
-  }
   // Reads of a regular file never wait anyway; the flag goes so that nothing else sees it.
   const int flags = fcntl(fd, F_GETFL);
   if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {

@@ -39,12 +39,6 @@ bool unique_or_boss(const Unit* unit) {
   return row && (row->grade == GRADE_UNIQUE || row->grade == GRADE_BOSS_CORE);
 }
 
-void finish(Task* task) {
-  EffectParams* p = work_as<EffectParams>(task);
-  report_enemy_hit(task, p->user, p->target);
-  task_send(task, task->parent, p->done_code, nullptr, 0);
-}
-
 // unit_name's buffer is shared; a message naming two units keeps a copy of the first.
 void copy_name(char (&out)[512], const Unit* unit) { std::snprintf(out, sizeof out, "%s", unit_name(unit)); }
 
@@ -119,7 +113,7 @@ void level_change(EffectParams* p, int kind) {
 
 int level_init(Task* task, int kind) {
   level_change(work_as<EffectParams>(task), kind);
-  finish(task);
+  effect_finish(task);
   return 0;
 }
 int level_upmax_init(Task* task) { return level_init(task, LEVEL_TO_TOP); }
@@ -138,7 +132,7 @@ int noriuturi_init(Task* task) {
   mes_add(line);
   unit_defeat(p->user);
   level_change(p, LEVEL_UP_ONE);
-  finish(task);
+  effect_finish(task);
   return 0;
 }
 
@@ -155,7 +149,7 @@ int henge_init(Task* task) {
     const int row = random_floor_kind();
     if (row < MONSTER_NONE) monster_change_species(t, row);  // 255 and MONSTER_NONE: no monster
   }
-  finish(task);
+  effect_finish(task);
   return 0;
 }
 
@@ -169,7 +163,7 @@ int c_place_init(Task* task) {
   Unit* u = p->user;
   Unit* t = p->target;
   if (!u) {
-    finish(task);
+    effect_finish(task);
     return 0;
   }
   // A dragon or its limbs stay put; both units are only placed again on their own cells.
@@ -184,7 +178,7 @@ int c_place_init(Task* task) {
   unit_place_near(t, t->x, t->y);
   fx_spark_burst(u->x, u->y, 0xFFFFFF);
   fx_spark_burst(t->x, t->y, 0xFFFFFF);
-  finish(task);
+  effect_finish(task);
   return 0;
 }
 
@@ -199,7 +193,7 @@ void hp_drain(Task* task, int type) {
   if (d < 0 && u->hp + u->shield + d < 0) d = -(u->hp + u->shield);
   unit_apply_damage(nullptr, u, -d, false, false);
   unit_apply_damage(u, t, d, false, false);
-  finish(task);
+  effect_finish(task);
 }
 
 int hp_stolen_d_init(Task* task) {
@@ -235,7 +229,7 @@ int mp_stolen_init(Task* task) {
     unit_mp_damage(nullptr, u, -d);
     unit_mp_damage(u, t, d / 2);
   }
-  finish(task);
+  effect_finish(task);
   return 0;
 }
 
@@ -253,7 +247,7 @@ int hp_change_init(Task* task) {
     unit_clamp_stats(t);
     unit_clamp_stats(u);
   }
-  finish(task);
+  effect_finish(task);
   return 0;
 }
 
@@ -268,7 +262,7 @@ int mp_change_init(Task* task) {
     unit_clamp_stats(t);
     unit_clamp_stats(u);
   }
-  finish(task);
+  effect_finish(task);
   return 0;
 }
 

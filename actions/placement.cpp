@@ -43,12 +43,6 @@ void send_self(Task* task, int code) { task_send(nullptr, task, code, nullptr, 0
 // The done code alone (the effects that move things send no enemy report).
 void answer(Task* task) { task_send(task, task->parent, work_as<EffectParams>(task)->done_code, nullptr, 0); }
 
-void finish(Task* task) {
-  EffectParams* p = work_as<EffectParams>(task);
-  report_enemy_hit(task, p->user, p->target);
-  answer(task);
-}
-
 bool walkable(int x, int y) {
   if (!map_inside(x, y)) return false;
   const int t = map_terrain(x, y);
@@ -151,7 +145,7 @@ int wanamie_init(Task* task) {
   char line[1200];
   std::snprintf(line, sizeof line, "%sは罠が見えるようになった。", unit_name(t));
   mes_add(line);
-  finish(task);
+  effect_finish(task);
   return 0;
 }
 
@@ -170,7 +164,7 @@ int tousi_init(Task* task) {
         map_seen[y * MAP_W + x] = 1;
     }
   }
-  finish(task);
+  effect_finish(task);
   return 0;
 }
 
@@ -181,7 +175,7 @@ int doll_sk_init(Task* task) {
   Unit* u = p->user;
   play_sound_effect(21);
   place_new(MONSTER_DOLL, u->x + unit_facing(u).dx, u->y + unit_facing(u).dy);
-  finish(task);
+  effect_finish(task);
   return 0;
 }
 
@@ -197,7 +191,7 @@ int doll_sc_init(Task* task) {
       place_new(MONSTER_DOLL, x, y);
     }
   }
-  finish(task);
+  effect_finish(task);
   return 0;
 }
 
@@ -206,7 +200,7 @@ int doll_st_init(Task* task) {
   Unit* t = p->target;
   play_sound_effect(21);
   if (tagged_unique_or_boss(t)) {
-    finish(task);
+    effect_finish(task);
     return 0;
   }
   if (is_monster(t)) unit_defeat(t);
@@ -222,7 +216,7 @@ int bombset_init(Task* task) {
   EffectParams* p = work_as<EffectParams>(task);
   Unit* u = p->user;
   place_bomb(u, u->x + unit_facing(u).dx, u->y + unit_facing(u).dy);
-  finish(task);
+  effect_finish(task);
   return 0;
 }
 
@@ -262,7 +256,7 @@ int rimocon_init(Task* task) {
       break;
     }
   }
-  finish(task);
+  effect_finish(task);
   return 0;
 }
 
@@ -282,7 +276,7 @@ int firetree_sc_init(Task* task) {
     for (int dy = -2; dy <= 2; dy++)
       if (dx != 0 || dy != 0) fire_pillar_add(u->x + dx, u->y + dy);
   play_sound_effect(0);
-  finish(task);
+  effect_finish(task);
   return 0;
 }
 
@@ -782,7 +776,7 @@ void summon_four(Task* task, bool allies) {
     unit->ranged_attack = scaled(unit->ranged_attack, attack_up);
     unit_recompute_abilities(unit);
   }
-  finish(task);
+  effect_finish(task);
 }
 
 int monster_sc_init(Task* task) {

@@ -14,12 +14,6 @@
 
 namespace {
 
-void finish(Task* task) {
-  EffectParams* p = work_as<EffectParams>(task);
-  report_enemy_hit(task, p->user, p->target);
-  task_send(task, task->parent, p->done_code, nullptr, 0);
-}
-
 // ---- splits -----------------------------------------------------------------------------------
 
 // What a split of a monster brings forth: a copy of its own row, or small fry of a fixed row
@@ -80,7 +74,7 @@ void split_unit(Task* task, bool same_colour) {
       }
     }
   }
-  finish(task);
+  effect_finish(task);
 }
 
 int bunretu_init(Task* task) {
@@ -122,21 +116,21 @@ int doubledef_init(Task* task) {
   barrier_flash(task, 0xFFFFFF);
   give_status(task, ABIL_PHYS_BARRIER);
   give_status(task, ABIL_MAGIC_BARRIER);
-  finish(task);
+  effect_finish(task);
   return 0;
 }
 
 int powdef_init(Task* task) {
   barrier_flash(task, 0xFF2020);
   give_status(task, ABIL_PHYS_BARRIER);
-  finish(task);
+  effect_finish(task);
   return 0;
 }
 
 int magdef_init(Task* task) {
   barrier_flash(task, 0x2020FF);
   give_status(task, ABIL_MAGIC_BARRIER);
-  finish(task);
+  effect_finish(task);
   return 0;
 }
 
@@ -144,7 +138,7 @@ int lightbarrier_init(Task* task) {
   EffectParams* p = work_as<EffectParams>(task);
   barrier_flash(task, 0xFFFF20);
   unit_apply_buff(p->user, p->target, ABIL_LIGHT_WALL, 3);
-  finish(task);
+  effect_finish(task);
   return 0;
 }
 
@@ -152,7 +146,7 @@ int power_stock_init(Task* task) {
   EffectParams* p = work_as<EffectParams>(task);
   fx_stat_streaks(p->target->x, p->target->y, 38);
   unit_apply_buff(p->user, p->target, ABIL_STORED_POWER, 4);
-  finish(task);
+  effect_finish(task);
   return 0;
 }
 
@@ -164,7 +158,7 @@ void fixed_damage_hit(Task* task, int amount) {
   fx_hit_spray(t->x, t->y, 0, 0);
   play_sound_effect(7);
   unit_apply_damage(p->user, t, t->abilities[ABIL_INVINCIBLE] != 0 ? 0 : amount, false, false);
-  finish(task);
+  effect_finish(task);
 }
 
 int fixdam_50_init(Task* task) {
@@ -192,7 +186,7 @@ void multiple_blow(Task* task, int times) {
   play_sound_effect(7);
   fx_spin_circle(t->x, t->y, 0xFFFFFF);
   unit_apply_damage(u, t, damage, false, false);
-  finish(task);
+  effect_finish(task);
 }
 
 int bougyomusi_init(Task* task) {

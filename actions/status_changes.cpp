@@ -30,12 +30,6 @@ bool is_monster(const Unit* unit) { return unit && unit->kind == UNIT_MONSTER; }
 // The done code alone.
 void answer(Task* task) { task_send(task, task->parent, work_as<EffectParams>(task)->done_code, nullptr, 0); }
 
-void finish(Task* task) {
-  EffectParams* p = work_as<EffectParams>(task);
-  report_enemy_hit(task, p->user, p->target);
-  answer(task);
-}
-
 
 int equipout_init(Task* task) {
   EffectParams* p = work_as<EffectParams>(task);
@@ -133,7 +127,7 @@ int timed_status_init(Task* task) {
   }
   // The monsters lose track of a player that turns invisible.
   if (task->type == &tas_exe_eff_toumei && is_player(p->user)) monsters_forget_target_cell();
-  finish(task);
+  effect_finish(task);
   return 0;
 }
 
@@ -142,7 +136,7 @@ int status_recovery_init(Task* task) {
   Unit* t = p->target;
   fx_heal_sparkle(t->x, t->y, 10);
   unit_cure_conditions(p->user, t);
-  finish(task);
+  effect_finish(task);
   return 0;
 }
 
@@ -152,7 +146,7 @@ int mpbarrier_init(Task* task) {
   play_sound_effect(3);
   fx_barrier_flash(t->x, t->y, 0x20FF20);
   unit_apply_buff(p->user, t, ABIL_MP_BARRIER, 1);
-  finish(task);
+  effect_finish(task);
   return 0;
 }
 
@@ -168,7 +162,7 @@ int c_color_init(Task* task) {
     int colour = random_between(1, 3);
     monster_set_colour(t, colour);
   }
-  finish(task);
+  effect_finish(task);
   return 0;
 }
 

@@ -134,6 +134,12 @@ TEST_F(InputReader, DevicesToCommands) {
        {{PAD_RIGHT, 0}, {PAD_RIGHT, 0}, {PAD_DOWN, 0}}, {{150, 1, 0}, {151, 1, 0}, {150, 0, 1}}},
       {"a release in between starts again too",
        {{PAD_RIGHT, 0}, {}, {PAD_RIGHT, 0}}, {{150, 1, 0}, {150, 1, 0}}},
+      // The held time goes on counting while nothing is pressed (30 idle frames take it past
+      // 20), but a press after the idle stretch follows "nothing" and so is a first code: one
+      // 150, then 151 while held, never 152 and never a second 150.
+      {"a key pressed after a long idle stretch moves once",
+       repeat({0, VK_RIGHT}, 1) + repeat({}, 30) + repeat({0, VK_RIGHT}, 3),
+       {{150, 1, 0}, {150, 1, 0}, {151, 1, 0}, {151, 1, 0}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -10,7 +10,7 @@ min and median are printed, in seconds.
     bench/exit_times.py [--build build] [--runs 5] [case ...]
 
 Cases: title_quit, fullscreen_quit, quit_after_playback, save_and_quit, sigterm_in_run,
-padwright_ok. Every run plays in a fresh folder beside the built assets.
+padwright_ok, padwright_sigterm. Every run plays in a fresh folder beside the built assets.
 """
 import argparse
 import ctypes
@@ -224,7 +224,9 @@ class Bench:
         shutil.rmtree(root)
         return result
 
-    def padwright_ok(self):
+    def padwright(self):
+        """padwright's dialog, shown: (folder, process, window, click) where click(dx, dy) clicks
+        the control at those dialog units and returns the running xdotool."""
         root, game = self.folder()
         p = self.start("padwright", root, game)
         w = self.window(EDITOR_CAPTION, p)
@@ -234,18 +236,31 @@ class Bench:
         ux, uy = width / 271.0, height / 430.0  # the client area is 271 x 430 dialog units
 
         def click(dx, dy):
-            subprocess.run(["xdotool", "mousemove", str(int(ox + dx * ux)), str(int(oy + dy * uy)), "click", "1"],
-                           env=self.env)
+            return subprocess.Popen(["xdotool", "mousemove", str(int(ox + dx * ux)), str(int(oy + dy * uy)),
+                                     "click", "1"], env=self.env)
+        return root, p, w, click
+
+    def padwright_ok(self):
+        root, p, w, click = self.padwright()
+        for dx, dy in ((172, 357), (170, 309)):  # キーボード, then 攻撃/決定: the next key pressed is its key
+            click(dx, dy).wait()
             time.sleep(0.3)
-        click(172, 357)  # キーボード
-        click(170, 309)  # 攻撃/決定: the next key pressed becomes its key
         self.key(w, "k")
-        result = self.watch(w, p, lambda: click(235, 412))  # 決定
+        # The trigger is the click alone, not waited for: xdotool's own ending is no part of it.
+        clicker = []
+        result = self.watch(w, p, lambda: clicker.append(click(235, 412)))  # 決定
+        clicker[0].wait()
         keymap = os.path.join(root, "game", "keymap.dat")
         changed = os.path.exists(keymap)
         shutil.rmtree(root)
         if not changed:
             raise SystemExit("padwright_ok: keymap.dat was not written")
+        return result
+
+    def padwright_sigterm(self):
+        root, p, w, _ = self.padwright()
+        result = self.watch(w, p, lambda: p.send_signal(signal.SIGTERM))
+        shutil.rmtree(root)
         return result
 
     # ---- files ----
@@ -277,7 +292,8 @@ class Bench:
         return data
 
 
-CASES = ["title_quit", "fullscreen_quit", "quit_after_playback", "save_and_quit", "sigterm_in_run", "padwright_ok"]
+CASES = ["title_quit", "fullscreen_quit", "quit_after_playback", "save_and_quit", "sigterm_in_run", "padwright_ok",
+         "padwright_sigterm"]
 
 
 def main():

@@ -351,7 +351,10 @@ int startup() {
   sdl.focused = true;
   if (!sdl2_load()) return -1;  // said by the loader
   if (!settings.window_visible) {
-    // Hosted use (the settings editor): no window, only the gamepad.
+    // Hosted use (the settings editor): no window, only the gamepad. The host owns the
+    // process's signals: SDL's own handlers would turn SIGINT and SIGTERM into a quit event that
+    // no one reads here, and the program would outlive them.
+    sdl2.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (sdl2.InitSubSystem(SDL_INIT_JOYSTICK) != 0) kit_log("no joystick support: %s", sdl2.GetError());
     return 0;
   }

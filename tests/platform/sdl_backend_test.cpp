@@ -1,15 +1,18 @@
 // The SDL backend on SDL's dummy video and audio drivers: it starts, paces presents at
 // 60 Hz of its own when there is no vsync, pumps messages, switches screen mode, plays
 // sounds (damaged music tracks included), and reports no pad and unshown message boxes without
-// failing.
+// failing; hosted in another program's window, it leaves that program's signals alone.
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -325,4 +328,44 @@ TEST_F(SdlBackendTest, ASoundThatIsNoFileIsRefused) {
   for (const char* name : {"/fifo.ogg", "/folder.wav", "/zero.wav"})
     EXPECT_EQ(LoadSoundFile((dir + name).c_str()), -1) << name;
   EXPECT_GT(LoadSoundFile((dir + "/link.wav").c_str()), 0);
+}
+
+// The settings editor hosts the kit for its gamepad alone. SIGTERM and SIGINT must end it as they
+// end any program (the files it writes are only ever renamed into place whole), not become a quit
+// event of the kit that the editor never reads. Each signal goes to a child that started the kit
+// hosted and then only waits; it must die of that signal within a second.
+TEST(SdlBackendHosted, SignalsEndTheHost) {
+  for (int sig : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(strsignal(sig));
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(ready[0]);
+      signal(sig, SIG_DFL);  // as a program started from a desktop or a terminal has it
+      kit_select_backend(KitBackend::Sdl);
+      SetLogFileEnabled(0);
+      SetKitWindowVisible(0);
+      if (KitStartup() != 0) _exit(3);
+      if (write(ready[1], "k", 1) != 1) _exit(4);
+      for (;;) pause();
+    }
+    close(ready[1]);
+    char answer = 0;
+    ASSERT_EQ(read(ready[0], &answer, 1), 1) << "the kit did not start";
+    close(ready[0]);
+    kill(child, sig);
+    int status = 0;
+    for (int waited_ms = 0; waitpid(child, &status, WNOHANG) == 0; waited_ms += 10) {
+      if (waited_ms > 1000) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        ADD_FAILURE() << "the signal did not end the program";
+        break;
+      }
+      usleep(10000);
+    }
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+  }
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/kit.h"
 #include "platform/sjis.h"
 
 wxString from_sjis(const char* text) { return wxString::FromUTF8(sjis_to_utf8(text)); }
@@ -22,9 +23,9 @@ namespace {
 
 // The dialog's proportional gothic draws the full-width letters, digits and signs ("ＯＮ", "３Ｄ",
 // "１", U+FF01..U+FF5E) as narrow as half-width ones, so "ＯＮ" would read "ON". They are set in
-// the fixed-pitch gothic of the same family, which gives each a full em, as the texts are written.
-// That is done for the labels; the fields' names and the help line keep the dialog's face, as at a
-// full em "ボタン１０" would not fit its field nor "ＦＰＳ設定１／２、…" the help line's one line.
+// the fixed-pitch gothic of the same family, which gives each a full em, as the texts are written:
+// in a label, each run of them; in the slots' fields and the help line, the whole text, at the
+// largest size at which every text the control may show fits it on one line.
 constexpr const char* FULL_WIDTH_FACE = "IPAGothic";
 bool full_width_form(wxUniChar c) { return c >= 0xFF01 && c <= 0xFF5E; }
 bool has_full_width_form(const wxString& text) {
@@ -42,6 +43,64 @@ wxFont full_width_font(const wxFont& like) {
   font.SetFaceName(FULL_WIDTH_FACE);
   return font.IsOk() ? font : like;
 }
+// The fixed-pitch face at the largest size, from the control's own down a point at a time (the
+// toolkit draws a control's text at whole points, whatever fraction it is given), at which each
+// of the texts fits the control's width beside the toolkit's own margins. A multi-line
+// text view keeps a margin of its own inside its frame that the toolkit's estimate leaves out
+// (some ten pixels here); a full em of the dialog's font on either side covers it, so that
+// the text is never wrapped onto a line the control is too low to show.
+wxFont fitted_full_width_font(wxTextCtrl* control, const std::vector<wxString>& texts) {
+  wxFont font = full_width_font(control->GetFont());
+  int room = control->GetSize().x;
+  if (control->IsMultiLine()) room -= 2 * control->GetParent()->GetCharHeight();
+  for (int points = font.GetPointSize(); points > 5; --points) {
+    font.SetPointSize(points);
+    bool fits = true;
+    for (const wxString& text : texts) {
+      int width = 0;
+      control->GetTextExtent(text, &width, nullptr, nullptr, nullptr, &font);
+      fits = fits && control->GetSizeFromTextSize(width).x <= room;
+    }
+    if (fits) break;
+  }
+  return font;
+}
+
+// Every name a slot's field may show: the gamepad's (no button, buttons 1 to 12) and the
+// keyboard's (no key, the further keys and the letters).
+std::vector<wxString> field_texts() {
+  std::vector<wxString> texts;
+  for (int n = -1; n < 12; ++n)
+    texts.push_back(from_sjis(pad_mask_name(n < 0 ? 0 : static_cast<uint32_t>(PAD_BUTTON_1) << n)));
+  for (int code = 0; code < 256; ++code)
+    if (const char* name = key_code_name(static_cast<uint8_t>(code))) texts.push_back(from_sjis(name));
+  return texts;
+}
+
+// Every text the help line may show: the setting radios' help and the slots' prompts.
+std::vector<wxString> help_texts() {
+  std::vector<wxString> texts;
+  for (const EditorRadioPair& pair : EDITOR_RADIO_PAIRS)
+    for (const char* help : {pair.on_help, pair.off_help})
+      if (help != nullptr) texts.push_back(from_sjis(help));
+  for (const EditorSlot& slot : EDITOR_SLOTS)
+    for (const char* prompt : {slot.pad_prompt, slot.key_prompt}) texts.push_back(from_sjis(prompt));
+  return texts;
+}
+
+// A slot's read-only field. The theme's side padding leaves too little of forty dialog units
+// for a name of five full-width characters ("ボタン１０") at the dialog's size: it is narrowed to
+// a few pixels, so the names keep the size of the texts around them.
+class NameField : public wxTextCtrl {
+ public:
+  NameField(wxWindow* parent, int id, const wxPoint& at, const wxSize& size)
+      : wxTextCtrl(parent, id, "", at, size, wxTE_READONLY | wxTE_CENTRE) {
+#ifdef __WXGTK3__
+    GTKApplyCssStyle("entry { padding-left: 2px; padding-right: 2px; }");
+#endif
+  }
+};
+
 // The text as markup, each run of full-width forms in the fixed-pitch face.
 wxString full_width_markup(const wxString& text) {
   wxString out;
@@ -226,6 +285,7 @@ SettingsDialog::SettingsDialog(SettingsEditor* editor)
   wxFont font(9, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, "IPAPGothic");
   if (font.IsOk()) SetFont(font);
   SetClientSize(ConvertDialogToPixels(wxSize(271, 430)));
+  const std::vector<wxString> names = field_texts();
   for (const ControlSpec& c : CONTROLS) {
     wxPoint at = ConvertDialogToPixels(wxPoint(c.x, c.y));
     wxSize size = ConvertDialogToPixels(wxSize(c.w, c.h));
@@ -264,11 +324,17 @@ SettingsDialog::SettingsDialog(SettingsEditor* editor)
         if (c.kind == DEFAULT_BUTTON) button->SetDefault();
         break;
       }
-      case FIELD: new wxTextCtrl(this, c.id, text, at, size, wxTE_READONLY | wxTE_CENTRE); break;
-      case HELP_LINE:
-        new wxTextCtrl(this, c.id, text, at, size,
-                       wxTE_READONLY | wxTE_CENTRE | wxTE_MULTILINE | wxTE_NO_VSCROLL);
+      case FIELD: {
+        auto* field = new NameField(this, c.id, at, size);
+        field->SetFont(fitted_full_width_font(field, names));
         break;
+      }
+      case HELP_LINE: {
+        auto* help = new wxTextCtrl(this, c.id, text, at, size,
+                                    wxTE_READONLY | wxTE_CENTRE | wxTE_MULTILINE | wxTE_NO_VSCROLL);
+        help->SetFont(fitted_full_width_font(help, help_texts()));
+        break;
+      }
     }
   }
   wxEvtHandler::AddFilter(&snapshot_);

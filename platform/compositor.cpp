@@ -39,19 +39,24 @@ constexpr uint32_t RGB_MASK = 0x00FFFFFFu;
 // rasterisers in range and bounded in time).
 constexpr int FAR_COORDINATE = 1 << 20;
 
+}  // namespace
+
 // An image's pixels, each 0x??RRGGBB with KEY_BIT, kept as small as the picture allows without
 // changing one of them: a palette of its colours and one byte per pixel when it has at most 256,
-// two bytes when it has at most 65536, the pixels themselves otherwise.
-struct Pixels {
-  std::vector<uint8_t> narrow;
-  std::vector<uint16_t> wide;
-  std::vector<uint32_t> direct;
+// two bytes when it has at most 65536, the pixels themselves otherwise. Exactly one of the three
+// arrays is set, each w x h pixels row after row.
+struct CompPixels {
+  std::unique_ptr<uint8_t[]> narrow;
+  std::unique_ptr<uint16_t[]> wide;
+  std::unique_ptr<uint32_t[]> direct;
   std::vector<uint32_t> palette;
-  size_t pitch = 0;
+  int w = 0, h = 0;
 };
 
+namespace {
+
 struct Image {
-  std::shared_ptr<const Pixels> pixels;
+  CompPixelsRef pixels;
   int x0 = 0, y0 = 0, w = 0, h = 0;
   bool live = false;
 };
@@ -93,11 +98,12 @@ struct Texels {
 // specialise for each.
 template <class F>
 void with_texels(const Image& im, F&& f) {
-  const Pixels& px = *im.pixels;
-  const size_t origin = static_cast<size_t>(im.y0) * px.pitch + static_cast<size_t>(im.x0);
-  if (!px.narrow.empty()) f(Texels<uint8_t>{px.narrow.data() + origin, px.pitch, px.palette.data()});
-  else if (!px.wide.empty()) f(Texels<uint16_t>{px.wide.data() + origin, px.pitch, px.palette.data()});
-  else f(Texels<uint32_t>{px.direct.data() + origin, px.pitch, nullptr});
+  const CompPixels& px = *im.pixels;
+  const size_t pitch = static_cast<size_t>(px.w);
+  const size_t origin = static_cast<size_t>(im.y0) * pitch + static_cast<size_t>(im.x0);
+  if (px.narrow) f(Texels<uint8_t>{px.narrow.get() + origin, pitch, px.palette.data()});
+  else if (px.wide) f(Texels<uint16_t>{px.wide.get() + origin, pitch, px.palette.data()});
+  else f(Texels<uint32_t>{px.direct.get() + origin, pitch, nullptr});
 }
 
 int image_store(Image im) {
@@ -464,57 +470,91 @@ class ColourTable {
 
 }  // namespace
 
-int comp_image_create_rows(int w, int h, uint32_t key_rgb, const std::function<void(int, uint32_t*)>& read_row) {
-  if (w <= 0 || h <= 0) return -1;
-  auto px = std::make_shared<Pixels>();
+namespace {
+
+// Numbers one row of pixels (key colour marked) into numbers; false once a colour would pass
+// the numbers two bytes hold.
+bool number_row(const uint32_t* row, size_t width, uint32_t key_rgb, ColourTable& table,
+                std::vector<uint32_t>& palette, uint16_t* numbers) {
+  uint32_t last = 0xFFFFFFFFu;
+  int last_number = 0;
+  for (size_t x = 0; x < width; ++x) {
+    uint32_t c = row[x] & RGB_MASK;
+    if (c == key_rgb) c |= KEY_BIT;
+    if (c != last) {
+      last_number = table.number(c, palette);
+      if (last_number < 0) return false;
+      last = c;
+    }
+    numbers[x] = static_cast<uint16_t>(last_number);
+  }
+  return true;
+}
+
+}  // namespace
+
+CompPixelsRef comp_pixels_from_rows(int w, int h, uint32_t key_rgb, const CompRowReader& read_row) {
+  if (w <= 0 || h <= 0) return nullptr;
+  auto px = std::make_shared<CompPixels>();
+  px->w = w;
+  px->h = h;
   const size_t width = static_cast<size_t>(w), count = width * static_cast<size_t>(h);
-  px->pitch = width;
   key_rgb &= RGB_MASK;
   std::vector<uint32_t> row(width);
+  std::vector<uint16_t> numbers(width);
   ColourTable table(count);
-  px->wide.resize(count);
+  // A byte a pixel while the colours fit in one, two once they do not. Every pixel of the
+  // arrays is written, so they are taken without being cleared first.
+  px->narrow = std::make_unique_for_overwrite<uint8_t[]>(count);
   int y = 0;
   for (; y < h; ++y) {
     read_row(y, row.data());
-    uint16_t* out = px->wide.data() + static_cast<size_t>(y) * width;
-    uint32_t last = 0xFFFFFFFFu;
-    int last_number = 0;
-    size_t x = 0;
-    for (; x < width; ++x) {
-      uint32_t c = row[x] & RGB_MASK;
-      if (c == key_rgb) c |= KEY_BIT;
-      if (c != last) {
-        last_number = table.number(c, px->palette);
-        if (last_number < 0) break;
-        last = c;
-      }
-      out[x] = static_cast<uint16_t>(last_number);
+    if (!number_row(row.data(), width, key_rgb, table, px->palette, numbers.data())) break;
+    const size_t at = static_cast<size_t>(y) * width;
+    if (px->narrow && px->palette.size() > 256) {
+      px->wide = std::make_unique_for_overwrite<uint16_t[]>(count);
+      std::copy(px->narrow.get(), px->narrow.get() + at, px->wide.get());
+      px->narrow.reset();
     }
-    if (x < width) break;  // more colours than two bytes can number
+    if (px->narrow) {
+      for (size_t x = 0; x < width; ++x) px->narrow[at + x] = static_cast<uint8_t>(numbers[x]);
+    } else {
+      std::copy(numbers.begin(), numbers.end(), px->wide.get() + at);
+    }
   }
   if (y < h) {
-    // The pixels themselves: the rows numbered so far looked up, the rest read again.
-    px->direct.resize(count);
-    for (size_t i = 0; i < static_cast<size_t>(y) * width; ++i) px->direct[i] = px->palette[px->wide[i]];
-    std::vector<uint16_t>().swap(px->wide);
+    // More colours than two bytes can number: the pixels themselves, the rows numbered so far
+    // looked up, the rest read again.
+    px->direct = std::make_unique_for_overwrite<uint32_t[]>(count);
+    const size_t numbered = static_cast<size_t>(y) * width;
+    for (size_t i = 0; i < numbered; ++i)
+      px->direct[i] = px->palette[px->narrow ? px->narrow[i] : px->wide[i]];
+    px->narrow.reset();
+    px->wide.reset();
     std::vector<uint32_t>().swap(px->palette);
     for (; y < h; ++y) {
       read_row(y, row.data());
-      uint32_t* out = px->direct.data() + static_cast<size_t>(y) * width;
+      uint32_t* out = px->direct.get() + static_cast<size_t>(y) * width;
       for (size_t x = 0; x < width; ++x) {
         const uint32_t c = row[x] & RGB_MASK;
         out[x] = c == key_rgb ? c | KEY_BIT : c;
       }
     }
-  } else if (px->palette.size() <= 256) {
-    px->narrow.assign(px->wide.begin(), px->wide.end());
-    std::vector<uint16_t>().swap(px->wide);
   }
+  return px;
+}
+
+int comp_image_adopt(CompPixelsRef pixels) {
+  if (!pixels) return -1;
   Image im;
-  im.pixels = std::move(px);
-  im.w = w;
-  im.h = h;
+  im.w = pixels->w;
+  im.h = pixels->h;
+  im.pixels = std::move(pixels);
   return image_store(std::move(im));
+}
+
+int comp_image_create_rows(int w, int h, uint32_t key_rgb, const CompRowReader& read_row) {
+  return comp_image_adopt(comp_pixels_from_rows(w, h, key_rgb, read_row));
 }
 
 int comp_image_create(int w, int h, const uint32_t* pixels, int pitch_pixels, uint32_t key_rgb) {

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 constexpr int SCREEN_WIDTH = 640;
 constexpr int SCREEN_HEIGHT = 480;
@@ -48,7 +49,15 @@ int comp_image_create(int w, int h, const uint32_t* pixels, int pitch_pixels, ui
 // The same from a reader that fills row y (w pixels) when called, rows in order; a loader need
 // not hold the whole picture in 32 bits. Images are kept in as few bytes as their colours allow
 // (a palette and one or two bytes a pixel), which changes no pixel drawn.
-int comp_image_create_rows(int w, int h, uint32_t key_rgb, const std::function<void(int y, uint32_t* row)>& read_row);
+using CompRowReader = std::function<void(int y, uint32_t* row)>;
+int comp_image_create_rows(int w, int h, uint32_t key_rgb, const CompRowReader& read_row);
+// The same in two halves, for loaders that decode on other threads: comp_pixels_from_rows
+// touches no shared state and may run on any thread (null when the size is empty);
+// comp_image_adopt stores such pixels as an image (-1 for null), on the drawing thread.
+struct CompPixels;
+using CompPixelsRef = std::shared_ptr<const CompPixels>;
+CompPixelsRef comp_pixels_from_rows(int w, int h, uint32_t key_rgb, const CompRowReader& read_row);
+int comp_image_adopt(CompPixelsRef pixels);
 // An image of that size without pixels: it has a size and views, and draws skip it. For runs
 // that never draw (headless without drawing), so start-up decodes no picture.
 int comp_image_create_size_only(int w, int h);

@@ -1,61 +1,126 @@
-// Image loading: BMP and TGA files decoded by SDL2_image (opened on the first decoding), with
-// the key colour of the moment fixed into each image; sheets cut into cells row by row. Picture
-// files are outside input: the size a header declares is checked against the size asked for
-// before any decoding.
+// Image loading: plain BMP and TGA files read by the kit itself (picture_files.h), every other
+// picture decoded by SDL2_image (opened on the first such decoding), with the key colour of the
+// moment fixed into each image; sheets cut into cells row by row. Picture files are outside
+// input: the size a header declares is checked against the size asked for before any decoding.
+// A loader that knows what comes next may have it decoded ahead on worker threads.
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/compositor.h"
 #include "platform/kit.h"
+#include "platform/picture_files.h"
 #include "platform/sdl_libraries.h"
 
 namespace {
 
 uint32_t key_colour = 0;  // 0x00RRGGBB
 
-uint32_t le(const uint8_t* b, int bytes) {
-  uint32_t v = 0;
-  for (int i = bytes - 1; i >= 0; --i) v = v << 8 | b[i];
-  return v;
+// ---- decoding ahead ----
+
+// The same file as when it was looked at before: not replaced, rewritten or touched since.
+bool same_file(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
 }
 
-// The largest picture the kit decodes when the caller names no size: 64 M pixels.
-constexpr int64_t MAX_PIXELS = int64_t{1} << 26;
+// One picture to decode ahead. Its name, size and key never change while workers run; the rest
+// is guarded by the queue's mutex.
+struct Ahead {
+  std::string path;
+  int width, height;
+  uint32_t key;
+  enum State { WAITING, DECODING, DONE, TAKEN } state = WAITING;
+  CompPixelsRef pixels;  // null: the load decodes the file itself, as it would without this
+  struct stat seen = {};  // the file as it was decoded
+};
 
-enum Header { HEADER_OTHER, HEADER_BAD, HEADER_SIZED };
+struct AheadQueue {
+  std::mutex mutex;
+  std::condition_variable decoded;
+  std::vector<Ahead> pictures;  // not resized while workers run
+  size_t next = 0;              // no worker has taken a picture from here on
+  bool stopping = false;
+  std::vector<std::thread> workers;
+};
 
-// The size a BMP or TGA file declares in its header. HEADER_OTHER for files of other kinds,
-// HEADER_BAD for a BMP or TGA whose header is cut short or declares no usable size.
-// The header is read from the open file with reads of its own, which leave its position at the
-// start: start-up looks at some seventy pictures, which a buffered stream would each give a
-// buffer and a look at the file's size for 26 bytes.
-Header header_size(int fd, const char* path, int* w, int* h) {
-  uint8_t b[26] = {};
-  size_t got = 0;
-  while (got < sizeof b) {
-    const ssize_t n = pread(fd, b + got, sizeof b - got, static_cast<off_t>(got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += static_cast<size_t>(n);
+// Two workers keep well ahead of loads paced at one a frame, and leave the rest of the processor
+// to the drawing thread.
+constexpr int AHEAD_WORKERS = 2;
+
+// Never destroyed: no thread may be left to a destructor at exit.
+AheadQueue& ahead_queue() {
+  static AheadQueue* queue = new AheadQueue;
+  return *queue;
+}
+
+// The pixels the load of this picture would give, when it is a plain file, whole and unchanged
+// while it was read; null otherwise. Logs nothing: a load that finds null does the whole load
+// itself, refusals and their log lines included.
+CompPixelsRef decode_ahead(const Ahead& picture, struct stat* seen) {
+  const int fd = kit_open_regular(picture.path.c_str());
+  if (fd < 0) return nullptr;
+  CompPixelsRef pixels;
+  struct stat before = {}, after = {};
+  int w = 0, h = 0;
+  if (fstat(fd, &before) == 0 &&
+      picture_header_size(fd, picture.path.c_str(), &w, &h) == PICTURE_SIZED &&
+      (picture.width == 0 || (w == picture.width && h == picture.height))) {
+    pixels = picture_read_plain(fd, picture.path.c_str(), w, h, picture.key);
+    if (pixels && (fstat(fd, &after) != 0 || !same_file(before, after))) pixels = nullptr;
   }
-  const bool tga = std::strstr(path, ".tga") || std::strstr(path, ".TGA");
-  if (got >= 2 && b[0] == 'B' && b[1] == 'M') {
-    if (got < 26) return HEADER_BAD;
-    *w = static_cast<int32_t>(le(b + 18, 4));
-    int32_t height = static_cast<int32_t>(le(b + 22, 4));
-    *h = height < 0 ? -height : height;  // negative: stored top-down
-  } else if (tga) {
-    if (got < 18) return HEADER_BAD;
-    *w = static_cast<int>(le(b + 12, 2));
-    *h = static_cast<int>(le(b + 14, 2));
-  } else {
-    return HEADER_OTHER;
+  close(fd);
+  *seen = before;
+  return pixels;
+}
+
+void ahead_worker(AheadQueue& queue) {
+  std::unique_lock<std::mutex> lock(queue.mutex);
+  while (!queue.stopping) {
+    while (queue.next < queue.pictures.size() && queue.pictures[queue.next].state != Ahead::WAITING) ++queue.next;
+    if (queue.next == queue.pictures.size()) return;
+    Ahead& picture = queue.pictures[queue.next++];
+    picture.state = Ahead::DECODING;
+    lock.unlock();
+    struct stat seen = {};
+    CompPixelsRef pixels = decode_ahead(picture, &seen);
+    lock.lock();
+    picture.pixels = std::move(pixels);
+    picture.seen = seen;
+    picture.state = Ahead::DONE;
+    queue.decoded.notify_all();
   }
-  return *w > 0 && *h > 0 && int64_t{*w} * *h <= MAX_PIXELS ? HEADER_SIZED : HEADER_BAD;
+}
+
+// The pixels decoded ahead for a load of this file, size and the key colour of the moment,
+// waiting for a decoding under way; null when there are none (a picture no worker has reached yet
+// is left to the load). *seen: the file as it was decoded.
+CompPixelsRef take_ahead(const char* path, int width, int height, struct stat* seen) {
+  AheadQueue& queue = ahead_queue();
+  std::unique_lock<std::mutex> lock(queue.mutex);
+  for (Ahead& picture : queue.pictures) {
+    if (picture.state == Ahead::TAKEN || picture.width != width || picture.height != height ||
+        picture.key != key_colour || picture.path != path)
+      continue;
+    if (picture.state == Ahead::WAITING) {
+      picture.state = Ahead::TAKEN;
+      return nullptr;
+    }
+    queue.decoded.wait(lock, [&] { return picture.state == Ahead::DONE; });
+    picture.state = Ahead::TAKEN;
+    *seen = picture.seen;
+    return std::move(picture.pixels);
+  }
+  return nullptr;
 }
 
 // Decodes a file into a whole-sheet image handle, or -1 (logged). With a size (width > 0) the
@@ -64,22 +129,35 @@ Header header_size(int fd, const char* path, int* w, int* h) {
 // with a size it would trust. When nothing is ever drawn only the size is taken from the
 // header: start-up then costs no decoding. The file is opened once, and only if it is a regular
 // file (a FIFO or a device is refused like a missing file), and the decoder reads that same file.
+// Pixels decoded ahead are taken in place of all that when the file opened is the one decoded.
 int load_sheet(const char* path, int width, int height) {
+  struct stat seen = {}, now = {};
+  CompPixelsRef ready = kit_drawing_enabled() ? take_ahead(path, width, height, &seen) : nullptr;
   const int fd = kit_open_regular(path);
   if (fd < 0) {
     kit_log("cannot load image %s", path);
     return -1;
   }
+  if (ready && fstat(fd, &now) == 0 && same_file(seen, now)) {
+    close(fd);
+    return comp_image_adopt(std::move(ready));
+  }
   int w = 0, h = 0;
-  const Header header = header_size(fd, path, &w, &h);
-  if (header == HEADER_BAD || (width > 0 && (header != HEADER_SIZED || w != width || h != height))) {
+  const PictureHeader header = picture_header_size(fd, path, &w, &h);
+  if (header == PICTURE_BAD || (width > 0 && (header != PICTURE_SIZED || w != width || h != height))) {
     close(fd);
     kit_log("image %s is damaged or not the %dx%d picture expected", path, width, height);
     return -1;
   }
-  if (!kit_drawing_enabled() && header == HEADER_SIZED) {
+  if (!kit_drawing_enabled() && header == PICTURE_SIZED) {
     close(fd);
     return comp_image_create_size_only(w, h);
+  }
+  if (header == PICTURE_SIZED) {
+    if (CompPixelsRef plain = picture_read_plain(fd, path, w, h, key_colour)) {
+      close(fd);
+      return comp_image_adopt(std::move(plain));
+    }
   }
   if (!sdl2_image_load()) {  // said once by the loader
     close(fd);
@@ -100,7 +178,7 @@ int load_sheet(const char* path, int width, int height) {
     kit_log("cannot load image %s: %s", path, sdl2.GetError());
     return -1;
   }
-  if (header == HEADER_SIZED && (loaded->w != w || loaded->h != h)) {
+  if (header == PICTURE_SIZED && (loaded->w != w || loaded->h != h)) {
     kit_log("image %s decoded to another size than its header declares", path);
     sdl2.FreeSurface(loaded);
     return -1;
@@ -141,6 +219,33 @@ int load_sheet(const char* path, int width, int height) {
 }
 
 }  // namespace
+
+void kit_decode_ahead(const KitPictureAhead* pictures, int count) {
+  kit_decode_ahead_end();
+  if (!kit_drawing_enabled() || pictures == nullptr || count <= 0) return;
+  AheadQueue& queue = ahead_queue();
+  for (int i = 0; i < count; ++i) {
+    Ahead& picture = queue.pictures.emplace_back();
+    picture.path = pictures[i].path;
+    picture.width = pictures[i].width;
+    picture.height = pictures[i].height;
+    picture.key = pictures[i].key_rgb & 0xFFFFFFu;
+  }
+  for (int i = 0; i < AHEAD_WORKERS && i < count; ++i) queue.workers.emplace_back(ahead_worker, std::ref(queue));
+}
+
+void kit_decode_ahead_end() {
+  AheadQueue& queue = ahead_queue();
+  {
+    std::lock_guard<std::mutex> lock(queue.mutex);
+    queue.stopping = true;
+  }
+  for (std::thread& worker : queue.workers) worker.join();
+  queue.workers.clear();
+  queue.pictures.clear();
+  queue.next = 0;
+  queue.stopping = false;
+}
 
 int SetKeyColor(int r, int g, int b) {
   key_colour = PackColor(r, g, b);

@@ -185,6 +185,7 @@ int KitShutdown() {
   ops().shutdown();
   sound_shutdown();
   fonts_discard_all();
+  kit_decode_ahead_end();
   comp_image_delete_all();
   return 0;
 }

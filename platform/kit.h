@@ -66,6 +66,20 @@ int LoadImageFile(const char* path, int width = 0, int height = 0);
 // A sheet of exactly columns x rows cells; fills handles (-1 each on failure); 0 or -1.
 int LoadImageCells(const char* path, int total, int columns, int rows, int cell_w, int cell_h,
                    int* handles);
+// Decoding ahead, for a loader about to load pictures in a known order (start-up, behind its
+// progress screen): worker threads decode them meanwhile, each under the key colour it names.
+// A LoadImageFile or LoadImageCells of the same file, size and key colour then takes its pixels
+// once it has seen that the file is still the one decoded; any other load, or a file changed,
+// missing or refused, loads exactly as it would without. Nothing is decoded ahead while nothing
+// is drawn. kit_decode_ahead_end waits for the workers and drops what no load took; a new list
+// ends the old one first.
+struct KitPictureAhead {
+  const char* path;
+  int width, height;                           // as the load will name them (0 x 0: any size)
+  uint32_t key_rgb;                            // 0x00RRGGBB
+};
+void kit_decode_ahead(const KitPictureAhead* pictures, int count);
+void kit_decode_ahead_end();
 int DeleteAllImages(int unused);
 int DeriveImage(int x, int y, int w, int h, int source);  // a view of part of an image
 int DeleteImage(int handle, int unused);

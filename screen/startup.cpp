@@ -117,12 +117,11 @@ constexpr GraphicsFile GRAPHICS_FILES[GRAPHICS_FILE_COUNT] = {
     {"cg/jobselect_ex.bmp", 24, 4, 6, 400, 350, 2468, KEY_BLACK},
 };
 
+constexpr int KEY_RGB[] = {0xFFFFFF, 0x00FFFF, 0x000000};  // by KeyColour
+
 void set_key_colour(KeyColour key) {
-  switch (key) {
-    case KEY_WHITE: SetKeyColor(255, 255, 255); break;
-    case KEY_CYAN: SetKeyColor(0, 255, 255); break;
-    case KEY_BLACK: SetKeyColor(0, 0, 0); break;
-  }
+  const int rgb = KEY_RGB[key];
+  SetKeyColor(rgb >> 16, rgb >> 8 & 0xFF, rgb & 0xFF);
 }
 
 // The five fonts load_graphics makes, in order.
@@ -158,6 +157,15 @@ void load_base() {
 }
 
 void load_graphics() {
+  // The files are decoded ahead while the progress screen paces the loads below, each of which
+  // then takes its file ready; a load that comes first decodes it itself.
+  KitPictureAhead ahead[GRAPHICS_FILE_COUNT];
+  for (int k = 0; k < GRAPHICS_FILE_COUNT; ++k) {
+    const GraphicsFile& file = GRAPHICS_FILES[k];
+    ahead[k] = {file.path, file.columns * file.cell_w, file.rows * file.cell_h,
+                static_cast<uint32_t>(KEY_RGB[file.key])};
+  }
+  kit_decode_ahead(ahead, GRAPHICS_FILE_COUNT);
   KeyColour key = KEY_WHITE;
   set_key_colour(key);
   for (int k = 0; k < GRAPHICS_FILE_COUNT; ++k) {
@@ -174,6 +182,7 @@ void load_graphics() {
                      &image_handles[file.first_index]);
     }
   }
+  kit_decode_ahead_end();
   const int type = text_antialias == 1 ? FONT_TYPE_ANTIALIASING : FONT_TYPE_NORMAL;
   const int font_count = static_cast<int>(sizeof GAME_FONTS / sizeof GAME_FONTS[0]);
   for (int k = 0; k < font_count; ++k) {

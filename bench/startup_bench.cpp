@@ -3,7 +3,9 @@
 // own, timed at every present from the moment it is started. Reports, min and median of five
 // starts: when the first picture appears, when the title's first frame appears, and how far the
 // title comes after the pacing floor, the time its presents take at one per 60 Hz vertical
-// blank (the first at once). Printed, not asserted: the machine may be shared.
+// blank (the first at once). What the paced presents after the first lose beyond one period each
+// (loads that keep a present waiting) is given apart, as the late presents are, from the time
+// to the first picture. Printed, not asserted: the machine may be shared.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -99,7 +101,7 @@ void BM_StartupInWindow(benchmark::State& state) {
   }
   char runtime_template[] = "/tmp/zorva-startup-XXXXXX";
   const char* runtime_dir = mkdtemp(runtime_template);
-  std::vector<double> firsts, titles, overs, lates;
+  std::vector<double> firsts, titles, overs, paced_overs, lates;
   size_t presents = 0;
   for (auto _ : state) {
     const std::vector<double> times = one_start(display, runtime_dir != nullptr ? runtime_dir : "/tmp");
@@ -116,6 +118,7 @@ void BM_StartupInWindow(benchmark::State& state) {
     firsts.push_back(times.front());
     titles.push_back(times.back());
     overs.push_back(times.back() - floor);
+    paced_overs.push_back(times.back() - times.front() - floor);
     lates.push_back(late);
   }
   kill(server, SIGTERM);
@@ -130,6 +133,7 @@ void BM_StartupInWindow(benchmark::State& state) {
   state.counters["floor s"] = static_cast<double>(presents - 1) / 60.0;
   state.counters["title over floor s min"] = *std::min_element(overs.begin(), overs.end());
   state.counters["title over floor s median"] = median(overs);
+  state.counters["paced over s median"] = median(paced_overs);
   state.counters["late presents median"] = median(lates);
 }
 BENCHMARK(BM_StartupInWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);

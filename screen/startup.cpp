@@ -158,19 +158,20 @@ void load_base() {
 
 void load_graphics() {
   // The files are decoded ahead while the progress screen paces the loads below, each of which
-  // then takes its file ready; a load that comes first decodes it itself.
+  // then takes its file ready; a load that comes first decodes it itself. The workers start once
+  // the first progress frame is on the screen, so as not to hold it back.
   KitPictureAhead ahead[GRAPHICS_FILE_COUNT];
   for (int k = 0; k < GRAPHICS_FILE_COUNT; ++k) {
     const GraphicsFile& file = GRAPHICS_FILES[k];
     ahead[k] = {file.path, file.columns * file.cell_w, file.rows * file.cell_h,
                 static_cast<uint32_t>(KEY_RGB[file.key])};
   }
-  kit_decode_ahead(ahead, GRAPHICS_FILE_COUNT);
   KeyColour key = KEY_WHITE;
   set_key_colour(key);
   for (int k = 0; k < GRAPHICS_FILE_COUNT; ++k) {
     const GraphicsFile& file = GRAPHICS_FILES[k];
     loading_progress("グラフィックデータ　", k + 1, GRAPHICS_FILE_COUNT);
+    if (k == 0) kit_decode_ahead(ahead, GRAPHICS_FILE_COUNT);
     if (file.key != key) {
       key = file.key;
       set_key_colour(key);

@@ -3,6 +3,7 @@
 // moment fixed into each image; sheets cut into cells row by row. Picture files are outside
 // input: the size a header declares is checked against the size asked for before any decoding.
 // A loader that knows what comes next may have it decoded ahead on worker threads.
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,7 +12,6 @@
 #include <cstring>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/backend.h"
@@ -50,14 +50,14 @@ struct AheadQueue {
   std::vector<Ahead> pictures;  // not resized while workers run
   size_t next = 0;              // no worker has taken a picture from here on
   bool stopping = false;
-  std::vector<std::thread> workers;
+  std::vector<pthread_t> workers;
 };
 
 // Two workers keep well ahead of loads paced at one a frame, and leave the rest of the processor
 // to the drawing thread.
 constexpr int AHEAD_WORKERS = 2;
 
-// Never destroyed: no thread may be left to a destructor at exit.
+// Never destroyed: a worker still running as the program ends must not find it gone.
 AheadQueue& ahead_queue() {
   static AheadQueue* queue = new AheadQueue;
   return *queue;
@@ -83,11 +83,12 @@ CompPixelsRef decode_ahead(const Ahead& picture, struct stat* seen) {
   return pixels;
 }
 
-void ahead_worker(AheadQueue& queue) {
+void* ahead_worker(void*) {
+  AheadQueue& queue = ahead_queue();
   std::unique_lock<std::mutex> lock(queue.mutex);
   while (!queue.stopping) {
     while (queue.next < queue.pictures.size() && queue.pictures[queue.next].state != Ahead::WAITING) ++queue.next;
-    if (queue.next == queue.pictures.size()) return;
+    if (queue.next == queue.pictures.size()) break;
     Ahead& picture = queue.pictures[queue.next++];
     picture.state = Ahead::DECODING;
     lock.unlock();
@@ -99,6 +100,7 @@ void ahead_worker(AheadQueue& queue) {
     picture.state = Ahead::DONE;
     queue.decoded.notify_all();
   }
+  return nullptr;
 }
 
 // The pixels decoded ahead for a load of this file, size and the key colour of the moment,
@@ -231,7 +233,11 @@ void kit_decode_ahead(const KitPictureAhead* pictures, int count) {
     picture.height = pictures[i].height;
     picture.key = pictures[i].key_rgb & 0xFFFFFFu;
   }
-  for (int i = 0; i < AHEAD_WORKERS && i < count; ++i) queue.workers.emplace_back(ahead_worker, std::ref(queue));
+  // A worker that cannot be started leaves its share to the others, or to the loads themselves.
+  for (int i = 0; i < AHEAD_WORKERS && i < count; ++i) {
+    pthread_t worker;
+    if (pthread_create(&worker, nullptr, ahead_worker, nullptr) == 0) queue.workers.push_back(worker);
+  }
 }
 
 void kit_decode_ahead_end() {
@@ -240,7 +246,7 @@ void kit_decode_ahead_end() {
     std::lock_guard<std::mutex> lock(queue.mutex);
     queue.stopping = true;
   }
-  for (std::thread& worker : queue.workers) worker.join();
+  for (pthread_t worker : queue.workers) pthread_join(worker, nullptr);
   queue.workers.clear();
   queue.pictures.clear();
   queue.next = 0;

@@ -186,28 +186,29 @@ CompPixelsRef read_tga(int fd, uint64_t file_size, int w, int h, uint32_t key_rg
   // Run-length packets (a count byte, then that many pixels, or one pixel repeated) run on
   // across row ends. Rows come in stored order, so a bottom-up file is decoded whole first.
   ByteStream stream(fd, offset);
-  std::vector<uint8_t> bytes(static_cast<size_t>(w) * static_cast<size_t>(step) * static_cast<size_t>(h));
+  const size_t width = static_cast<size_t>(w), bytes_per_pixel = static_cast<size_t>(step);
+  const size_t row_bytes = width * bytes_per_pixel;
+  std::vector<uint8_t> bytes(row_bytes * static_cast<size_t>(h));
   size_t literal = 0, repeat = 0;
   uint8_t pixel[4] = {};
-  const size_t row_bytes = static_cast<size_t>(w) * static_cast<size_t>(step);
   for (int r = 0; r < h; ++r) {
     uint8_t* out = bytes.data() + static_cast<size_t>(top_down ? r : h - 1 - r) * row_bytes;
     size_t x = 0;
-    while (x < static_cast<size_t>(w)) {
+    while (x < width) {
       if (literal > 0) {
-        const size_t n = std::min(literal, static_cast<size_t>(w) - x);
-        if (!stream.take(out + x * static_cast<size_t>(step), n * static_cast<size_t>(step))) return nullptr;
+        const size_t n = std::min(literal, width - x);
+        if (!stream.take(out + x * bytes_per_pixel, n * bytes_per_pixel)) return nullptr;
         literal -= n;
         x += n;
       } else if (repeat > 0) {
-        const size_t n = std::min(repeat, static_cast<size_t>(w) - x);
-        for (size_t i = 0; i < n; ++i, ++x) std::memcpy(out + x * static_cast<size_t>(step), pixel, static_cast<size_t>(step));
+        const size_t n = std::min(repeat, width - x);
+        for (size_t i = 0; i < n; ++i, ++x) std::memcpy(out + x * bytes_per_pixel, pixel, bytes_per_pixel);
         repeat -= n;
       } else {
         uint8_t count = 0;
         if (!stream.take(&count, 1)) return nullptr;
         if (count & 0x80) {
-          if (!stream.take(pixel, static_cast<size_t>(step))) return nullptr;
+          if (!stream.take(pixel, bytes_per_pixel)) return nullptr;
           repeat = (count & 0x7Fu) + 1u;
         } else {
           literal = count + 1u;

@@ -1,9 +1,9 @@
 // BMP and TGA files: the size a header declares, and the plain kinds read straight into an
 // image's pixels, without SDL2_image and, but for run-length files, a band of rows at a time:
 // BMP uncompressed at 8 bits with a palette, 24 or 32 bits, stored either way up; TGA true
-// colour at 24 or 32 bits, uncompressed or run-length, either way up. These give exactly the colours
-// SDL2_image gives for the same file. Every other file, and a plain one cut short or with a pixel
-// its palette lacks, is left to SDL2_image, which decodes or refuses it as it always has.
+// colour at 24 or 32 bits, uncompressed or run-length, either way up. These give exactly the
+// colours SDL2_image gives for the same file. Every other file, and a plain one cut short or with
+// a pixel its palette lacks, is left to SDL2_image, which decodes or refuses it as it always has.
 // Only the file handed in is read, with reads that leave its position alone, and no state is
 // kept: any thread may call these.
 #pragma once

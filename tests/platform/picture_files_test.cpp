@@ -164,7 +164,8 @@ std::vector<uint8_t> make_bmp(const BmpSpec& s) {
     if (i < 4) put_u32(out, masks[i]);
     else out.push_back(static_cast<uint8_t>(i));
   }
-  for (uint32_t i = 0; i < palette_entries; ++i) put_u32(out, test_colour(static_cast<int>(i), 1, 1 << 20) | 0x5A000000u);
+  for (uint32_t i = 0; i < palette_entries; ++i)
+    put_u32(out, test_colour(static_cast<int>(i), 1, 1 << 20) | 0x5A000000u);  // the fourth byte unused
   out.insert(out.end(), s.gap, 0xEE);
   for (int r = 0; r < s.h; ++r) {
     const int y = s.top_down ? r : s.h - 1 - r;

@@ -263,10 +263,15 @@ TEST_F(SdlBackendTest, ADamagedTrackIsRefusedWhenItIsLoaded) {
     p.erase(p.begin() + static_cast<long>(k));
     return joined(p);
   };
+  // The bytes are joined here rather than a page put into a copy of the list: g++ 12 warns
+  // falsely about the list's insert in an optimised build.
   auto with_page = [&](size_t k, const std::vector<uint8_t>& page) {
-    auto p = pages;
-    p.insert(p.begin() + static_cast<long>(k), page);
-    return joined(p);
+    std::vector<uint8_t> bytes;
+    for (size_t i = 0; i <= pages.size(); ++i) {
+      if (i == k) bytes.insert(bytes.end(), page.begin(), page.end());
+      if (i < pages.size()) bytes.insert(bytes.end(), pages[i].begin(), pages[i].end());
+    }
+    return bytes;
   };
   auto flipped = [&](size_t at) {
     auto t = track;

@@ -50,6 +50,16 @@ bool kit_is_headless();
 
 // Sound subsystem start and stop (sound.cpp); open_device false: handles without playback.
 void sound_startup(bool open_device);
+// The same with the device opened on a thread of its own while the caller goes on: where there
+// is no device SDL tries its drivers one after another, which takes a good part of a second, and
+// the window's first frames need no sound. Every sound operation, sound_startup and
+// sound_shutdown first wait for the opening to end. While it runs the caller must not start or
+// stop any other SDL subsystem (SDL counts them without a lock; the audio subsystem starts the
+// events subsystem too) nor change SDL's hints or renderers: whoever does waits for the opening
+// first with sound_wait_for_device, or asks sound_device_settled and comes back later.
+void sound_startup_beside();
+void sound_wait_for_device();
+bool sound_device_settled();  // true once no opening is under way
 void sound_shutdown();
 // Mixes every playing music track and effect into out (len bytes, the device's format),
 // decoding the tracks as far as needed, and saturates the sum softly: the mixer's music hook,

@@ -392,7 +392,8 @@ int startup() {
   if (settings.hook != nullptr) settings.hook(sdl.window, 1, 0, 0);
   open_joystick();
   if (sdl.joystick == nullptr) kit_log("no gamepad found; keyboard only until one is plugged in");
-  sound_startup(true);
+  // Last, once every other subsystem has started: the device opens beside the first frames.
+  sound_startup_beside();
   sdl.next_vblank = 0;
   return 0;
 }
@@ -412,6 +413,7 @@ void shutdown() {
   sdl.texture = nullptr;
   sdl.renderer = nullptr;
   sdl.window = nullptr;
+  sound_wait_for_device();  // not while the audio subsystem may still be starting
   sdl2.QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK);
   if (sdl.instance_lock >= 0) {
     close(sdl.instance_lock);
@@ -513,7 +515,8 @@ void take_gl_probe_answer() {
 }
 
 void present() {
-  if (gl_probe.answer >= 0) take_gl_probe_answer();
+  // A change of renderer waits until the audio device has been opened (see sound_startup_beside).
+  if (gl_probe.answer >= 0 && sound_device_settled()) take_gl_probe_answer();
   show_frame();
   if (kit_settings().present_hook != nullptr) kit_settings().present_hook();
   pace_vblank();
@@ -535,7 +538,10 @@ void keyboard(uint8_t keys[256]) { std::memcpy(keys, sdl.keys, 256); }
 
 int pad() {
   if (!sdl2_load()) return 0;
-  if (!sdl2.WasInit(SDL_INIT_JOYSTICK) && sdl2.InitSubSystem(SDL_INIT_JOYSTICK) != 0) return 0;
+  if (!sdl2.WasInit(SDL_INIT_JOYSTICK)) {
+    sound_wait_for_device();
+    if (sdl2.InitSubSystem(SDL_INIT_JOYSTICK) != 0) return 0;
+  }
   sdl2.JoystickUpdate();
   open_joystick();
   if (sdl.joystick == nullptr) return 0;

@@ -9,11 +9,13 @@
 // modules) that a silent program, the headless driver or the tests, would otherwise map and
 // start for nothing.
 #include <SDL2/SDL_mixer.h>
+#include <pthread.h>
 #include <unistd.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cerrno>
 #include <cstdio>
@@ -383,9 +385,10 @@ void sound_mix(uint8_t* out, int len) {
   sdl2.UnlockMutex(music_lock);
 }
 
-void sound_startup(bool open_device) {
-  device_open = false;
-  if (!open_device) return;
+namespace {
+
+// Opens the audio device and starts the mixer on it; device_open says whether it worked.
+void open_device() {
   if (!sdl2_load()) return;  // said by the loader
   if (sdl2.InitSubSystem(SDL_INIT_AUDIO) != 0) {
     kit_log("no audio: %s", sdl2.GetError());
@@ -417,7 +420,45 @@ void sound_startup(bool open_device) {
   device_open = true;
 }
 
+// The opening of the device on a thread of its own (sound_startup_beside). Only the thread that
+// started it looks at `opening` and joins it; `opened` is the opener's last word, which that
+// thread may read without waiting.
+pthread_t opener;
+bool opening = false;
+std::atomic<bool> opened{false};
+
+void* open_device_beside(void*) {
+  open_device();
+  opened.store(true, std::memory_order_release);
+  return nullptr;
+}
+
+}  // namespace
+
+void sound_wait_for_device() {
+  if (!opening) return;
+  pthread_join(opener, nullptr);
+  opening = false;
+}
+
+bool sound_device_settled() { return !opening || opened.load(std::memory_order_acquire); }
+
+void sound_startup(bool open) {
+  sound_wait_for_device();
+  device_open = false;
+  if (open) open_device();
+}
+
+void sound_startup_beside() {
+  sound_wait_for_device();
+  device_open = false;
+  opened.store(false, std::memory_order_relaxed);
+  opening = pthread_create(&opener, nullptr, open_device_beside, nullptr) == 0;
+  if (!opening) open_device();  // no thread to be had: the device is opened here and now
+}
+
 void sound_shutdown() {
+  sound_wait_for_device();
   if (device_open) sdl2_mixer.HookMusic(nullptr, nullptr);
   for (Sound& s : sounds) release(s);
   sounds.clear();
@@ -434,6 +475,7 @@ int SetSoundLoadMode(int mode) {
 }
 
 int LoadSoundFile(const char* path) {
+  sound_wait_for_device();
   // Start-up looks at every sound file: without a device only the first four bytes are read.
   const int fd = path != nullptr ? kit_open_regular(path) : -1;
   char magic[4] = {};
@@ -511,6 +553,7 @@ int LoadSoundFile(const char* path) {
 }
 
 int PlaySoundHandle(int handle, int play_type, int from_top) {
+  sound_wait_for_device();
   Sound* s = sound_get(handle);
   if (s == nullptr) return -1;
   bool loop = play_type == PLAY_LOOP;
@@ -546,6 +589,7 @@ int PlaySoundHandle(int handle, int play_type, int from_top) {
 }
 
 int StopSoundHandle(int handle) {
+  sound_wait_for_device();
   Sound* s = sound_get(handle);
   if (s == nullptr) return -1;
   log_op("stop " + std::to_string(handle));
@@ -560,6 +604,7 @@ int StopSoundHandle(int handle) {
 }
 
 int IsSoundPlaying(int handle) {
+  sound_wait_for_device();
   Sound* s = sound_get(handle);
   if (s == nullptr) return -1;
   return s->playing ? 1 : 0;

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,6 +52,7 @@ SdlState sdl;
 struct GlProbe {
   pid_t child = -1;
   int answer = -1;                  // the read end of its pipe, non-blocking
+  int go = -1;                      // the socket the child waits on until the first picture
   std::string name;
   timespec deadline = {};
 };
@@ -232,17 +234,33 @@ std::string gl_renderer_string(SDL_Renderer* renderer) {
 // window, which takes a good part of a second on a software rasteriser, so it runs beside the
 // start-up: the first frames go through the window surface, and once the child has named a
 // renderer that is not on the processor the window moves to a graphics card's renderer.
+// The child is made before this process starts SDL, whose state it must not share, but begins
+// only once the first picture is up (gl_probe_let_go): until then its own start of SDL, its
+// connection to the display and its rasteriser would only take time from that picture.
 void gl_probe_start() {
-  int fds[2];
+  int fds[2], go[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return;
-  const pid_t child = fork();
-  if (child < 0) {
+  // A socket rather than a pipe: a child that is gone already must not end this process with
+  // SIGPIPE when it is told to go.
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, go) != 0) {
     close(fds[0]);
     close(fds[1]);
     return;
   }
+  const pid_t child = fork();
+  if (child < 0) {
+    for (int fd : {fds[0], fds[1], go[0], go[1]}) close(fd);
+    return;
+  }
   if (child == 0) {
     close(fds[0]);
+    close(go[1]);
+    // One byte says go; the end of the socket (the parent has ended, or needs no answer) says stop.
+    char byte = 0;
+    ssize_t got;
+    do got = read(go[0], &byte, 1);
+    while (got < 0 && errno == EINTR);
+    if (got != 1) _exit(0);
     std::string name;
     if (sdl2.Init(SDL_INIT_VIDEO) == 0) {
       SDL_Window* w = sdl2.CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
@@ -257,16 +275,28 @@ void gl_probe_start() {
     _exit(0);  // nothing of this process's state is torn down: it belongs to the parent
   }
   close(fds[1]);
+  close(go[0]);
   fcntl(fds[0], F_SETFL, O_NONBLOCK);
   gl_probe = GlProbe{};
   gl_probe.child = child;
   gl_probe.answer = fds[0];
+  gl_probe.go = go[1];
+}
+
+// Lets the waiting child begin; it has five seconds from now to answer.
+void gl_probe_let_go() {
+  const char byte = 1;
+  if (send(gl_probe.go, &byte, 1, MSG_NOSIGNAL) != 1) kit_log("the OpenGL probe could not be started");
+  close(gl_probe.go);
+  gl_probe.go = -1;
   clock_gettime(CLOCK_MONOTONIC, &gl_probe.deadline);
   gl_probe.deadline.tv_sec += 5;  // no answer by then counts as none
 }
 
-// Ends the probe: its pipe closed, the child reaped (killed first if it still runs).
+// Ends the probe: its pipe and socket closed, the child reaped (killed first if it still runs).
 void gl_probe_end() {
+  if (gl_probe.go >= 0) close(gl_probe.go);
+  gl_probe.go = -1;
   if (gl_probe.answer >= 0) close(gl_probe.answer);
   gl_probe.answer = -1;
   if (gl_probe.child > 0 && waitpid(gl_probe.child, nullptr, WNOHANG) == 0) {
@@ -516,8 +546,9 @@ void take_gl_probe_answer() {
 
 void present() {
   // A change of renderer waits until the audio device has been opened (see sound_startup_beside).
-  if (gl_probe.answer >= 0 && sound_device_settled()) take_gl_probe_answer();
+  if (gl_probe.answer >= 0 && gl_probe.go < 0 && sound_device_settled()) take_gl_probe_answer();
   show_frame();
+  if (gl_probe.go >= 0) gl_probe_let_go();  // the first picture is up
   if (kit_settings().present_hook != nullptr) kit_settings().present_hook();
   pace_vblank();
 }

@@ -50,16 +50,18 @@ bool kit_is_headless();
 
 // Sound subsystem start and stop (sound.cpp); open_device false: handles without playback.
 void sound_startup(bool open_device);
-// The same with the device opened on a thread of its own while the caller goes on: where there
-// is no device SDL tries its drivers one after another, which takes a good part of a second, and
-// the window's first frames need no sound. Every sound operation, sound_startup and
-// sound_shutdown first wait for the opening to end. While it runs the caller must not start or
-// stop any other SDL subsystem (SDL counts them without a lock; the audio subsystem starts the
-// events subsystem too) nor change SDL's hints or renderers: whoever does waits for the opening
-// first with sound_wait_for_device, or asks sound_device_settled and comes back later.
+// The same with the device opened later, on a thread of its own, once sound_begin_opening is
+// called (the window calls it when its first picture is up): SDL tries its audio drivers one
+// after another, which takes a tenth of a second and more where there is no device, and the
+// first frames need no sound. Every sound operation first waits for the opening to end, or opens the device there
+// and then when it has not begun. While the opener runs nothing else may start or stop an SDL
+// subsystem (SDL counts them without a lock, and the audio subsystem starts the events
+// subsystem too), change SDL's hints or make a renderer: whoever does, waits first with
+// sound_wait_for_opening, or asks sound_opening_under_way and comes back later.
 void sound_startup_beside();
-void sound_wait_for_device();
-bool sound_device_settled();  // true once no opening is under way
+void sound_begin_opening();
+void sound_wait_for_opening();
+bool sound_opening_under_way();
 void sound_shutdown();
 // Mixes every playing music track and effect into out (len bytes, the device's format),
 // decoding the tracks as far as needed, and saturates the sum softly: the mixer's music hook,

@@ -422,7 +422,8 @@ int startup() {
   if (settings.hook != nullptr) settings.hook(sdl.window, 1, 0, 0);
   open_joystick();
   if (sdl.joystick == nullptr) kit_log("no gamepad found; keyboard only until one is plugged in");
-  // Last, once every other subsystem has started: the device opens beside the first frames.
+  // The device opens once the first picture is up (see present), when every other subsystem has
+  // started.
   sound_startup_beside();
   sdl.next_vblank = 0;
   return 0;
@@ -443,7 +444,7 @@ void shutdown() {
   sdl.texture = nullptr;
   sdl.renderer = nullptr;
   sdl.window = nullptr;
-  sound_wait_for_device();  // not while the audio subsystem may still be starting
+  sound_wait_for_opening();  // not while the audio subsystem may still be starting
   sdl2.QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK);
   if (sdl.instance_lock >= 0) {
     close(sdl.instance_lock);
@@ -546,9 +547,11 @@ void take_gl_probe_answer() {
 
 void present() {
   // A change of renderer waits until the audio device has been opened (see sound_startup_beside).
-  if (gl_probe.answer >= 0 && gl_probe.go < 0 && sound_device_settled()) take_gl_probe_answer();
+  if (gl_probe.answer >= 0 && gl_probe.go < 0 && !sound_opening_under_way()) take_gl_probe_answer();
   show_frame();
-  if (gl_probe.go >= 0) gl_probe_let_go();  // the first picture is up
+  // The first picture is up: what does not serve it may begin.
+  if (gl_probe.go >= 0) gl_probe_let_go();
+  sound_begin_opening();
   if (kit_settings().present_hook != nullptr) kit_settings().present_hook();
   pace_vblank();
 }
@@ -570,7 +573,7 @@ void keyboard(uint8_t keys[256]) { std::memcpy(keys, sdl.keys, 256); }
 int pad() {
   if (!sdl2_load()) return 0;
   if (!sdl2.WasInit(SDL_INIT_JOYSTICK)) {
-    sound_wait_for_device();
+    sound_wait_for_opening();
     if (sdl2.InitSubSystem(SDL_INIT_JOYSTICK) != 0) return 0;
   }
   sdl2.JoystickUpdate();

@@ -420,11 +420,13 @@ void open_device() {
   device_open = true;
 }
 
-// The opening of the device on a thread of its own (sound_startup_beside). Only the thread that
-// started it looks at `opening` and joins it; `opened` is the opener's last word, which that
-// thread may read without waiting.
+// The opening of the device on a thread of its own (sound_startup_beside): still to come, under
+// way on `opener`, or none (done, or never asked for). Only the thread that asked for it looks
+// at `opening` and joins the opener; `opened` is the opener's last word, which that thread may
+// read without waiting.
+enum class Opening { NONE, TO_COME, UNDER_WAY };
+Opening opening = Opening::NONE;
 pthread_t opener;
-bool opening = false;
 std::atomic<bool> opened{false};
 
 void* open_device_beside(void*) {
@@ -433,32 +435,54 @@ void* open_device_beside(void*) {
   return nullptr;
 }
 
-}  // namespace
-
-void sound_wait_for_device() {
-  if (!opening) return;
-  pthread_join(opener, nullptr);
-  opening = false;
+// Before any operation on sounds: the device is open, or known to be missing.
+void device_settled() {
+  if (opening == Opening::TO_COME) {
+    opening = Opening::NONE;
+    open_device();
+  }
+  sound_wait_for_opening();
 }
 
-bool sound_device_settled() { return !opening || opened.load(std::memory_order_acquire); }
+}  // namespace
+
+void sound_wait_for_opening() {
+  if (opening != Opening::UNDER_WAY) return;
+  pthread_join(opener, nullptr);
+  opening = Opening::NONE;
+}
+
+bool sound_opening_under_way() {
+  return opening == Opening::UNDER_WAY && !opened.load(std::memory_order_acquire);
+}
 
 void sound_startup(bool open) {
-  sound_wait_for_device();
+  sound_wait_for_opening();
+  opening = Opening::NONE;
   device_open = false;
   if (open) open_device();
 }
 
 void sound_startup_beside() {
-  sound_wait_for_device();
+  sound_wait_for_opening();
   device_open = false;
+  opening = Opening::TO_COME;
+}
+
+void sound_begin_opening() {
+  if (opening != Opening::TO_COME) return;
   opened.store(false, std::memory_order_relaxed);
-  opening = pthread_create(&opener, nullptr, open_device_beside, nullptr) == 0;
-  if (!opening) open_device();  // no thread to be had: the device is opened here and now
+  if (pthread_create(&opener, nullptr, open_device_beside, nullptr) == 0) {
+    opening = Opening::UNDER_WAY;
+  } else {
+    opening = Opening::NONE;
+    open_device();  // no thread to be had: the device is opened here and now
+  }
 }
 
 void sound_shutdown() {
-  sound_wait_for_device();
+  if (opening == Opening::TO_COME) opening = Opening::NONE;  // nothing to open only to close it
+  sound_wait_for_opening();
   if (device_open) sdl2_mixer.HookMusic(nullptr, nullptr);
   for (Sound& s : sounds) release(s);
   sounds.clear();
@@ -475,7 +499,7 @@ int SetSoundLoadMode(int mode) {
 }
 
 int LoadSoundFile(const char* path) {
-  sound_wait_for_device();
+  device_settled();
   // Start-up looks at every sound file: without a device only the first four bytes are read.
   const int fd = path != nullptr ? kit_open_regular(path) : -1;
   char magic[4] = {};
@@ -553,7 +577,7 @@ int LoadSoundFile(const char* path) {
 }
 
 int PlaySoundHandle(int handle, int play_type, int from_top) {
-  sound_wait_for_device();
+  device_settled();
   Sound* s = sound_get(handle);
   if (s == nullptr) return -1;
   bool loop = play_type == PLAY_LOOP;
@@ -589,7 +613,7 @@ int PlaySoundHandle(int handle, int play_type, int from_top) {
 }
 
 int StopSoundHandle(int handle) {
-  sound_wait_for_device();
+  device_settled();
   Sound* s = sound_get(handle);
   if (s == nullptr) return -1;
   log_op("stop " + std::to_string(handle));
@@ -604,7 +628,7 @@ int StopSoundHandle(int handle) {
 }
 
 int IsSoundPlaying(int handle) {
-  sound_wait_for_device();
+  device_settled();
   Sound* s = sound_get(handle);
   if (s == nullptr) return -1;
   return s->playing ? 1 : 0;

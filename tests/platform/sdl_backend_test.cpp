@@ -22,10 +22,11 @@
 
 namespace {
 
-// A WAV of 100 bytes of samples with the given format fields.
-std::vector<uint8_t> effect_wav(uint16_t format, uint16_t channels, uint32_t rate, uint16_t bits) {
+// A WAV of 100 bytes of samples (or `bytes`, each `sample`) with the given format fields.
+std::vector<uint8_t> effect_wav(uint16_t format, uint16_t channels, uint32_t rate, uint16_t bits,
+                                uint32_t bytes = 100, uint8_t sample = 128) {
   std::vector<uint8_t> out = {'R', 'I', 'F', 'F'};
-  put_u32(out, 36 + 100);
+  put_u32(out, 36 + bytes);
   for (char c : std::string("WAVEfmt ")) out.push_back(static_cast<uint8_t>(c));
   put_u32(out, 16);
   put_u16(out, format);
@@ -35,8 +36,8 @@ std::vector<uint8_t> effect_wav(uint16_t format, uint16_t channels, uint32_t rat
   put_u16(out, static_cast<uint16_t>(channels * bits / 8));
   put_u16(out, bits);
   for (char c : std::string("data")) out.push_back(static_cast<uint8_t>(c));
-  put_u32(out, 100);
-  out.insert(out.end(), 100, 128);
+  put_u32(out, bytes);
+  out.insert(out.end(), bytes, sample);
   return out;
 }
 
@@ -109,6 +110,26 @@ TEST_F(SdlBackendTest, SoundsPlayLoopAndStop) {
   EXPECT_EQ(IsSoundPlaying(h), 0);
   EXPECT_EQ(LoadSoundFile((dir + "/none.wav").c_str()), -1);
   EXPECT_EQ(PlaySoundHandle(-1, PLAY_BACKGROUND, 1), -1);
+}
+
+// The audio device opens on a thread of its own once the first picture is up, and the game's
+// first sounds are loaded soon after. A sound loaded and played then waits for the opening and
+// is heard: an effect of five seconds of 8-bit samples at 192 (64 above the middle, 128) is
+// still playing right after it starts and comes out of the game's mixer above silence; a sound
+// loaded as if there were no device would be silent.
+TEST_F(SdlBackendTest, ASoundRightAfterTheFirstPictureIsHeard) {
+  const std::string dir = make_temp_dir();
+  ASSERT_TRUE(write_file(dir + "/long.wav", effect_wav(1, 1, 8000, 8, 5 * 8000, 192)));
+  PresentFrame();
+  const int h = LoadSoundFile((dir + "/long.wav").c_str());
+  ASSERT_GT(h, 0);
+  EXPECT_EQ(PlaySoundHandle(h, PLAY_BACKGROUND, 1), 0);
+  EXPECT_EQ(IsSoundPlaying(h), 1);
+  std::vector<int16_t> mixed(1024);
+  sound_mix(reinterpret_cast<uint8_t*>(mixed.data()), static_cast<int>(mixed.size() * 2));
+  EXPECT_GT(*std::max_element(mixed.begin(), mixed.end()), 0);
+  EXPECT_EQ(StopSoundHandle(h), 0);
+  EXPECT_EQ(IsSoundPlaying(h), 0);
 }
 
 TEST_F(SdlBackendTest, NoPadAndNoDisplayForBoxesAreHarmless) {

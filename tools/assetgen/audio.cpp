@@ -316,10 +316,13 @@ std::vector<uint8_t> encode_wav(const std::vector<float>& samples, int rate) {
   std::vector<uint8_t> v;
   auto put16 = [&](uint32_t x) { v.push_back(uint8_t(x)); v.push_back(uint8_t(x >> 8)); };
   auto put32 = [&](uint32_t x) { put16(x & 0xffff); put16(x >> 16); };
+  // Byte by byte: g++ 12 warns falsely about a list inserted into the empty vector.
+  auto tag = [&](const char* t) { for (int i = 0; i < 4; ++i) v.push_back(uint8_t(t[i])); };
   uint32_t data = uint32_t(samples.size() * 2);
-  v.insert(v.end(), {'R', 'I', 'F', 'F'});
+  tag("RIFF");
   put32(36 + data);
-  v.insert(v.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+  tag("WAVE");
+  tag("fmt ");
   put32(16);
   put16(1);  // PCM
   put16(1);  // mono
@@ -327,7 +330,7 @@ std::vector<uint8_t> encode_wav(const std::vector<float>& samples, int rate) {
   put32(uint32_t(rate * 2));
   put16(2);
   put16(16);
-  v.insert(v.end(), {'d', 'a', 't', 'a'});
+  tag("data");
   put32(data);
   for (float s : samples) {
     int x = int(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767));

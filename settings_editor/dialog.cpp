@@ -180,13 +180,13 @@ bool is_navigation_key(int key) {
 
 // Where the controls go, in dialog units.
 enum ControlKind { GROUP, RADIO, RADIO_GROUP_START, BUTTON, DEFAULT_BUTTON, FIELD, HELP_LINE };
-struct ControlSpec {
+struct ControlRow {
   int id;
   ControlKind kind;
   const char* text;
   int x, y, w, h;
 };
-const ControlSpec CONTROLS[] = {
+const ControlRow CONTROLS[] = {
     {wxID_ANY, GROUP, "システム設定", 5, 5, 260, 170},
     {wxID_ANY, GROUP, "スクリーンモード", 15, 20, 240, 25},
     {ID_FULL_SCREEN, RADIO_GROUP_START, "フルスクリーン", 60, 30, 65, 10},
@@ -286,7 +286,7 @@ SettingsDialog::SettingsDialog(SettingsEditor* editor)
   if (font.IsOk()) SetFont(font);
   SetClientSize(ConvertDialogToPixels(wxSize(271, 430)));
   const std::vector<wxString> names = field_texts();
-  for (const ControlSpec& c : CONTROLS) {
+  for (const ControlRow& c : CONTROLS) {
     wxPoint at = ConvertDialogToPixels(wxPoint(c.x, c.y));
     wxSize size = ConvertDialogToPixels(wxSize(c.w, c.h));
     wxString text = from_sjis(c.text);

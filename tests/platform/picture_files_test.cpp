@@ -129,7 +129,7 @@ uint32_t test_colour(int x, int y, int colours) {
   return (n * 0x9E3779B1u >> 8) & 0xFFFFFF;
 }
 
-struct BmpSpec {
+struct BmpShape {
   int w, h, bits;
   bool top_down = false;
   uint32_t info_size = 40, compression = 0;
@@ -139,7 +139,7 @@ struct BmpSpec {
   int cut = 0;                     // bytes cut off the end
 };
 
-std::vector<uint8_t> make_bmp(const BmpSpec& s) {
+std::vector<uint8_t> make_bmp(const BmpShape& s) {
   const uint32_t palette_entries = s.bits <= 8 ? (s.colours_used == 0 ? 1u << s.bits : s.colours_used) : 0;
   const size_t stride = (static_cast<size_t>(s.w) * static_cast<size_t>(s.bits) / 8 + 3) / 4 * 4;
   const uint32_t offset = 14 + s.info_size + palette_entries * 4 + s.gap;
@@ -192,7 +192,7 @@ std::vector<uint8_t> make_bmp(const BmpSpec& s) {
   return out;
 }
 
-struct TgaSpec {
+struct TgaShape {
   int w, h, bits;
   int type = 2;                    // 2 true colour, 10 the same run-length, 3 grey
   bool top_down = false;
@@ -203,7 +203,7 @@ struct TgaSpec {
   int run = 5;                     // pixels in a row of one colour, running on across rows
 };
 
-std::vector<uint8_t> make_tga(const TgaSpec& s) {
+std::vector<uint8_t> make_tga(const TgaShape& s) {
   std::vector<uint8_t> out = {static_cast<uint8_t>(s.id_length), static_cast<uint8_t>(s.colour_map ? 1 : 0),
                               static_cast<uint8_t>(s.type), 0, 0};
   put_u16(out, s.colour_map ? 4 : 0);
@@ -290,7 +290,7 @@ TEST_F(PictureFiles, FileVariantsDecodeAsSdl2ImageDecodesThem) {
   const struct {
     const char* name;
     bool plain;
-    BmpSpec spec;
+    BmpShape shape;
   } bmps[] = {
       {"24 bits, rows padded", true, {13, 7, 24}},
       {"24 bits, top-down", true, {13, 7, 24, true}},
@@ -316,14 +316,14 @@ TEST_F(PictureFiles, FileVariantsDecodeAsSdl2ImageDecodesThem) {
   for (const auto& c : bmps) {
     SCOPED_TRACE(c.name);
     const std::string path = dir + "/variant.bmp";
-    ASSERT_TRUE(write_file(path, make_bmp(c.spec)));
-    expect_as_sdl2_image(path, test_colour(0, 0, c.spec.colours), c.plain);
+    ASSERT_TRUE(write_file(path, make_bmp(c.shape)));
+    expect_as_sdl2_image(path, test_colour(0, 0, c.shape.colours), c.plain);
   }
   const struct {
     const char* name;
     bool plain;
     const char* file;
-    TgaSpec spec;
+    TgaShape shape;
   } tgas[] = {
       {"24 bits, bottom-up", true, "variant.tga", {13, 7, 24}},
       {"24 bits, top-down", true, "variant.tga", {13, 7, 24, 2, true}},
@@ -343,8 +343,8 @@ TEST_F(PictureFiles, FileVariantsDecodeAsSdl2ImageDecodesThem) {
   for (const auto& c : tgas) {
     SCOPED_TRACE(c.name);
     const std::string path = dir + "/" + c.file;
-    ASSERT_TRUE(write_file(path, make_tga(c.spec)));
-    expect_as_sdl2_image(path, test_colour(0, 0, c.spec.colours), c.plain);
+    ASSERT_TRUE(write_file(path, make_tga(c.shape)));
+    expect_as_sdl2_image(path, test_colour(0, 0, c.shape.colours), c.plain);
     fs::remove(path);
   }
 }
@@ -352,7 +352,7 @@ TEST_F(PictureFiles, FileVariantsDecodeAsSdl2ImageDecodesThem) {
 // Decoded ahead, a picture loads as it would in order, under the key colour of the load; a file
 // changed, removed or damaged after it was decoded ahead loads as it is at its load.
 TEST_F(PictureFiles, DecodedAheadLoadsAsInOrderAndSeesLaterChanges) {
-  const BmpSpec first = {64, 40, 24}, second = {64, 40, 24, false, 40, 0, 0, 17};
+  const BmpShape first = {64, 40, 24}, second = {64, 40, 24, false, 40, 0, 0, 17};
   const std::string same = dir + "/same.bmp", other_key = dir + "/other_key.tga", changed = dir + "/changed.bmp",
                     removed = dir + "/removed.bmp", damaged = dir + "/damaged.bmp";
   ASSERT_TRUE(write_file(same, make_bmp(first)));

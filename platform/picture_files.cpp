@@ -18,6 +18,13 @@ uint32_t le(const uint8_t* b, int bytes) {
   return v;
 }
 
+// SDL2_image takes a file whose name ends in .tga (in any case) as a TGA whatever it holds, and
+// any other by its first bytes; the header check and the reader tell the kinds apart the same way.
+bool named_tga(const char* path) {
+  const char* extension = std::strrchr(path, '.');
+  return extension != nullptr && strcasecmp(extension + 1, "tga") == 0;
+}
+
 // The largest picture the kit decodes when the caller names no size: 64 M pixels.
 constexpr int64_t MAX_PIXELS = int64_t{1} << 26;
 
@@ -227,16 +234,15 @@ CompPixelsRef read_tga(int fd, uint64_t file_size, int w, int h, uint32_t key_rg
 PictureHeader picture_header_size(int fd, const char* path, int* w, int* h) {
   uint8_t b[26] = {};
   const size_t got = read_at(fd, b, sizeof b, 0);
-  const bool tga = std::strstr(path, ".tga") || std::strstr(path, ".TGA");
-  if (got >= 2 && b[0] == 'B' && b[1] == 'M') {
+  if (named_tga(path)) {
+    if (got < 18) return PICTURE_BAD;
+    *w = static_cast<int>(le(b + 12, 2));
+    *h = static_cast<int>(le(b + 14, 2));
+  } else if (got >= 2 && b[0] == 'B' && b[1] == 'M') {
     if (got < 26) return PICTURE_BAD;
     *w = static_cast<int32_t>(le(b + 18, 4));
     int32_t height = static_cast<int32_t>(le(b + 22, 4));
     *h = height < 0 ? -height : height;  // negative: stored top-down
-  } else if (tga) {
-    if (got < 18) return PICTURE_BAD;
-    *w = static_cast<int>(le(b + 12, 2));
-    *h = static_cast<int>(le(b + 14, 2));
   } else {
     return PICTURE_OTHER;
   }
@@ -247,10 +253,7 @@ CompPixelsRef picture_read_plain(int fd, const char* path, int w, int h, uint32_
   struct stat file;
   if (w <= 0 || h <= 0 || fstat(fd, &file) != 0 || !S_ISREG(file.st_mode)) return nullptr;
   const uint64_t size = static_cast<uint64_t>(file.st_size);
-  // SDL2_image takes a file named .tga (in any case) as a TGA whatever it holds, and another
-  // by its first bytes.
-  const char* extension = std::strrchr(path, '.');
-  if (extension != nullptr && strcasecmp(extension + 1, "tga") == 0) return read_tga(fd, size, w, h, key_rgb);
+  if (named_tga(path)) return read_tga(fd, size, w, h, key_rgb);
   uint8_t mark[2];
   if (read_at(fd, mark, 2, 0) == 2 && mark[0] == 'B' && mark[1] == 'M') return read_bmp(fd, size, w, h, key_rgb);
   return nullptr;

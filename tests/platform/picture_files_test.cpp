@@ -331,6 +331,7 @@ TEST_F(PictureFiles, FileVariantsDecodeAsSdl2ImageDecodesThem) {
       {"24 bits, many bands", true, "variant.tga", {301, 1000, 24, 2, false, 0, false, 700}},
       {"an image id", true, "variant.tga", {13, 7, 24, 2, true, 11}},
       {"named in capitals", true, "VARIANT.TGA", {13, 7, 24}},
+      {"named in mixed case", true, "Variant.Tga", {13, 7, 24}},
       {"run-length, bottom-up", true, "variant.tga", {13, 7, 24, 10}},
       {"run-length, top-down", true, "variant.tga", {13, 7, 24, 10, true}},
       {"run-length, 32 bits", true, "variant.tga", {13, 7, 32, 10, false, 3}},
@@ -347,6 +348,23 @@ TEST_F(PictureFiles, FileVariantsDecodeAsSdl2ImageDecodesThem) {
     expect_as_sdl2_image(path, test_colour(0, 0, c.shape.colours), c.plain);
     fs::remove(path);
   }
+}
+
+// SDL2_image decodes a file named .tga as a TGA whatever its first bytes, so the size checked
+// before decoding is the TGA header's, here of a TGA whose image id makes it begin with "BM"
+// (read as a BMP header, its bytes 18 to 25 would give 0 x 0).
+TEST_F(PictureFiles, AFileNamedTgaIsSizedByItsTgaHeaderWhateverItBeginsWith) {
+  std::vector<uint8_t> bytes = make_tga({13, 7, 24, 2, false, 'B'});
+  bytes[1] = 'M';  // a colour map kind no TGA has
+  const std::string path = dir + "/bm.tga";
+  ASSERT_TRUE(write_file(path, bytes));
+  const int fd = kit_open_regular(path.c_str());
+  ASSERT_GE(fd, 0);
+  int w = 0, h = 0;
+  EXPECT_EQ(picture_header_size(fd, path.c_str(), &w, &h), PICTURE_SIZED);
+  EXPECT_EQ(w, 13);
+  EXPECT_EQ(h, 7);
+  close(fd);
 }
 
 // Decoded ahead, a picture loads as it would in order, under the key colour of the load; a file

@@ -45,7 +45,7 @@ void clear_blast_marks() {
 
 int bigfire_init(Task* task) {
   BlastParams* b = work_as<BlastParams>(task);
-  play_sound_effect(0);
+  play_sound_effect(SE_FIRE);
   if (b->emitter) b->emitter(b->x, b->y);
   b->pending = 1;
   send_self(task, ACT_CONTINUE);
@@ -142,7 +142,7 @@ bool in_square(const Unit* u, int x, int y) { return u->x >= x - 1 && u->x <= x 
 
 int bomb_init(Task* task) {
   const BombParams* b = work_as<BombParams>(task);
-  play_sound_effect(14);
+  play_sound_effect(SE_EXPLOSION);
   fx_blast_bomb(b->x, b->y);
   split_chain_bomb(b->x, b->y);
   send_self(task, ACT_CONTINUE);
@@ -256,7 +256,7 @@ int blast_row_init(Task* task) {
   p->line_y = a->y - ROW_FIRST * d.dy;
   const uint32_t colour = task->type == &tas_exe_act_bakuenken ? PackColor(128, 0, 0) : PackColor(0, 0, 0);
   fx_slash_streaks(p->line_x, p->line_y, d.dx, d.dy, colour);
-  play_sound_effect(8);
+  play_sound_effect(SE_SWING);
   wait_start(task, ROW_START_FRAMES, ACT_CONTINUE);
   return 0;
 }
@@ -416,7 +416,7 @@ void room_next(Task* task, bool reflection) {
   Unit* t = static_cast<Unit*>(plist_pop(p->targets));
   if (reflection && unit_reflects(t)) {
     fx_barrier_flash(t->x, t->y, 0xFFFFFF);
-    play_sound_effect(3);
+    play_sound_effect(SE_REFLECT);
     monster_wake(a);
     t = a;
   }

@@ -198,14 +198,14 @@ int magiccounter_init(Task* task) {
   EffectParams* p = params_of(task);
   Unit* t = p->target;
   if (t->abilities[ABIL_MAGIC_COUNTER] != 0 && t->kind == UNIT_PLAYER) {
-    play_sound_effect(21);
+    play_sound_effect(SE_TRANSFORM);
     if (t->player->base_abilities[ABIL_MAGIC_COUNTER] == 0) {
       mes_add("マジックカウンター状態を解除した。");
       t->player->charge_abilities[ABIL_MAGIC_COUNTER] = 0;
       unit_recompute_abilities(t);
     }
   } else {
-    play_sound_effect(3);
+    play_sound_effect(SE_REFLECT);
     flash(t, FLASH_CYAN);
     unit_apply_buff(p->user, t, ABIL_MAGIC_COUNTER, 1);
   }
@@ -264,7 +264,7 @@ int superrost_recovery_init(Task* task) {
 
 void change_stat(EffectParams* params, int code) {
   Unit* t = params->target;
-  play_sound_effect(21);
+  play_sound_effect(SE_TRANSFORM);
   aura(t, code);
   if (t->abilities[ABIL_LOWERING_IMMUNE] != 0 && code >= 28 && code <= 32) {
     say(t, "はステータス低下の効果を無効化した。");

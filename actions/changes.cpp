@@ -65,7 +65,7 @@ void player_level_change(EffectParams* p, int kind) {
       // Exactly the experience of the next level, and that level.
       d->exp = static_cast<int32_t>(exp_for_next_level(d->level));
       fx_level_up(player->x, player->y);
-      play_sound_effect(27);
+      play_sound_effect(SE_LEVEL_UP);
       hero_monologue(9, nullptr);
       player_raise_level();
       break;
@@ -139,7 +139,7 @@ int noriuturi_init(Task* task) {
 int henge_init(Task* task) {
   EffectParams* p = work_as<EffectParams>(task);
   Unit* t = p->target;
-  play_sound_effect(21);
+  play_sound_effect(SE_TRANSFORM);
   fx_spark_burst(t->x, t->y, 0xFFFFFF);
   if (is_monster(t) && unit_row_index(t) != MONSTER_DOLL && !unique_or_boss(t)) {
     if (t->colour == 0) {
@@ -171,7 +171,7 @@ int c_place_init(Task* task) {
     std::swap(u->x, t->x);
     std::swap(u->y, t->y);
   }
-  play_sound_effect(15);
+  play_sound_effect(SE_WARP);
   unit_grid_remove(u);
   unit_grid_remove(t);
   unit_place_near(u, u->x, u->y);

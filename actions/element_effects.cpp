@@ -71,11 +71,11 @@ struct Strike {
 };
 
 const Strike strikes[] = {
-    {&tas_exe_eff_starlight, 20, [](const Unit* t) { fx_star_burst(t->x, t->y); }, DAMAGE_STAR_LIGHT},
-    {&tas_exe_eff_thunder_little, 10, [](const Unit* t) { fx_shatter(t->x, t->y); }, DAMAGE_SMALL_THUNDER},
-    {&tas_exe_eff_thunder, 10, [](const Unit* t) { fx_shatter(t->x, t->y); }, DAMAGE_THUNDER},
+    {&tas_exe_eff_starlight, SE_BREAK, [](const Unit* t) { fx_star_burst(t->x, t->y); }, DAMAGE_STAR_LIGHT},
+    {&tas_exe_eff_thunder_little, SE_THUNDER, [](const Unit* t) { fx_shatter(t->x, t->y); }, DAMAGE_SMALL_THUNDER},
+    {&tas_exe_eff_thunder, SE_THUNDER, [](const Unit* t) { fx_shatter(t->x, t->y); }, DAMAGE_THUNDER},
     // The storm's bolt falls from ten rows above the target straight onto it.
-    {&tas_exe_eff_seireiou_thunder, 10,
+    {&tas_exe_eff_seireiou_thunder, SE_THUNDER,
      [](const Unit* t) {
        fx_thunder_bolt(t->x, t->y - 10, 0, 1, t->x, t->y);
        fx_shatter(t->x, t->y);
@@ -113,7 +113,7 @@ void elemental_hit(Task* effect, EffectParams* params, int kind, bool visuals) {
       row->hit(t->x, t->y);
       fx_fire_sparks(t->x, t->y, kind, row->dark);
     }
-    play_sound_effect(0);
+    play_sound_effect(SE_FIRE);
   }
   unit_apply_damage(u, t, damage, false, false);
   report_enemy_hit(effect, u, t);

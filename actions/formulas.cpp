@@ -123,7 +123,7 @@ int skill_damage(const Unit* a, const Unit* d, int t) {
 }
 
 void heal_unit(Unit* user, Unit* target, int kind) {
-  play_sound_effect(kind == 8 ? 15 : 6);
+  play_sound_effect(kind == 8 ? SE_WARP : SE_RECOVERY);
   const int32_t power = user ? user->magic_attack / 7 : 0;
   int32_t amount = 0;
   switch (kind) {

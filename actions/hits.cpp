@@ -106,7 +106,7 @@ void missile_hit(Task* task, int type) {
       p->item->item->unique_index == UNIQUE_ITEM_SURE_KILL)
     damage = 999;
   fx_hit_spray(t->x, t->y, p->dx, p->dy);
-  play_sound_effect(7);
+  play_sound_effect(SE_NORMAL_ATTACK);
   unit_apply_damage(p->user, t, damage, false, false);
   report_enemy_hit(task, p->user, t);
   answer(task);
@@ -236,7 +236,7 @@ int kotei_mpdamage_init(Task* task) {
   EffectParams* p = work_as<EffectParams>(task);
   Unit* t = p->target;
   fx_mp_spray(t->x, t->y, 0, 0);
-  play_sound_effect(7);
+  play_sound_effect(SE_NORMAL_ATTACK);
   unit_mp_damage(p->user, t, 50);
   report_enemy_hit(task, p->user, t);
   answer(task);
@@ -247,7 +247,7 @@ int mpdamage_init(Task* task) {
   EffectParams* p = work_as<EffectParams>(task);
   Unit* t = p->target;
   fx_mp_spray(t->x, t->y, p->dx, p->dy);
-  play_sound_effect(7);
+  play_sound_effect(SE_NORMAL_ATTACK);
   int damage = skill_damage(p->user, t, DAMAGE_MP);
   unit_mp_damage(p->user, t, damage);
   report_enemy_hit(task, p->user, t);

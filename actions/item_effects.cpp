@@ -117,7 +117,7 @@ int multiply_init(Task* task) {
   }
   Unit* t = p->target;
   fx_spark_burst(t->x, t->y, 0xFFFFFF);
-  play_sound_effect(21);
+  play_sound_effect(SE_TRANSFORM);
   // A new item of the kind with properties of its own, not a copy.
   FloorObject* twin = item_create(item_kind(item));
   if (inventory->count < player_unit->player->pages * ITEMS_PER_PAGE)
@@ -133,7 +133,7 @@ int destroy_init(Task* task) {
   if (no_item(task)) return 0;
   EffectParams* p = work_as<EffectParams>(task);
   FloorObject* item = p->item;
-  play_sound_effect(20);
+  play_sound_effect(SE_BREAK);
   if (item_category(item) == CAT_STAFF) {
     say_item(item, "は破壊されると同時に大量の魔力を放出した。");
     // The staff goes only once its magic has swept the room.
@@ -162,7 +162,7 @@ int bread_init(Task* task) {
   EffectParams* p = work_as<EffectParams>(task);
   FloorObject* item = p->item;
   fx_spark_burst(p->target->x, p->target->y, 0xFFFFFF);
-  play_sound_effect(21);
+  play_sound_effect(SE_TRANSFORM);
   // No room test: the item it replaces leaves the inventory.
   FloorObject* bread = item_create(ITEM_KIND_BREAD);
   plist_append(inventory, bread);
@@ -273,7 +273,7 @@ int forget_skill_init(Task* task) {
   EffectParams* p = work_as<EffectParams>(task);
   Unit* t = p->target;
   fx_curse_rise(t->x, t->y);
-  play_sound_effect(23);
+  play_sound_effect(SE_CURSE);
   if (t->kind == UNIT_PLAYER)
     player_forgets_skill(t);
   else
@@ -286,7 +286,7 @@ int forget_ability_init(Task* task) {
   EffectParams* p = work_as<EffectParams>(task);
   Unit* t = p->target;
   fx_curse_rise(t->x, t->y);
-  play_sound_effect(23);
+  play_sound_effect(SE_CURSE);
   if (t->kind == UNIT_PLAYER)
     player_forgets_ability(t);
   else
@@ -301,7 +301,7 @@ int evil_eye_init(Task* task) {
   EffectParams* p = work_as<EffectParams>(task);
   Unit* t = p->target;
   fx_curse_rise(t->x, t->y);
-  play_sound_effect(23);
+  play_sound_effect(SE_CURSE);
   if (t->kind == UNIT_PLAYER) {
     const int row = p->user ? unit_row_index(p->user) : -1;
     const int passes = row == 79 ? 3 : row == 78 ? 2 : 1;
@@ -320,7 +320,7 @@ int evil_eye_init(Task* task) {
     }
   } else {
     fx_curse_rise(t->x, t->y);
-    play_sound_effect(23);
+    play_sound_effect(SE_CURSE);
     const MonsterRow* row = unit_row(t);
     if (row && row->grade != GRADE_UNIQUE && row->grade != GRADE_BOSS_CORE) {
       unit_defeat(t);
@@ -335,7 +335,7 @@ int curse_all_init(Task* task) {
   EffectParams* p = work_as<EffectParams>(task);
   Unit* t = p->target;
   fx_curse_rise(t->x, t->y);
-  play_sound_effect(23);
+  play_sound_effect(SE_CURSE);
   if (t->abilities[ABIL_CURSE_IMMUNE] != 0) {
     mes_add(NOTHING_HAPPENED);
   } else {
@@ -349,7 +349,7 @@ int curse_all_init(Task* task) {
 int uncurse_all_init(Task* task) {
   EffectParams* p = work_as<EffectParams>(task);
   fx_sparkle_fountain(p->target->x, p->target->y);
-  play_sound_effect(15);
+  play_sound_effect(SE_WARP);
   bool any = false;
   for (int i = 0; i < inventory->count; i++) {
     FloorObject* item = carried(i);
@@ -365,7 +365,7 @@ int uncurse_all_init(Task* task) {
 int uncurse_one_init(Task* task) {
   EffectParams* p = work_as<EffectParams>(task);
   fx_sparkle_fountain(p->target->x, p->target->y);
-  play_sound_effect(15);
+  play_sound_effect(SE_WARP);
   FloorObject* item = p->item;
   if (item && item->class_ == OBJECT_ITEM && item->item->cursed) {
     item->item->cursed = 0;
@@ -386,7 +386,7 @@ int scent_init(Task* task) {
   const int category = item_category(item);
   if (category == CAT_GRASS || category == CAT_MEAT || category == CAT_MANA || category == CAT_BREAD) {
     fx_spark_burst(p->target->x, p->target->y, 0xFFFFFF);
-    play_sound_effect(21);
+    play_sound_effect(SE_TRANSFORM);
     say_item(item, "にモンスターの好きな匂いを付けた。");
     item->item->smell = 1;
   } else {
@@ -415,7 +415,7 @@ int ring_synthesis_init(Task* task) {
     mes_add(NOTHING_HAPPENED);
   } else {
     fx_shrink_rings(player_unit->x, player_unit->y);
-    play_sound_effect(22);
+    play_sound_effect(SE_MERGE);
     if (plist_remove(inventory, item)) floor_object_free(item);
     player_equip_abilities();
   }

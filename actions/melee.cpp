@@ -538,7 +538,7 @@ int normalat_init(Task* task) {
   Unit* t = m->base.target;
   int damage = skill_damage(u, t, DAMAGE_MELEE);
   directed_hit_spray(&m->base);
-  play_sound_effect(7);
+  play_sound_effect(SE_NORMAL_ATTACK);
   if (critical_blow(u, t)) {
     fx_spin_circle(t->x, t->y, 0xFFFF00);
     damage = damage * 3 / 2;

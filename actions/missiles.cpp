@@ -115,7 +115,7 @@ const TaskType* sprite_for(const TaskType* action) {
 // direction; its sprite reads the flight from now on.
 void flight_start(Task* task, bool from_actor, bool sound) {
   ActionParams* p = params(task);
-  if (sound) play_sound_effect(9);
+  if (sound) play_sound_effect(SE_WHOOSH);
   FlightState& f = p->flight;
   if (from_actor) {
     f.x = p->actor->x;
@@ -271,7 +271,7 @@ bool spell_turned_back(Task* task) {
   fx_barrier_flash(p->target->x, p->target->y, 0xFFFFFF);
   p->flight.dx = -p->flight.dx;
   p->flight.dy = -p->flight.dy;
-  play_sound_effect(3);
+  play_sound_effect(SE_REFLECT);
   monster_wake(p->target);
   return true;
 }
@@ -503,7 +503,7 @@ int thunder_init(Task* task) {
     }
   }
   fx_shatter(x, y);
-  play_sound_effect(10);
+  play_sound_effect(SE_THUNDER);
   fx_thunder_bolt(a->x, a->y, d.dx, d.dy, x, y);
   send_self(task, ACT_CONTINUE);
   return 0;
@@ -552,7 +552,7 @@ int firetree_skill_init(Task* task) {
   const Unit* a = params(task)->actor;
   const Direction d = unit_facing(a);
   fire_pillar_add(a->x + d.dx, a->y + d.dy);
-  play_sound_effect(0);
+  play_sound_effect(SE_FIRE);
   answer_parent(task);
   return 0;
 }
@@ -563,7 +563,7 @@ int firetree_hell_init(Task* task) {
   for (int ox = -15; ox <= 15; ox++)
     for (int oy = -15; oy <= 15; oy++)
       if (map_inside(a->x + ox, a->y + oy)) fire_pillar_add(a->x + ox, a->y + oy);
-  play_sound_effect(0);
+  play_sound_effect(SE_FIRE);
   answer_parent(task);
   return 0;
 }
@@ -585,7 +585,7 @@ int firetree_message(TaskMsg* msg) {
   p->counter += 1;
   const Direction d = unit_facing(p->actor);
   fire_pillar_add(p->actor->x + p->counter * d.dx, p->actor->y + p->counter * d.dy);
-  play_sound_effect(0);
+  play_sound_effect(SE_FIRE);
   if (p->counter < PILLAR_ROW)
     wait_start(task, PILLAR_DELAY, ACT_EFFECT_DONE);
   else
@@ -760,7 +760,7 @@ int gather_throw_all_init(Task* task) {
     p->aim_y = p->target->y;
     p->counter = 0;
     p->item = seen(static_cast<FloorObject*>(plist_pop(bag_of(a))));
-    play_sound_effect(9);
+    play_sound_effect(SE_WHOOSH);
     return 0;
   }
   task_pause(task);
@@ -775,7 +775,7 @@ void aimed_item_chosen(Task* task, FloorObject* item) {
   if (help_line_on == 1) mes_clear();
   if (item->item->equipped) {
     if (rules_version >= 3 && item->item->cursed) {
-      play_sound_effect(4);
+      play_sound_effect(SE_BAD);
       mes_add("呪われていて装備を外す事ができない。");
       answer_parent(task);
       return;
@@ -853,7 +853,7 @@ int gather_throw_all_message(TaskMsg* msg) {
     }
     case MENU_ITEM_NONE:
       kill_sender(msg);
-      play_sound_effect(4);
+      play_sound_effect(SE_BAD);
       mes_add("投げるアイテムがない。");
       answer_parent(task);
       break;

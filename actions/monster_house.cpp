@@ -76,7 +76,7 @@ int house_init(Task* task, bool with_unique) {
     t->offset_dx = 0;
     t->offset_dy = -1;
     t->offset_dist = 0;
-    play_sound_effect(15);
+    play_sound_effect(SE_WARP);
     return 0;
   }
   task_pause(task);
@@ -102,7 +102,7 @@ int house_frame(Task* task) {
     return 0;
   }
   if (t->abilities[ABIL_NO_WARP] != 0)
-    play_sound_effect(16);
+    play_sound_effect(SE_THUD);
   else
     unit_random_warp(t);
   t->offset_dist = 0;
@@ -192,7 +192,7 @@ bool miracle(Task* task, int o) {
         FloorObject* item = carried(i);
         if (item->class_ != OBJECT_ITEM || item->item->cursed != 1) continue;
         fx_sparkle_fountain(t->x, t->y);
-        play_sound_effect(15);
+        play_sound_effect(SE_WARP);
         item->item->cursed = 0;
         any = true;
       }

@@ -57,7 +57,7 @@ int warp_init(Task* task) {
   t->offset_dx = 0;
   t->offset_dy = -1;
   t->offset_dist = 0;
-  play_sound_effect(15);
+  play_sound_effect(SE_WARP);
   return 0;
 }
 
@@ -74,7 +74,7 @@ int warp_frame(Task* task, void (*land)(Unit*)) {
   if (w->frame > 17) return 0;  // answered; the parent ends the effect
   w->frame += 1;
   if (unit_has(t, ABIL_NO_WARP))
-    play_sound_effect(16);
+    play_sound_effect(SE_THUD);
   else
     land(t);
   t->offset_dist = 0;
@@ -202,7 +202,7 @@ int tukitobasi_init(Task* task) {
   Unit* t = m->base.target;
   const int damage = skill_damage(u, t, DAMAGE_MELEE);
   directed_hit_spray(&m->base);
-  play_sound_effect(7);
+  play_sound_effect(SE_NORMAL_ATTACK);
   unit_apply_damage(u, t, damage, false, false);
   report_enemy_hit(task, u, t);
   if (t->defeated)
@@ -218,11 +218,11 @@ int knockback_frame(Task* task) {
   Unit* t = m->base.target;
   if (t->x == m->dest_x && t->y == m->dest_y) {
     if (m->fatal_water) {
-      play_sound_effect(10);
+      play_sound_effect(SE_THUNDER);
       unit_defeat(t);
       fx_unit_fade(t);
     } else {
-      play_sound_effect(16);
+      play_sound_effect(SE_THUD);
     }
     unit_place_near(t, t->x, t->y);
     finish_move(task);
@@ -369,7 +369,7 @@ int ice_init(Task* task) {
   EffectParams* p = work_as<EffectParams>(task);
   Unit* u = p->user;
   Unit* t = p->target;
-  play_sound_effect(3);
+  play_sound_effect(SE_REFLECT);
   fx_ice_flash(t->x, t->y);
   fx_shatter(t->x, t->y);
   const int damage =
@@ -399,7 +399,7 @@ int ice_prison_frame(Task* task) {
   if (p->scratch1 <= 64) return 0;
   p->scratch2 = 1;
   fx_ice_flash(t->x, t->y);
-  play_sound_effect(3);
+  play_sound_effect(SE_REFLECT);
   fx_shatter(t->x, t->y);
   const int damage = skill_damage(u, t, DAMAGE_THUNDER);
   unit_apply_damage(u, t, damage, false, false);

@@ -86,7 +86,7 @@ void fuse_rules(Unit* bomb, const Unit* thrower, BombThrow how) {
 }
 
 Unit* place_bomb(const Unit* thrower, int x, int y) {
-  play_sound_effect(21);
+  play_sound_effect(SE_TRANSFORM);
   Unit* bomb = monster_create(MONSTER_BOMB);
   if (!unit_place_near(bomb, x, y)) {
     unit_discard(bomb);
@@ -173,7 +173,7 @@ int tousi_init(Task* task) {
 int doll_sk_init(Task* task) {
   EffectParams* p = work_as<EffectParams>(task);
   Unit* u = p->user;
-  play_sound_effect(21);
+  play_sound_effect(SE_TRANSFORM);
   place_new(MONSTER_DOLL, u->x + unit_facing(u).dx, u->y + unit_facing(u).dy);
   effect_finish(task);
   return 0;
@@ -182,7 +182,7 @@ int doll_sk_init(Task* task) {
 int doll_sc_init(Task* task) {
   EffectParams* p = work_as<EffectParams>(task);
   Unit* u = p->user;
-  play_sound_effect(21);
+  play_sound_effect(SE_TRANSFORM);
   const Direction f = unit_facing(u);
   for (int dx = -1; dx <= 1; dx++) {
     for (int dy = -1; dy <= 1; dy++) {
@@ -198,7 +198,7 @@ int doll_sc_init(Task* task) {
 int doll_st_init(Task* task) {
   EffectParams* p = work_as<EffectParams>(task);
   Unit* t = p->target;
-  play_sound_effect(21);
+  play_sound_effect(SE_TRANSFORM);
   if (tagged_unique_or_boss(t)) {
     effect_finish(task);
     return 0;
@@ -248,7 +248,7 @@ int linebombset_message(TaskMsg* msg) {
 
 // The latest remote bomb in the acting order goes off in this turn's explosion check.
 int rimocon_init(Task* task) {
-  play_sound_effect(13);
+  play_sound_effect(SE_EQUIP_ARROW);
   for (int i = unit_list->count - 1; i >= 0; i--) {
     Unit* unit = unit_item(unit_list, i);
     if (unit_has(unit, ABIL_REMOTE_CONTROLLED)) {
@@ -275,7 +275,7 @@ int firetree_sc_init(Task* task) {
   for (int dx = -2; dx <= 2; dx++)
     for (int dy = -2; dy <= 2; dy++)
       if (dx != 0 || dy != 0) fire_pillar_add(u->x + dx, u->y + dy);
-  play_sound_effect(0);
+  play_sound_effect(SE_FIRE);
   effect_finish(task);
   return 0;
 }
@@ -284,7 +284,7 @@ int firetree_sc_init(Task* task) {
 
 int itemcollect_init(Task* task) {
   MoverWork* w = mover_init(task);
-  play_sound_effect(15);
+  play_sound_effect(SE_WARP);
   w->list = plist_new();
   for (int i = 0; i < floor_objects->count; i++) {
     FloorObject* object = static_cast<FloorObject*>(floor_objects->items[i]);
@@ -300,7 +300,7 @@ int itemcollect_init(Task* task) {
 
 int monstercollect_init(Task* task) {
   MoverWork* w = mover_init(task);
-  play_sound_effect(15);
+  play_sound_effect(SE_WARP);
   w->list = plist_new();
   for (int i = 0; i < unit_list->count; i++) {
     Unit* unit = unit_item(unit_list, i);
@@ -467,7 +467,7 @@ int bomb_one_throw_init(Task* task) {
   unit_list_add(bomb);
   fuse_rules(bomb, u, BOMB_SET);
   w->bomb = bomb;
-  play_sound_effect(9);
+  play_sound_effect(SE_WHOOSH);
   return 0;
 }
 
@@ -548,7 +548,7 @@ void star_lands(Task* task) {
   }
   if (reflected) {
     fx_barrier_flash(t->x, t->y, 0xFFFFFF);
-    play_sound_effect(3);
+    play_sound_effect(SE_REFLECT);
     w->n = frame_step;  // the flight starts again from the target (this frame's step included)
     w->start_x = t->x;
     w->start_y = t->y;
@@ -586,7 +586,7 @@ int aimed_throw_frame(Task* task) {
     return 0;
   }
   task_pause(task);
-  play_sound_effect(24);
+  play_sound_effect(SE_CORROSION);
   const TaskType* effect = task->type == &tas_exe_eff_conf_poison_throw ? &tas_exe_eff_confuse : &tas_exe_eff_sleep;
   effect_apply(task, effect, w->base.user, w->aim, nullptr, ACT_EFFECT_DONE, 0, 0);
   return 0;
@@ -615,7 +615,7 @@ int machinegun_init(Task* task) {
     plist_append(p->targets, unit);
   }
   if (p->targets->count == 0) p->counter = 0;
-  play_sound_effect(30);
+  play_sound_effect(SE_GUN);
   send_self(task, ACT_CONTINUE);
   return 0;
 }
@@ -701,7 +701,7 @@ void scatter_frame(Task* task, const ScatterPlan& plan) {
       thing->offset_dist = 0;
       if (plan.row == MONSTER_BOMB) fuse_rules(thing, w->base.user, BOMB_SCATTERED);
       unit_list_add(thing);
-      play_sound_effect(9);
+      play_sound_effect(SE_WHOOSH);
       plist_append(list, thing);
     }
     for (int i = 0; i < list->count; i++) unit_item(list, i)->offset_dist += 16;
@@ -752,7 +752,7 @@ int32_t scaled(int32_t value, int percent) {
 void summon_four(Task* task, bool allies) {
   EffectParams* p = work_as<EffectParams>(task);
   Unit* t = p->target;
-  play_sound_effect(21);
+  play_sound_effect(SE_TRANSFORM);
   for (int k = 0; k < 4; k++) {
     const int row = random_floor_kind();
     if (row >= MONSTER_NONE) continue;  // 255 and MONSTER_NONE: no monster

@@ -25,8 +25,6 @@ const int32_t enchant_skill_pool[ENCHANT_SKILL_POOL_SIZE] = {
 
 namespace {
 
-constexpr int SE_CREATE = 21;  // revival and arrow making
-constexpr int SE_MAGIC = 29;   // MP drawn or poured, enchantments
 constexpr int SPARKLE_SMALL = 0;
 
 
@@ -77,7 +75,7 @@ struct ItemSkill {
 void revive(Task* task, FloorObject* meat) {
   EffectParams* p = params_of(task);
   Unit* u = p->user;
-  play_sound_effect(SE_CREATE);
+  play_sound_effect(SE_TRANSFORM);
   const int kind = item_kind(meat);
   int row = -1;
   for (const RevivalRow& r : revival_table)
@@ -110,7 +108,7 @@ void revive(Task* task, FloorObject* meat) {
 
 void extract_mp(Task* task, FloorObject* item) {
   const Unit* t = params_of(task)->target;
-  play_sound_effect(SE_MAGIC);
+  play_sound_effect(SE_MAGIC_POWER);
   fx_heal_sparkle(t->x, t->y, SPARKLE_SMALL);
   int32_t base = 0;
   switch (item_category(item)) {
@@ -134,7 +132,7 @@ void pour_into_staff(Task* task, FloorObject* staff) {
   if (refused) {
     mes_add("しかし何も起こらなかった。");
   } else {
-    play_sound_effect(SE_MAGIC);
+    play_sound_effect(SE_MAGIC_POWER);
     fx_rising_sparks(t->x, t->y);
     if (staff->item->count < STAFF_USES_MAX) staff->item->count += 1;
   }
@@ -144,7 +142,7 @@ void pour_into_staff(Task* task, FloorObject* staff) {
 void make_arrows(Task* task, FloorObject* item) {
   const EffectParams* p = params_of(task);
   const int32_t n = p->scratch3;
-  play_sound_effect(SE_CREATE);
+  play_sound_effect(SE_TRANSFORM);
   fx_rising_sparks(p->target->x, p->target->y);
   PlayerData* pd = player_unit->player;
   char line[128] = "";
@@ -285,7 +283,7 @@ int double_cast_message(TaskMsg* msg) {
 }
 
 void enchant_show(const EffectParams* p) {
-  play_sound_effect(SE_MAGIC);
+  play_sound_effect(SE_MAGIC_POWER);
   fx_rising_sparks(p->target->x, p->target->y);
 }
 

@@ -93,7 +93,7 @@ void meteor_launch(Task* task, int sx, int sy, int dx, int dy, const TaskType* s
 // A meteor lands on a random cell of the caster's surroundings, falling in from ten cells up-left.
 void meteor_in_room(Task* task, const TaskType* sprite) {
   const Unit* a = work_as<ActionParams>(task)->actor;
-  play_sound_effect(9);
+  play_sound_effect(SE_WHOOSH);
   int x1, y1, x2, y2;
   surroundings_box(a->x, a->y, &x1, &y1, &x2, &y2);
   const int tx = random_between(x1, x2);
@@ -112,7 +112,7 @@ int darkmeteo_one_init(Task* task) {
 }
 
 int meteo2_one_init(Task* task) {
-  play_sound_effect(9);
+  play_sound_effect(SE_WHOOSH);
   const Unit* player = player_unit;
   const int tx = random_between(player->x - 6, player->x + 6);
   const int ty = random_between(player->y - 4, player->y + 4);
@@ -193,7 +193,7 @@ int ice_landing(TaskMsg* msg) {
   Unit* a = p->actor;
   const int x = p->flight.x, y = p->flight.y;
   task_pause(task);
-  play_sound_effect(20);
+  play_sound_effect(SE_BREAK);
   fx_shatter(x, y);
   Unit* u = unit_at_cell(x, y, nullptr);
   if (u && u != a && !unit_is_dragon_part(u)) {

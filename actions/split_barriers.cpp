@@ -79,7 +79,7 @@ void split_unit(Task* task, bool same_colour) {
 
 int bunretu_init(Task* task) {
   const Unit* t = work_as<EffectParams>(task)->target;
-  play_sound_effect(21);
+  play_sound_effect(SE_TRANSFORM);
   fx_spark_burst(t->x, t->y, 0xFFFFFF);
   split_unit(task, true);
   return 0;
@@ -87,14 +87,14 @@ int bunretu_init(Task* task) {
 
 int bunretu_difcolor_init(Task* task) {
   const Unit* t = work_as<EffectParams>(task)->target;
-  play_sound_effect(21);
+  play_sound_effect(SE_TRANSFORM);
   fx_spark_burst(t->x, t->y, 0xFFFFFF);
   split_unit(task, false);
   return 0;
 }
 
 int callfriend_init(Task* task) {
-  play_sound_effect(17);
+  play_sound_effect(SE_FLAP);
   split_unit(task, false);
   return 0;
 }
@@ -103,7 +103,7 @@ int callfriend_init(Task* task) {
 
 void barrier_flash(Task* task, uint32_t colour) {
   const Unit* t = work_as<EffectParams>(task)->target;
-  play_sound_effect(3);
+  play_sound_effect(SE_REFLECT);
   fx_barrier_flash(t->x, t->y, colour);
 }
 
@@ -156,7 +156,7 @@ void fixed_damage_hit(Task* task, int amount) {
   EffectParams* p = work_as<EffectParams>(task);
   Unit* t = p->target;
   fx_hit_spray(t->x, t->y, 0, 0);
-  play_sound_effect(7);
+  play_sound_effect(SE_NORMAL_ATTACK);
   unit_apply_damage(p->user, t, t->abilities[ABIL_INVINCIBLE] != 0 ? 0 : amount, false, false);
   effect_finish(task);
 }
@@ -183,7 +183,7 @@ void multiple_blow(Task* task, int times) {
   Unit* t = p->target;
   const int damage = times * skill_damage(u, t, DAMAGE_MELEE);
   directed_hit_spray(p);
-  play_sound_effect(7);
+  play_sound_effect(SE_NORMAL_ATTACK);
   fx_spin_circle(t->x, t->y, 0xFFFFFF);
   unit_apply_damage(u, t, damage, false, false);
   effect_finish(task);

@@ -55,7 +55,7 @@ int equipout_init(Task* task) {
   player_equip_abilities();
   char line[1200];
   if (any) {
-    play_sound_effect(13);
+    play_sound_effect(SE_EQUIP_ARROW);
     std::snprintf(line, sizeof line, "%sの装備が外れてしまった。", unit_name(t));
     mes_add(line);
   } else {
@@ -112,7 +112,7 @@ const TimedStatus timed_statuses[] = {
     {&tas_exe_eff_toumei, ABIL_INVISIBLE, 15, [](const Unit* t) { fx_status_burst(t->x, t->y, ABIL_INVISIBLE); }},
     {&tas_exe_eff_hansya, ABIL_REFLECT, 20,
      [](const Unit* t) {
-       play_sound_effect(3);
+       play_sound_effect(SE_REFLECT);
        fx_barrier_flash(t->x, t->y, 0xFFFFFF);
      }},
     {&tas_exe_eff_dualmove, ABIL_TWO_ACTIONS, 15, [](const Unit* t) { fx_stat_streaks(t->x, t->y, 37); }},
@@ -143,7 +143,7 @@ int status_recovery_init(Task* task) {
 int mpbarrier_init(Task* task) {
   EffectParams* p = work_as<EffectParams>(task);
   Unit* t = p->target;
-  play_sound_effect(3);
+  play_sound_effect(SE_REFLECT);
   fx_barrier_flash(t->x, t->y, 0x20FF20);
   unit_apply_buff(p->user, t, ABIL_MP_BARRIER, 1);
   effect_finish(task);
@@ -153,7 +153,7 @@ int mpbarrier_init(Task* task) {
 int c_color_init(Task* task) {
   EffectParams* p = work_as<EffectParams>(task);
   Unit* t = p->target;
-  play_sound_effect(21);
+  play_sound_effect(SE_TRANSFORM);
   fx_rising_sparks(t->x, t->y);
   if (is_monster(t)) {
     const MonsterRow* row = unit_row(t);

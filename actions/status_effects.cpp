@@ -181,7 +181,7 @@ int pickgold_init(Task* task) {
       std::snprintf(line, sizeof line, "%sはゴールドを持っていない。", victim.c_str());
     } else {
       t->monster->summoned = 1;
-      play_sound_effect(12);
+      play_sound_effect(SE_COIN);
       const int r = player_unit ? player_unit->ranged_attack : 0;
       const int amount = random_between(8 * r, 16 * r);
       const std::string thief = unit_name(p->user);
@@ -308,7 +308,7 @@ void rot_food(Unit* player) {
 int fusyoku_init(Task* task) {
   EffectParams* p = params_of(task);
   Unit* t = p->target;
-  play_sound_effect(24);
+  play_sound_effect(SE_CORROSION);
   burst(t, ABIL_UNDEAD);
   if (!is_player(t)) {
     unit_apply_status(p->user, t, ABIL_UNDEAD, 80);

@@ -29,14 +29,9 @@ uint8_t sound_on = 1;
 uint8_t music_on = 1;
 uint8_t effects_on = 1;
 
-const char* const sound_effect_names[SOUND_EFFECT_COUNT] = {
-    "fire",        "arrow_shoot", "arrow_hit",   "mag_return", "bad",         "select",
-    "recovery",    "normal_atack", "furu",       "through",    "thunder",     "drink",
-    "coin",        "equip_arrow", "explosion",   "warp",       "colly",       "flappy",
-    "get",         "eat",         "break",       "division",   "composition", "curse",
-    "fusyoku",     "jobchange",   "pui",         "levelup",    "skilltree",   "magicpower",
-    "gun",         "warning",     "shop",
-};
+#define ZORVA_SOUND_EFFECT_STEM(name, id, stem) stem,
+const char* const sound_effect_names[SOUND_EFFECT_COUNT] = {ZORVA_SOUND_EFFECT_IDS(ZORVA_SOUND_EFFECT_STEM)};
+#undef ZORVA_SOUND_EFFECT_STEM
 
 void fx_set_blend(int mode, int param) {
   if (effects_on == 1) SetBlendMode(mode, param);

@@ -1,17 +1,17 @@
 // Music and sound effects, and the blend and brightness settings that honour the visual
 // effects switch. Music tracks 0..12 play looped, one at a time; bgm_play(13) stops the
 // music and bgm_play(14) re-applies the current track after the music setting changed.
-// Sound effects 0..32 play once; effect 31 is the looping low-HP warning.
+// Sound effects, named in core/sound_ids.h, play once; SE_WARNING is the looping low-HP warning.
 #pragma once
 
 #include <cstdint>
+
+#include "core/sound_ids.h"
 
 constexpr int MUSIC_TRACK_COUNT = 13;
 constexpr int BGM_NONE = 13;      // bgm_play(13): stop; also bgm_current when nothing plays
 constexpr int BGM_REAPPLY = 14;   // bgm_play(14): follow a change of music_on
 constexpr int BGM_ALARM = 0;      // monster house woken, or an unpaid shop
-constexpr int SOUND_EFFECT_COUNT = 33;
-constexpr int SE_WARNING = 31;
 
 struct MusicTrack {
   int32_t handle;
@@ -22,7 +22,7 @@ struct MusicTrack {
 extern MusicTrack music_tracks[MUSIC_TRACK_COUNT];
 extern int32_t bgm_current;                            // 13 = none
 extern int sound_effect_handles[SOUND_EFFECT_COUNT];   // filled at start-up in index order
-extern const char* const sound_effect_names[SOUND_EFFECT_COUNT];  // "wav/" name ".wav"
+extern const char* const sound_effect_names[SOUND_EFFECT_COUNT];  // the stems; "wav/" stem ".wav"
 extern uint8_t warning_on;
 
 // The sound and effects switches of the settings, kept here with what obeys them; the settings

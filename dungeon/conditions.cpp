@@ -393,16 +393,16 @@ void unit_light_wall_hit(Unit* unit) {
   }
   fx_barrier_flash(unit->x, unit->y, 0xFFFF20);
   if (left == 0) {
-    play_sound_effect(20);
+    play_sound_effect(SE_BREAK);
     say(unit, "の光の壁は砕け散った。");
   } else {
-    play_sound_effect(3);
+    play_sound_effect(SE_REFLECT);
   }
   unit_recompute_abilities(unit);
 }
 
 void unit_break_mp_barrier(Unit* unit) {
-  play_sound_effect(20);
+  play_sound_effect(SE_BREAK);
   if (unit->kind == UNIT_PLAYER) unit->player->charge_abilities[ABIL_MP_BARRIER] = 0;
   unit->abilities[ABIL_MP_BARRIER] = 0;
   fx_barrier_flash(unit->x, unit->y, 0x20FF20);

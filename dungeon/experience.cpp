@@ -231,7 +231,7 @@ void player_defeated(Unit* unit) {
     }
   }
   player_equip_abilities();
-  play_sound_effect(20);
+  play_sound_effect(SE_BREAK);
 }
 
 }  // namespace
@@ -344,7 +344,7 @@ void player_gain_exp() {
     if (first) {
       hero_monologue(9, nullptr);
       fx_level_up(player_unit->x, player_unit->y);
-      play_sound_effect(27);
+      play_sound_effect(SE_LEVEL_UP);
     }
     player_raise_level();
   }

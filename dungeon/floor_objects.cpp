@@ -332,14 +332,14 @@ FloorObject* nearest_floor_object(const Unit* unit, int mode) {
 }
 
 void monster_take_item(Unit* monster, FloorObject* item) {
-  play_sound_effect(11);
+  play_sound_effect(SE_DRINK);
   monster->monster->items_received += 1;
   monster_wake(monster);
   PtrList* bag = monster->monster->bag;
   if (bag->count > 0 && item_merge(static_cast<FloorObject*>(bag->items[bag->count - 1]), item)) {
     floor_object_free(item);
     fx_shrink_rings(monster->x, monster->y);
-    play_sound_effect(22);
+    play_sound_effect(SE_MERGE);
     return;
   }
   plist_append(bag, item);

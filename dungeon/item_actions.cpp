@@ -35,18 +35,6 @@
 
 namespace {
 
-enum {
-  SE_REFUSED = 4,
-  SE_OPEN = 5,
-  SE_DRINK = 11,
-  SE_GOLD = 12,
-  SE_EQUIP = 13,
-  SE_PICK_UP = 18,
-  SE_EAT = 19,
-  SE_LEARN = 20,
-  SE_PAGE = 26,
-};
-
 // The no-use flags of PlayerData, cleared by the first use of their kind.
 enum { NO_USE_GRASS, NO_USE_MEAT, NO_USE_BREAD, NO_USE_ARROWS, NO_USE_MANA, NO_USE_SCROLLS, NO_USE_STAFFS,
        NO_USE_EQUIPMENT };
@@ -76,7 +64,7 @@ void say(const char* format, const char* name) {
 
 // A refused command: the warning sound, the reason in the turn's log, and no turn spent.
 void refuse(Task* controller, const char* reason) {
-  play_sound_effect(SE_REFUSED);
+  play_sound_effect(SE_BAD);
   mes_add(reason);
   reply(controller, REPLY_NO_TURN);
 }
@@ -109,14 +97,14 @@ void pick_up(Task* controller, FloorObject* object, PtrList* list) {
   if (category == CAT_COIN) {
     p->gold += object->item->count;
     use_up(object, list);
-    play_sound_effect(SE_GOLD);
+    play_sound_effect(SE_COIN);
   } else if (category == CAT_ARROW && !object->item->shop_owned) {
     p->arrow_stacks[item_kind(object) - ITEM_ARROW_FIRST]->item->count += object->item->count;
     use_up(object, list);
-    play_sound_effect(SE_PICK_UP);
+    play_sound_effect(SE_GET);
     item_record_seen();
   } else if (inventory_has_room()) {
-    play_sound_effect(SE_PICK_UP);
+    play_sound_effect(SE_GET);
     plist_remove(list, object);
     plist_append(inventory, object);
     object->item->smell = 0;
@@ -280,7 +268,7 @@ void equip_add(Task* task) {
   FloorObject* item = w->item;
   player_data()->no_use[NO_USE_EQUIPMENT] = 0;
   overlays_show(task);
-  play_sound_effect(SE_EQUIP);
+  play_sound_effect(SE_EQUIP_ARROW);
   item_announce_identify(item);
   char line[2048];
   std::snprintf(line, sizeof line, "%s%sを装備した。", w->text, item_name(item));
@@ -302,7 +290,7 @@ void equip_replace(Task* task, FloorObject* old) {
   if (help_line_on == 1) mes_clear();
   if (!old) return;
   if (cursed(old)) {
-    play_sound_effect(SE_REFUSED);
+    play_sound_effect(SE_BAD);
     mes_add(CURSED_TAKE_OFF);
     task_send(task, task->parent, REPLY_NO_TURN, nullptr, 0);
     return;
@@ -346,7 +334,7 @@ void take_off(Task* controller, FloorObject* object, PtrList*) {
     return;
   }
   overlays_show(controller);
-  play_sound_effect(SE_EQUIP);
+  play_sound_effect(SE_EQUIP_ARROW);
   say("%sの装備を外した。", item_name(object));
   object->item->equipped = 0;
   player_equip_abilities();
@@ -413,7 +401,7 @@ int use_message(TaskMsg* msg) {
   UseWork* w = static_cast<UseWork*>(task->work);
   task_kill(msg->sender);
   use_up(w->stone, w->list);
-  play_sound_effect(SE_LEARN);
+  play_sound_effect(SE_BREAK);
   mes_add(w->text);
   task_send(task, task->parent, REPLY_TURN_SPENT, nullptr, 0);
   return 0;
@@ -480,7 +468,7 @@ int read_init(Task* task) {
   Unit* p = player_unit;
   const bool lore = p->abilities[ABIL_SCROLL_LORE] != 0;
   if (p->mp < READ_COST && !lore) {
-    play_sound_effect(SE_REFUSED);
+    play_sound_effect(SE_BAD);
     mes_add(NOT_ENOUGH_MP);
     task_send(task, task->parent, REPLY_NO_TURN, nullptr, 0);
     return 0;
@@ -783,7 +771,7 @@ int selectitemname_message(TaskMsg* msg) {
     case MENU_DECIDE: {
       const char* row_name = m->kind_names[m->cursor];
       if (row_name[0] == '\0') {
-        play_sound_effect(SE_REFUSED);
+        play_sound_effect(SE_BAD);
         break;
       }
       task_kill(input);
@@ -807,7 +795,7 @@ int selectitemname_message(TaskMsg* msg) {
     case MENU_MOVE: {
       const Direction d = menu_move_of(msg);
       if (d.dx != 0) {
-        play_sound_effect(SE_PAGE);
+        play_sound_effect(SE_BLIP);
         m->page = menu_wrap(m->page + d.dx, m->page_count);
       }
       m->cursor = menu_wrap(m->cursor + d.dy, MENU_PAGE_ROWS);
@@ -842,7 +830,7 @@ int itemsyousai_init(Task* task) {
   m->object = object;
   m->page = 0;
   m->cursor = 0;
-  play_sound_effect(SE_OPEN);
+  play_sound_effect(SE_SELECT);
   menu_open(task, &tas_scr_ringtextput, m);
   return 0;
 }

@@ -44,10 +44,6 @@ const TaskType* const MENU_ENTRY_TYPES[MENU_ENTRIES] = {
     &tas_ctr_look,         &tas_ctr_skillselect,   &tas_ctr_systemsetting,
 };
 
-constexpr int SE_REFUSED = 4;
-constexpr int SE_OPEN = 5;
-constexpr int SE_SEARCH = 3;
-
 void to_parent(Task* task, int code, const void* data = nullptr, int length = 0) {
   task_send(task, task->parent, code, data, length);
 }
@@ -59,7 +55,7 @@ int menu_init(Task* task) {
   int32_t* cursor = static_cast<int32_t*>(mem_alloc(sizeof(int32_t)));
   *cursor = MENU_START_CURSOR;
   task->work = cursor;
-  play_sound_effect(SE_OPEN);
+  play_sound_effect(SE_SELECT);
   task_send(task, dungeon_task, OVERLAYS_HIDE, nullptr, 0);
   task_create(task, &tas_scr_menuput, TASK_RUNNING, &cursor, sizeof cursor);
   task_create(task, &tas_ctr_selectinput, TASK_PASSIVE, nullptr, 0);
@@ -117,7 +113,7 @@ const char* const SAVE_QUESTION =
     "@7ゲームを保存して終了します。?よろしいですか？?　　　　 は　い　　　　　　　　　　いいえ";
 
 int saveend_init(Task* task) {
-  play_sound_effect(SE_OPEN);
+  play_sound_effect(SE_SELECT);
   if (replay_state == 1) {  // a replay cannot be saved
     to_parent(task, MENU_CANCEL);
     return 0;
@@ -167,12 +163,12 @@ int trapmode_init(Task* task) {
   Unit* player = player_unit;
   PlayerData* p = player->player;
   if (p->fullness <= 9) {
-    play_sound_effect(SE_REFUSED);
+    play_sound_effect(SE_BAD);
     to_parent(task, MENU_CANCEL);
     return 0;
   }
   p->fullness -= 10;
-  play_sound_effect(SE_SEARCH);
+  play_sound_effect(SE_REFLECT);
   fx_magic_circles(player->x, player->y, 0xffffff);
   int x1, y1, x2, y2;
   surroundings_box(player->x, player->y, &x1, &y1, &x2, &y2);

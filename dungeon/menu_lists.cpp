@@ -25,10 +25,6 @@
 
 namespace {
 
-constexpr int SE_REFUSED = 4;
-constexpr int SE_OPEN = 5;
-constexpr int SE_PAGE = 26;
-
 const char* const MENU_DETAIL_NOTE = "@0※メニューボタンで詳細表示";
 
 MenuState* state_of(Task* task) { return static_cast<MenuState*>(task->work); }
@@ -79,7 +75,7 @@ void open_details(Task* controller, FloorObject* object, PtrList* list) {
 int look_init(Task* task) {
   MenuState* m = menu_state_create(task);
   m->aux_a = m->aux_b = 0;
-  play_sound_effect(SE_OPEN);
+  play_sound_effect(SE_SELECT);
   menu_open(task, &tas_scr_lookcursorput, m);
   return 0;
 }
@@ -110,7 +106,7 @@ int look_message(TaskMsg* msg) {
       } else if (m->object) {
         task_create(task, &tas_ctr_object_info, TASK_RUNNING, &m->object, sizeof m->object);
       } else {
-        play_sound_effect(SE_REFUSED);
+        play_sound_effect(SE_BAD);
         task_resume(task);
       }
       break;
@@ -135,7 +131,7 @@ void open_info_page(Task* task, const TaskType* window) {
   MenuState* m = menu_state_create(task);
   if (window == &tas_scr_charainfoput) m->unit = static_cast<Unit*>(shown);
   else m->object = static_cast<FloorObject*>(shown);
-  play_sound_effect(SE_OPEN);
+  play_sound_effect(SE_SELECT);
   menu_open(task, window, m);
 }
 
@@ -169,7 +165,7 @@ int under_init(Task* task) {
     to_parent(task, REPLY_NO_TURN);
     return 0;
   }
-  play_sound_effect(SE_OPEN);
+  play_sound_effect(SE_SELECT);
   task_create(task, &tas_scr_item1textput, TASK_RUNNING, &m, sizeof m);
   open_action_list(task, m->object, false);
   return 0;
@@ -217,7 +213,7 @@ int under_message(TaskMsg* msg) {
 // ---- item command ---------------------------------------------------------------------------------
 
 int itemselectexe_init(Task* task) {
-  play_sound_effect(SE_OPEN);
+  play_sound_effect(SE_SELECT);
   const int32_t mode = 0;
   task_create(task, &tas_ctr_itemselect, TASK_RUNNING, &mode, sizeof mode);
   return 0;
@@ -355,7 +351,7 @@ int itemselect_message(TaskMsg* msg) {
     case MENU_MOVE: {
       const Direction d = menu_move_of(msg);
       if (d.dx != 0) {
-        play_sound_effect(SE_PAGE);
+        play_sound_effect(SE_BLIP);
         m->page = menu_wrap(m->page + d.dx, player_unit->player->pages);
       }
       m->cursor = menu_wrap(m->cursor + d.dy, MENU_PAGE_ROWS);
@@ -469,7 +465,7 @@ int yesno_message(TaskMsg* msg) {
   switch (msg->code) {
     case MENU_DECIDE:
       if (m->cursor == 0) {
-        play_sound_effect(SE_OPEN);
+        play_sound_effect(SE_SELECT);
         to_parent(task, MENU_YES);
       } else {
         to_parent(task, MENU_NO);

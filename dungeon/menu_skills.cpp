@@ -29,10 +29,6 @@
 
 namespace {
 
-constexpr int SE_REFUSED = 4;
-constexpr int SE_OPEN = 5;
-constexpr int SE_DECIDE = 13;
-constexpr int SE_PAGE = 26;
 constexpr int ARROW_STACKS = 6;
 constexpr int NO_USE_ARROWS = 3;
 constexpr int NO_USE_SKILLS = 8;
@@ -115,7 +111,7 @@ int systemsetting_init(Task* task) {
     return 0;
   }
   if (recording()) replay_recording = 0;
-  play_sound_effect(SE_OPEN);
+  play_sound_effect(SE_SELECT);
   menu_open(task, &tas_scr_systemsetting_textput, m);
   return 0;
 }
@@ -154,7 +150,7 @@ int systemsetting_message(TaskMsg* msg) {
   MenuState* m = state_of(task);
   switch (msg->code) {
     case MENU_DECIDE:
-      play_sound_effect(SE_DECIDE);
+      play_sound_effect(SE_EQUIP_ARROW);
       settings_decide(m->aux_b, m->aux_a);
       break;
     case MENU_CANCEL:
@@ -178,7 +174,7 @@ int systemsetting_message(TaskMsg* msg) {
 int arrowselect_init(Task* task) {
   MenuState* m = menu_state_create(task);
   m->cursor = std::clamp(player_unit->player->arrow_cursor, 0, ARROW_STACKS - 1);
-  play_sound_effect(SE_OPEN);
+  play_sound_effect(SE_SELECT);
   menu_open(task, &tas_scr_arrowtextput, m);
   return 0;
 }
@@ -197,7 +193,7 @@ void shoot_arrow(Task* task, Task* input) {
   PlayerData* p = player_unit->player;
   FloorObject* stack = p->arrow_stacks[state_of(task)->cursor];
   if (!stack || !stack->item || stack->item->count <= 0) {
-    play_sound_effect(SE_REFUSED);
+    play_sound_effect(SE_BAD);
     return;
   }
   task_kill(input);
@@ -256,12 +252,12 @@ int skillselect_init(Task* task) {
                   : opener == &tas_exe_eff_enchant   ? SKILL_LIST_ENCHANT
                                                      : SKILL_LIST_MENU;
   if (player_unit->abilities[ABIL_SKILL_SEAL] != 0) {
-    play_sound_effect(SE_REFUSED);
+    play_sound_effect(SE_BAD);
     mes_add("スキルは封印されている。");
     to_parent(task, REPLY_NO_TURN);
     return 0;
   }
-  if (m->skill_mode == SKILL_LIST_MENU) play_sound_effect(SE_OPEN);
+  if (m->skill_mode == SKILL_LIST_MENU) play_sound_effect(SE_SELECT);
   menu_open(task, &tas_scr_skilltextput, m);
   return 0;
 }
@@ -301,18 +297,18 @@ void skill_decide(Task* task, MenuState* m) {
   // Past the last skill nothing is chosen, whoever opened the list.
   if (s < 0 || s >= SKILL_COUNT) return;
   if (m->skill_mode == SKILL_LIST_DOUBLE_CAST && s == SKILL_DOUBLE_CAST) {
-    play_sound_effect(SE_REFUSED);
+    play_sound_effect(SE_BAD);
     to_parent(task, REPLY_NO_TURN);
     return;
   }
   if (m->skill_mode == SKILL_LIST_ENCHANT && skill_table[s].enchant_effect == nullptr) {
-    play_sound_effect(SE_REFUSED);
+    play_sound_effect(SE_BAD);
     to_parent(task, REPLY_NO_TURN);
     return;
   }
   const int cost = skill_mp_cost(s, player);
   if (player->mp < cost) {
-    play_sound_effect(SE_REFUSED);
+    play_sound_effect(SE_BAD);
     mes_add("ＭＰが足りない。");
     to_parent(task, REPLY_NO_TURN);
     return;
@@ -363,7 +359,7 @@ int skillselect_message(TaskMsg* msg) {
     case MENU_MOVE: {
       const Direction d = menu_move_of(msg);
       if (d.dx != 0) {
-        play_sound_effect(SE_PAGE);
+        play_sound_effect(SE_BLIP);
         m->page = menu_wrap(m->page + d.dx, m->page_count + 1);
       }
       m->cursor = menu_wrap(m->cursor + d.dy, rows);
@@ -374,7 +370,7 @@ int skillselect_message(TaskMsg* msg) {
       if (m->active == 1) {
         move_skill(m);
       } else if (s != SKILL_NONE) {
-        play_sound_effect(SE_DECIDE);
+        play_sound_effect(SE_EQUIP_ARROW);
         m->active = 1;
         m->aux_a = m->page;
         m->aux_b = m->cursor;
@@ -404,12 +400,12 @@ void skill_shortcut_register(int k, int skill) {
   int32_t* shortcuts = player_unit->player->shortcuts;
   if (shortcuts[k] == skill) {
     shortcuts[k] = SKILL_NONE;
-    play_sound_effect(SE_DECIDE);
+    play_sound_effect(SE_EQUIP_ARROW);
     return;
   }
   for (int other = 0; other < 3; ++other)
     if (other != k && shortcuts[other] == skill) shortcuts[other] = SKILL_NONE;
-  play_sound_effect(SE_DECIDE);
+  play_sound_effect(SE_EQUIP_ARROW);
   shortcuts[k] = skill;
 }
 
@@ -434,7 +430,7 @@ void move_skill(MenuState* m) {
   m->page = at / MENU_PAGE_ROWS;
   m->cursor = at % MENU_PAGE_ROWS;
   m->active = 0;
-  play_sound_effect(SE_DECIDE);
+  play_sound_effect(SE_EQUIP_ARROW);
 }
 
 void settings_cursor_move(MenuState* m, int dx, int dy, bool wrap) {

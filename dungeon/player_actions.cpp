@@ -262,7 +262,7 @@ void player_use_skill(Task* controller, int skill) {
     return;
   }
   if (p->mp < skill_mp_cost(skill, p)) {
-    play_sound_effect(4);
+    play_sound_effect(SE_BAD);
     mes_add("ＭＰが足りない。");
     task_send(nullptr, controller, REPLY_NO_TURN, nullptr, 0);
     return;

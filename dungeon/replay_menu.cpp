@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr int SE_REFUSED = 4;
-constexpr int SE_OPEN = 5;
 constexpr int FLOOR_ENTRY_READY = 0;  // the wait's reply: the entry box has been drawn
 constexpr int FLOOR_ENTRY_BYTES = 2;
 
@@ -57,13 +55,13 @@ void decide(Task* task, int32_t cursor) {
   switch (cursor) {
     case ENTRY_ITEMS: {
       const int32_t mode = 0;
-      open_entry(task, &tas_ctr_itemselect, &mode, sizeof mode, false, SE_OPEN);
+      open_entry(task, &tas_ctr_itemselect, &mode, sizeof mode, false, SE_SELECT);
       break;
     }
     case ENTRY_STATUS:
-      open_entry(task, &tas_ctr_chara_info, &player_unit, sizeof player_unit, true, SE_OPEN);
+      open_entry(task, &tas_ctr_chara_info, &player_unit, sizeof player_unit, true, SE_SELECT);
       break;
-    case ENTRY_TREE: open_entry(task, &tas_ctr_skilltree, nullptr, 0, true, SE_OPEN); break;
+    case ENTRY_TREE: open_entry(task, &tas_ctr_skilltree, nullptr, 0, true, SE_SELECT); break;
     case ENTRY_FLOOR: open_entry(task, &tas_ctr_replay_menu_floor_move, nullptr, 0, false, -1); break;
     case ENTRY_SETTINGS: open_entry(task, &tas_ctr_systemsetting, nullptr, 0, false, -1); break;
     case ENTRY_END: to_parent(task, RUN_OVER); break;
@@ -99,7 +97,7 @@ int replay_menu_init(Task* task) {
   task->work = cursor;
   // The menu's own reader reads the real keys while the replay stands still.
   replay_state = REPLAY_NONE;
-  play_sound_effect(SE_OPEN);
+  play_sound_effect(SE_SELECT);
   task_send(task, dungeon_task, OVERLAYS_HIDE, nullptr, 0);
   task_create(task, &tas_scr_replay_menuput, TASK_RUNNING, &cursor, sizeof cursor);
   task_create(task, &tas_ctr_selectinput, TASK_PASSIVE, nullptr, 0);
@@ -157,7 +155,7 @@ int floor_move_init(Task* task) {
   task->work = last;
   const int32_t floors = course >= 0 && course < COURSE_COUNT ? course_table[course].floors : 0;
   *last = replay_last_floor < floors ? replay_last_floor : floors;
-  play_sound_effect(SE_OPEN);
+  play_sound_effect(SE_SELECT);
   task_create(task, &tas_scr_itemnameput, TASK_RUNNING, nullptr, 0);
   if (help_line_on == 1) {
     char text[256];
@@ -176,7 +174,7 @@ int floor_move_message(TaskMsg* msg) {
   const int result = InputTextLine(60, 108, FLOOR_ENTRY_BYTES, text, 1);
   bool refused = false;
   int32_t floor = result == 1 ? replay_floor_parse(text, *static_cast<int32_t*>(task->work), &refused) : 0;
-  if (refused) play_sound_effect(SE_REFUSED);
+  if (refused) play_sound_effect(SE_BAD);
   if (help_line_on == 1) mes_clear();
   to_parent(task, REPLAY_FLOOR_CHOSEN, &floor, sizeof floor);
   return 0;

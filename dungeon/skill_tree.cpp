@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int SE_REFUSED = 4;
-constexpr int SE_LEARN = 28;
 constexpr int NO_CANDIDATE = 16777215;
 constexpr int TOO_FAR = 150000;
 constexpr int SKILL_REMOTE = 140;
@@ -104,10 +102,10 @@ bool skill_tree_learn(int n) {
   const bool repeatable = node.type == NODE_ATTRIBUTE || node.type == NODE_SCORE;
   if (p->skill_points <= 0 || !skill_node_available(n) || (learned(n) && !repeatable) ||
       node.type == NODE_END) {
-    play_sound_effect(SE_REFUSED);
+    play_sound_effect(SE_BAD);
     return false;
   }
-  play_sound_effect(SE_LEARN);
+  play_sound_effect(SE_SKILL_TREE);
   p->skill_points -= 1;
   skill_node_grant(unit, n);
   unit_clamp_stats(unit);

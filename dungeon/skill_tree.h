@@ -29,7 +29,7 @@ bool skill_node_available(int n);
 void resistance_node_amounts(PlayerNodes nodes, int course);
 void resistance_node_amounts();
 
-// Learns the node for a skill point: false (sound 4, nothing changes) without points, for a node
+// Learns the node for a skill point: false (SE_BAD, nothing changes) without points, for a node
 // that is not available, or for a learned node other than attributes and score points.
 bool skill_tree_learn(int n);
 // What learning node n gives the unit (the player): it is flagged as learned, and a skill is

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int SE_MOVE = 26;
 constexpr int FLASH_FRAMES = 20;
 
 int skilltree_init(Task* task) {
@@ -62,7 +61,7 @@ bool skill_tree_move(MenuState* m, int dx, int dy) {
   if (dx != 0 && dy != 0) dy = 0;
   const int to = skill_tree_next_node(m->cursor, m->anchor, dx, dy);
   if (to < 0) return false;
-  play_sound_effect(SE_MOVE);
+  play_sound_effect(SE_BLIP);
   const SkillNode k = player_node(m->cursor);
   const SkillNode b = player_node(to);
   // A turn of the way (a sideways move to another row, an upright one to another column) starts

@@ -454,7 +454,7 @@ int dnenemyatack_message(TaskMsg* msg) {
 // ---- countdowns -----------------------------------------------------------------------------
 
 void sealing_stone_opens(Unit* unit) {
-  play_sound_effect(21);
+  play_sound_effect(SE_TRANSFORM);
   fx_spark_burst(unit->x, unit->y, 0xFFFFFF);
   int colour = random_between(1, 3);
   unit->colour = colour;
@@ -590,7 +590,7 @@ void pick_up(FloorObject* object) {
     p->gold += object->item->count;
     plist_remove(floor_objects, object);
     floor_object_free(object);
-    play_sound_effect(12);
+    play_sound_effect(SE_COIN);
     return;
   }
   int stack = item_kind(object) - ITEM_ARROW_FIRST;
@@ -599,7 +599,7 @@ void pick_up(FloorObject* object) {
     p->arrow_stacks[stack]->item->count += object->item->count;
     plist_remove(floor_objects, object);
     floor_object_free(object);
-    play_sound_effect(18);
+    play_sound_effect(SE_GET);
     item_record_seen();
     return;
   }
@@ -610,7 +610,7 @@ void pick_up(FloorObject* object) {
   say_about(object, "", "を拾った。");
   plist_remove(floor_objects, object);
   plist_append(inventory, object);
-  play_sound_effect(18);
+  play_sound_effect(SE_GET);
   object->item->smell = 0;
   item_record_seen();
 }

@@ -89,7 +89,7 @@ void roll_light_guard() {
   if (player->abilities[ABIL_LIGHT_GUARD] == 0) return;
   int roll = random_between(0, 127);
   if (roll != 0 || player->abilities[ABIL_LIGHT_WALL] != 0) return;
-  play_sound_effect(3);
+  play_sound_effect(SE_REFLECT);
   fx_barrier_flash(player->x, player->y, 0xFFFF20);
   player->player->charge_abilities[ABIL_LIGHT_WALL] = 1;
 }
@@ -104,7 +104,7 @@ void roll_fragile_equipment() {
       if (object->item->equipped != 1 || slot.id != ABIL_FRAGILE) continue;
       int roll = random_between(0, slot.value);
       if (roll != 0) continue;
-      play_sound_effect(20);
+      play_sound_effect(SE_BREAK);
       char line[512];
       std::snprintf(line, sizeof line, "%s%s", item_name(object), "は破壊されて無くなってしまった。");
       mes_add(line);

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int SE_REFUSED = 4;
 constexpr int TIMER_MAX = 65535;
 constexpr int COURSES_PER_PAGE = 4;
 constexpr int EASY_PLUS_PICTURE = 24;  // the picture of course 0's bonus, after the job pictures
@@ -204,7 +203,7 @@ void seed_entry(TitleState* t) {
   if (result != 1) return;
   const int32_t seed = seed_parse(text);
   if (seed < 0) {
-    play_sound_effect(SE_REFUSED);
+    play_sound_effect(SE_BAD);
     return;
   }
   seed_chosen(t, seed);

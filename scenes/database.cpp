@@ -30,7 +30,6 @@
 
 namespace {
 
-constexpr int SE_CURSOR = 26;
 constexpr int TIMER_MAX = 65535;
 constexpr int GOOD_FIRST_PAGE = 19;  // goods 20..22 open menu entries 1..3
 
@@ -164,11 +163,11 @@ void on_move(DatabaseScreen* s, int dx, int dy, bool repeat) {
     }
     case DB_RECORDS:
       if (dx != 0) {
-        play_sound_effect(SE_CURSOR);
+        play_sound_effect(SE_BLIP);
         s->record_column = clamp(s->record_column + dx, 0, DB_LAST_COLUMN);
       }
       if (dy != 0) {
-        play_sound_effect(SE_CURSOR);
+        play_sound_effect(SE_BLIP);
         s->record_row = index_move(s->record_row, dy, COURSE_COUNT, repeat);
       }
       break;
@@ -176,7 +175,7 @@ void on_move(DatabaseScreen* s, int dx, int dy, bool repeat) {
     case DB_ITEMS:
     case DB_ARTIFACTS:
       if (dx != 0) {
-        play_sound_effect(SE_CURSOR);
+        play_sound_effect(SE_BLIP);
         s->t_page = 0;
         s->slide_dir = -dx;
         int32_t* index = catalogue_index(s);

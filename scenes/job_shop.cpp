@@ -62,8 +62,6 @@ const char* const shop_texts[32][3] = {
 
 namespace {
 
-constexpr int SE_REFUSED = 4;
-constexpr int SE_BOUGHT = 32;
 constexpr int TIMER_MAX = 65535;
 constexpr int HOLD_TIME = 200;
 constexpr int IMAGE_MES_WINDOW = 2249;   // "cg/nor_mes_window.bmp": frame, background
@@ -94,13 +92,13 @@ int32_t next_unowned(int32_t good, int step) {
 void buy(ShopScreen* s) {
   const int32_t price = goods_prices[s->good];
   if (purse < price) {
-    play_sound_effect(SE_REFUSED);
+    play_sound_effect(SE_BAD);
     s->shown_entry = shop_refusal_entry(purse, price);
     s->t_message = 0;
     s->t_hold = 0;
     return;
   }
-  play_sound_effect(SE_BOUGHT);
+  play_sound_effect(SE_SHOP);
   purse -= price;
   goods_owned[s->good] = 1;
   s->sold_out = shop_sold_out() ? 1 : 0;

@@ -29,7 +29,6 @@ Task* replay_particles = nullptr;
 
 namespace {
 
-constexpr int SE_REFUSED = 4;
 constexpr int IMAGE_BACKGROUND = 2444;      // "cg/score_back.bmp"
 constexpr int IMAGE_SAVE_HEADING = 2448;    // "cg/replay_save_text.bmp"
 constexpr int IMAGE_LOAD_HEADING = 2449;    // "cg/replay_load_text.bmp"
@@ -153,7 +152,7 @@ int screen_end(Task* task) {
 void load_decide(Task* task, ReplaySlots* s) {
   const int slot = s->page * REPLAY_PAGE_ROWS + s->row;
   if (!s->slot_used[slot]) {
-    play_sound_effect(SE_REFUSED);
+    play_sound_effect(SE_BAD);
     return;
   }
   clear_particles(replay_particles);
@@ -179,7 +178,7 @@ void save_named(Task* task, ReplaySlots* s) {
   if (result != 1) name[0] = '\0';
   replay_finish_header(name);
   if (replay_save_file(s->page * REPLAY_PAGE_ROWS + s->row) != 0) {
-    play_sound_effect(SE_REFUSED);
+    play_sound_effect(SE_BAD);
     return;
   }
   task_send(task, task->parent, SCENE_TITLE_AFTER_RUN, nullptr, 0);

@@ -23,7 +23,6 @@ namespace {
 // Commands of the key-wait child that end a wait: decide/attack and cancel.
 constexpr int KEY_DECIDE = 128;
 constexpr int KEY_CANCEL = 132;
-constexpr int SE_KEY = 26;
 
 // The window picture: cell 0 the frame, cell 1 the background.
 constexpr int WINDOW_IMAGE = 2249;
@@ -184,7 +183,7 @@ void key_pressed(Task* task, MesWindow* w) {
   if (!w->waiting) return;
   Task* child = task_find_child(task, &tas_exe_keyinput);
   task_kill(child);
-  play_sound_effect(SE_KEY);
+  play_sound_effect(SE_BLIP);
   w->waiting = 0;
   if (w->final_wait) {
     w->final_wait = 0;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,7 @@ class Music : public ::testing::Test {
     bgm_current = BGM_NONE;
     warning_on = 0;
     sound_effect_handles[SE_WARNING] = LoadSoundFile("wav/warning.wav");
-    sound_effect_handles[5] = LoadSoundFile("wav/select.wav");
+    sound_effect_handles[SE_SELECT] = LoadSoundFile("wav/select.wav");
     mark = headless_sound_log().size();
   }
   void TearDown() override {
@@ -73,7 +74,7 @@ class Music : public ::testing::Test {
     for (int n = 0; n < MUSIC_TRACK_COUNT; ++n)
       if (music_tracks[n].loaded && music_tracks[n].handle == handle) return std::string("t").append(std::to_string(n));
     if (handle == sound_effect_handles[SE_WARNING]) return "warning";
-    if (handle == sound_effect_handles[5]) return "select";
+    if (handle == sound_effect_handles[SE_SELECT]) return "select";
     return std::string("?").append(std::to_string(handle));
   }
 
@@ -223,9 +224,39 @@ TEST_F(Music, WarningLoopFollowsTheLowHpStateAndTheSoundSetting) {
 }
 
 TEST_F(Music, SoundEffectsPlayOnceOnlyWhileSoundIsOn) {
-  play_sound_effect(5);
-  play_sound_effect(5);  // restarted from the top each time
+  play_sound_effect(SE_SELECT);
+  play_sound_effect(SE_SELECT);  // restarted from the top each time
   sound_on = 0;
-  play_sound_effect(5);
+  play_sound_effect(SE_SELECT);
   EXPECT_EQ(ops(), (Ops{"play select once", "play select once"}));
+}
+
+// Each effect id loads the file of its own sound: start-up reads "wav/" stem ".wav" for ids
+// 0..32 in order, so a stem on the wrong line of the list would play another sound under the
+// name. The stems are the effect files' names, by number.
+TEST(SoundEffectIds, EveryIdLoadsTheFileOfItsSound) {
+  const struct {
+    int id;
+    const char* stem;
+  } files[] = {
+      {SE_FIRE, "fire"},          {SE_ARROW_SHOOT, "arrow_shoot"},    {SE_ARROW_HIT, "arrow_hit"},
+      {SE_REFLECT, "mag_return"}, {SE_BAD, "bad"},                    {SE_SELECT, "select"},
+      {SE_RECOVERY, "recovery"},  {SE_NORMAL_ATTACK, "normal_atack"}, {SE_SWING, "furu"},
+      {SE_WHOOSH, "through"},     {SE_THUNDER, "thunder"},            {SE_DRINK, "drink"},
+      {SE_COIN, "coin"},          {SE_EQUIP_ARROW, "equip_arrow"},    {SE_EXPLOSION, "explosion"},
+      {SE_WARP, "warp"},          {SE_THUD, "colly"},                 {SE_FLAP, "flappy"},
+      {SE_GET, "get"},            {SE_EAT, "eat"},                    {SE_BREAK, "break"},
+      {SE_TRANSFORM, "division"}, {SE_MERGE, "composition"},          {SE_CURSE, "curse"},
+      {SE_CORROSION, "fusyoku"},  {SE_JOB_CHANGE, "jobchange"},       {SE_BLIP, "pui"},
+      {SE_LEVEL_UP, "levelup"},   {SE_SKILL_TREE, "skilltree"},       {SE_MAGIC_POWER, "magicpower"},
+      {SE_GUN, "gun"},            {SE_WARNING, "warning"},            {SE_SHOP, "shop"},
+  };
+  ASSERT_EQ(std::size(files), static_cast<size_t>(SOUND_EFFECT_COUNT));
+  for (size_t n = 0; n < std::size(files); ++n) {
+    EXPECT_EQ(files[n].id, static_cast<int>(n)) << files[n].stem;
+    EXPECT_STREQ(sound_effect_names[files[n].id], files[n].stem) << sound_effect_id_name(files[n].id);
+  }
+  EXPECT_STREQ(sound_effect_id_name(SE_WARNING), "SE_WARNING");
+  EXPECT_STREQ(sound_effect_id_name(-1), "?");
+  EXPECT_STREQ(sound_effect_id_name(SOUND_EFFECT_COUNT), "?");
 }

@@ -4,6 +4,7 @@
 #include "core/task_types.h"
 #include "data/item_table.h"
 #include "data/monster_table.h"
+#include "data/picture_ids.h"
 #include "dungeon/conditions.h"
 #include "dungeon/floor_map.h"
 #include "dungeon/floor_objects.h"
@@ -158,7 +159,7 @@ Task* action_start_arrow_shot(Task* parent, FloorObject* arrow, Unit* shooter) {
   ActionParams block{};
   block.actor = shooter;
   block.effect = arrow->item->kind_row->use_effect;
-  block.flight.picture = 1811 + delta_to_dir(d.dx, d.dy);
+  block.flight.picture = IMAGE_FLYING_ARROW + delta_to_dir(d.dx, d.dy);
   block.item = arrow;
   block.range = 8 + shooter->abilities[ABIL_RANGE_UP];
   block.final_blast = 0;

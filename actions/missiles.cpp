@@ -15,6 +15,7 @@
 #include "core/task_types.h"
 #include "data/item_table.h"
 #include "data/monster_table.h"
+#include "data/picture_ids.h"
 #include "data/skill_table.h"
 #include "dungeon/conditions.h"
 #include "dungeon/experience.h"
@@ -60,7 +61,6 @@ void break_wall_line(int x, int y, int dx, int dy) {
 namespace {
 
 constexpr int SPELL_REACH = 64;   // progress at which the object enters the next cell
-constexpr int ARROW_PICTURE = 1811;
 constexpr int ITEM_LIST_THROW = 5;
 
 ActionParams* params(Task* task) { return work_as<ActionParams>(task); }
@@ -132,7 +132,7 @@ void flight_start(Task* task, bool from_actor, bool sound) {
 int magicarrow_init(Task* task) {
   ActionParams* p = params(task);
   const Direction d = unit_facing(p->actor);
-  p->flight.picture = ARROW_PICTURE + delta_to_dir(d.dx, d.dy);
+  p->flight.picture = IMAGE_FLYING_ARROW + delta_to_dir(d.dx, d.dy);
   p->range = 8 + p->actor->abilities[ABIL_RANGE_UP];
   flight_start(task, true, true);
   return 0;

@@ -10,6 +10,7 @@
 #include "core/task.h"
 #include "core/task_types.h"
 #include "data/course_table.h"
+#include "data/picture_ids.h"
 #include "dungeon/menu_input.h"
 #include "dungeon/run_values.h"
 #include "files/settings.h"
@@ -22,17 +23,9 @@ namespace {
 
 constexpr int TIMER_MAX = 65535;
 constexpr int COURSES_PER_PAGE = 4;
-constexpr int EASY_PLUS_PICTURE = 24;  // the picture of course 0's bonus, after the job pictures
+// The slides count their pictures from the job pictures; course 0's bonus lies right after them.
+constexpr int EASY_PLUS_PICTURE = IMAGE_EASY_PLUS - IMAGE_JOB_PICTURES;
 
-constexpr int IMAGE_ITEMNAME_WINDOW = 2286;  // "cg/itemname_mes_window.bmp": frame, background
-constexpr int IMAGE_PLATES = 2367;           // "cg/diffselect1.bmp": courses 0..8, seed rows 9..13
-constexpr int IMAGE_BANNERS = 2385;          // "cg/diffselect2.bmp"
-constexpr int IMAGE_COURSE_PICTURES = 2395;  // "cg/diffselect_ex.bmp"
-constexpr int IMAGE_MES_TEXT = 2458;         // "cg/mes_text.bmp": cell 1 is the second-job hint
-constexpr int IMAGE_SELECT_BACK = 2462;      // "cg/jobselect_back1.bmp", then back2
-constexpr int IMAGE_JOB_PICTURES = 2468;     // "cg/jobselect_ex.bmp"
-constexpr int IMAGE_EASY_PLUS = 2492;        // "cg/easy_plus.bmp"
-constexpr int SEED_HEADER_CELL = 9;
 constexpr int SEED_ROW_Y[5] = {200, 250, 280, 310, 340};  // header, then rows 0..3
 constexpr int JOB_PICTURE_X = 40, JOB_PICTURE_Y = 115;
 constexpr int STRIP_X = 380, STRIP_HEIGHT = 80;
@@ -131,7 +124,7 @@ int extra_message(TaskMsg* msg) {
 }
 
 void draw_background(const TitleState* t) {
-  const int back = image(IMAGE_SELECT_BACK + (t->course_page == 0 ? 0 : 1));
+  const int back = image(t->course_page == 0 ? IMAGE_SELECT_BACK_1 : IMAGE_SELECT_BACK_2);
   SetBlendMode(BLEND_ADD, t->t_fade < 255 ? t->t_fade : 255);
   DrawImage(0, 0, back, 1);
   SetBlendMode(BLEND_ADD, 2 * t->t_fade < 255 ? 2 * t->t_fade : 255);
@@ -150,11 +143,11 @@ int extra_put_frame(Task* task) {
     const int opened = t->t_open - 5 * i;
     const bool current = i == t->course_cursor;
     SetBlendMode(BLEND_ADD, current ? clamp(20 * opened, 0, 255) : clamp(10 * opened, 0, 128));
-    DrawImage(clamp(5 * opened, 0, 50), y - 8, image(IMAGE_PLATES + cell), 1);
+    DrawImage(clamp(5 * opened, 0, 50), y - 8, image(IMAGE_COURSE_PLATES + cell), 1);
     if (!current) continue;
     const int shown = t->t_cursor * 10 < 255 ? t->t_cursor * 10 : 255;
     SetBlendMode(BLEND_ADD, shown);
-    DrawImage(40, y, image(IMAGE_BANNERS + cell), 1);
+    DrawImage(40, y, image(IMAGE_COURSE_BANNERS + cell), 1);
     SetBlendMode(BLEND_ADD, shown * 2 / 3);
     DrawImage(120, 360, image(IMAGE_COURSE_PICTURES + cell), 1);
   }
@@ -310,9 +303,9 @@ void glide(int32_t* pos, int target) {
 void draw_seed_step(const TitleState* t) {
   if (t->typing) {
     SetBlendMode(BLEND_ALPHA, 120);
-    DrawImage(198, 348, image(IMAGE_ITEMNAME_WINDOW + 1), 1);
+    DrawImage(198, 348, image(IMAGE_ITEM_NAME_WINDOW + 1), 1);
     SetBlendMode(BLEND_NONE, 0);
-    DrawImage(198, 348, image(IMAGE_ITEMNAME_WINDOW), 1);
+    DrawImage(198, 348, image(IMAGE_ITEM_NAME_WINDOW), 1);
   }
   // The header, then the rows, each sliding in 5 frames after the one above it.
   const int rows = 1 + seed_row_count();
@@ -320,7 +313,7 @@ void draw_seed_step(const TitleState* t) {
     const int opened = clamp(t->t_open - 5 * k, 0, 10);
     const bool bright = k == 0 || k - 1 == t->seed_row;
     SetBlendMode(BLEND_ADD, (bright ? 255 : 128) * opened / 10);
-    DrawImage(100 - 5 * opened, SEED_ROW_Y[k], image(IMAGE_PLATES + SEED_HEADER_CELL + k), 1);
+    DrawImage(100 - 5 * opened, SEED_ROW_Y[k], image(IMAGE_SEED_PLATES + k), 1);
   }
 }
 
@@ -345,7 +338,7 @@ int chara_put_frame(Task* task) {
   draw_background(t);
   if (goods_owned[GOOD_TWO_JOBS] == 1) {
     SetBlendMode(BLEND_ADD, 255);
-    DrawImage(300, 450, image(IMAGE_MES_TEXT + 1), 1);
+    DrawImage(300, 450, image(IMAGE_SECOND_JOB_HINT), 1);
   }
   // The chosen course moves to the top; the others fade out to the left.
   const bool seed_shown = t->course_page == 1 && t->seed_state == 1;
@@ -356,18 +349,18 @@ int chara_put_frame(Task* task) {
     const int cell = i + COURSES_PER_PAGE * t->course_page;
     if (i == t->course_cursor) {
       SetBlendMode(BLEND_ADD, 255);
-      DrawImage(t->plate_x, t->plate_y, image(IMAGE_PLATES + cell), 1);
-      DrawImage(t->plate_x - 10, t->plate_y + 8, image(IMAGE_BANNERS + cell), 1);
+      DrawImage(t->plate_x, t->plate_y, image(IMAGE_COURSE_PLATES + cell), 1);
+      DrawImage(t->plate_x - 10, t->plate_y + 8, image(IMAGE_COURSE_BANNERS + cell), 1);
     } else if (fading < 10) {
       SetBlendMode(BLEND_ADD, 128 * (10 - fading) / 10);
-      DrawImage(50 - 5 * fading, course_entry_y(t, i) - 8, image(IMAGE_PLATES + cell), 1);
+      DrawImage(50 - 5 * fading, course_entry_y(t, i) - 8, image(IMAGE_COURSE_PLATES + cell), 1);
     }
   }
   if (seed_shown) {
     glide(&t->seed_plate_x, 100);
     glide(&t->seed_plate_y, 50);
     SetBlendMode(BLEND_ADD, 255);
-    DrawImage(t->seed_plate_x, t->seed_plate_y, image(IMAGE_PLATES + SEED_HEADER_CELL), 1);
+    DrawImage(t->seed_plate_x, t->seed_plate_y, image(IMAGE_SEED_PLATES), 1);
     char seed[16];
     std::snprintf(seed, sizeof seed, "%d", t->chosen_seed);
     SetBlendMode(BLEND_NONE, 0);

@@ -16,6 +16,7 @@
 #include "data/item_table.h"
 #include "data/job_table.h"
 #include "data/monster_table.h"
+#include "data/picture_ids.h"
 #include "data/unique_item_table.h"
 #include "data/ability_table.h"
 #include "dungeon/menu_input.h"
@@ -33,13 +34,7 @@ namespace {
 constexpr int TIMER_MAX = 65535;
 constexpr int GOOD_FIRST_PAGE = 19;  // goods 20..22 open menu entries 1..3
 
-constexpr int IMAGE_SCORE_BACK = 2444;   // "cg/score_back.bmp"
-constexpr int IMAGE_PLATES = 2367;       // "cg/diffselect1.bmp": courses 0..8, menu plates 14..17
-constexpr int MENU_PLATE_CELL = 14;
-constexpr int IMAGE_BANNERS = 2404;      // "cg/database1.bmp": one banner per menu entry
-constexpr int IMAGE_GRADE_ICON = 2353;   // cell 10 of "cg/enemy_level.bmp"
-constexpr int IMAGE_UNIQUE_BADGES = 2355;  // cells 12..15 of the same sheet
-constexpr int UNIQUE_BADGES = 4;
+constexpr int UNIQUE_BADGES = 4;  // pieces of the unique badge
 
 constexpr int RECORD_TOP = 106, RECORD_PITCH = 38, RECORD_TOTAL_Y = 448;
 constexpr int COLUMN_WIDTH = 140;
@@ -266,18 +261,18 @@ void draw_menu(const DatabaseScreen* s) {
     const int opened = s->t_open - 5 * i;
     const bool current = i == s->menu_cursor;
     SetBlendMode(BLEND_ADD, current ? clamp(20 * opened, 0, 255) : clamp(10 * opened, 0, 128));
-    DrawImage(clamp(5 * opened, 0, 50), y - 8, image(IMAGE_PLATES + MENU_PLATE_CELL + i), 1);
+    DrawImage(clamp(5 * opened, 0, 50), y - 8, image(IMAGE_MENU_PLATES + i), 1);
     if (current) {
       SetBlendMode(BLEND_ADD, std::min(10 * s->t_cursor, 255));
-      DrawImage(40, y, image(IMAGE_BANNERS + i), 1);
+      DrawImage(40, y, image(IMAGE_DATABASE_BANNERS + i), 1);
     }
   }
 }
 
 void draw_chosen_plate(const DatabaseScreen* s) {
   SetBlendMode(BLEND_ADD, 255);
-  DrawImage(s->plate_x, s->plate_y, image(IMAGE_PLATES + MENU_PLATE_CELL + s->menu_cursor), 1);
-  DrawImage(s->plate_x - 10, s->plate_y + 8, image(IMAGE_BANNERS + s->menu_cursor), 1);
+  DrawImage(s->plate_x, s->plate_y, image(IMAGE_MENU_PLATES + s->menu_cursor), 1);
+  DrawImage(s->plate_x - 10, s->plate_y + 8, image(IMAGE_DATABASE_BANNERS + s->menu_cursor), 1);
 }
 
 void count_cell(int right, int y, uint32_t clears, uint32_t attempts, int c) {
@@ -296,7 +291,7 @@ void draw_records(const DatabaseScreen* s, int c) {
   for (int r = 0; r < COURSE_COUNT; r++) {
     const int y = course_row_y(r);
     DrawLineSegment(35, y, 605, y, grey(c / 2));
-    DrawImage(48, y - 11, image(IMAGE_PLATES + r), 1);
+    DrawImage(48, y - 11, image(IMAGE_COURSE_PLATES + r), 1);
   }
   DrawLineSegment(35, RECORD_TOTAL_Y, 605, RECORD_TOTAL_Y, grey(c / 2));
   text_at(96, 458, "計", c);
@@ -345,7 +340,7 @@ void job_text(char* text, int size, int32_t first, int32_t second) {
 
 void draw_top_ten(const DatabaseScreen* s, int c) {
   SetBlendMode(BLEND_ADD, 255);
-  DrawImage(s->course_plate_x, s->course_plate_y, image(IMAGE_PLATES + s->record_row), 1);
+  DrawImage(s->course_plate_x, s->course_plate_y, image(IMAGE_COURSE_PLATES + s->record_row), 1);
   SetBlendMode(BLEND_ADD, c);
   const ScoreEntry* table = top_scores[s->record_row];
   for (int k = 0; k < TOP_TEN_ROWS; k++) {
@@ -402,9 +397,9 @@ void draw_monster(DatabaseScreen* s, int x0, int c) {
   DrawImage(picture_x, 142, image_handles[anim_frame(row->picture, &s->monster_anim)], 1);
   if (row->grade == GRADE_UNIQUE) {
     for (int k = 0; k < UNIQUE_BADGES; k++)
-      DrawImage(picture_x + 10 + 8 * k, 230, image(IMAGE_UNIQUE_BADGES + k), 1);
+      DrawImage(picture_x + 10 + 8 * k, 230, image(IMAGE_UNIQUE_BADGE + k), 1);
   } else if (row->grade > 0 && row->grade <= 6) {
-    for (int k = 0; k < row->grade; k++) DrawImage(picture_x + 10 + 8 * k, 228, image(IMAGE_GRADE_ICON), 1);
+    for (int k = 0; k < row->grade; k++) DrawImage(picture_x + 10 + 8 * k, 228, image(IMAGE_GRADE_STAR), 1);
   }
   char text[128];
   std::snprintf(text, sizeof text, "ＨＰ   %3d  ＭＰ   %3d", row->hp, row->mp);

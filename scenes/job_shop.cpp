@@ -7,6 +7,7 @@
 #include "core/sound.h"
 #include "core/task.h"
 #include "core/task_types.h"
+#include "data/picture_ids.h"
 #include "dungeon/menu_input.h"
 #include "files/settings.h"
 #include "platform/kit.h"
@@ -64,9 +65,6 @@ namespace {
 
 constexpr int TIMER_MAX = 65535;
 constexpr int HOLD_TIME = 200;
-constexpr int IMAGE_MES_WINDOW = 2249;   // "cg/nor_mes_window.bmp": frame, background
-constexpr int IMAGE_SHOP_BACK = 2467;    // "cg/shop_back.bmp"
-constexpr int IMAGE_PICTURES = 2468;     // "cg/jobselect_ex.bmp": one cell per good
 constexpr int PICTURE_X = 40, PICTURE_Y = 95;
 constexpr int BAND_TOP = 20, BAND_BOTTOM = 320;  // the pictures are drawn only in this band
 constexpr int MESSAGE_BOX_Y = 376, MESSAGE_ALPHA = 120;
@@ -185,13 +183,13 @@ int shop_put_frame(Task* task) {
     SetClipArea(0, BAND_TOP, 640, BAND_BOTTOM);
     int offset = (255 - at_most(20 * s->t_picture, 255)) * s->slide_dir;
     if (s->slide_dir < 0) offset /= 2;
-    DrawImage(PICTURE_X + offset, PICTURE_Y, image(IMAGE_PICTURES + s->good), 1);
+    DrawImage(PICTURE_X + offset, PICTURE_Y, image(IMAGE_JOB_PICTURES + s->good), 1);
     SetClipArea(0, 0, 640, 480);
   }
   SetBlendMode(BLEND_ALPHA, MESSAGE_ALPHA);
-  DrawImage(0, MESSAGE_BOX_Y, image(IMAGE_MES_WINDOW + 1), 1);
+  DrawImage(0, MESSAGE_BOX_Y, image(IMAGE_MESSAGE_WINDOW + 1), 1);
   SetBlendMode(BLEND_NONE, 0);
-  DrawImage(0, MESSAGE_BOX_Y, image(IMAGE_MES_WINDOW), 1);
+  DrawImage(0, MESSAGE_BOX_Y, image(IMAGE_MESSAGE_WINDOW), 1);
   const int c = at_most(20 * s->t_message, 255);
   for (int i = 0; i < 3; i++)
     DrawTextWithFont(TEXT_X, TEXT_Y[i], shop_texts[s->shown_entry][i], PackColor(c, c, c), font_24, 0, 0);

@@ -14,6 +14,7 @@
 #include "core/task_types.h"
 #include "data/course_table.h"
 #include "data/job_table.h"
+#include "data/picture_ids.h"
 #include "dungeon/menu_input.h"
 #include "dungeon/run_values.h"
 #include "files/course_label.h"
@@ -29,10 +30,6 @@ Task* replay_particles = nullptr;
 
 namespace {
 
-constexpr int IMAGE_BACKGROUND = 2444;      // "cg/score_back.bmp"
-constexpr int IMAGE_SAVE_HEADING = 2448;    // "cg/replay_save_text.bmp"
-constexpr int IMAGE_LOAD_HEADING = 2449;    // "cg/replay_load_text.bmp"
-constexpr int IMAGE_NAME_WINDOW = 2286;     // "cg/itemname_mes_window.bmp": frame, background
 constexpr int NAME_BYTES = 16;
 constexpr int NAME_READY = 0;               // the wait's reply: the name box has been drawn
 constexpr int T_PAGE_MAX = 65535;
@@ -231,9 +228,9 @@ int screen_message(TaskMsg* msg) {
 
 int fileselect_frame(Task* task) {
   const ReplaySlots* s = *static_cast<ReplaySlots**>(task->work);
-  DrawImage(0, 0, image(IMAGE_BACKGROUND), 0);
+  DrawImage(0, 0, image(IMAGE_SCORE_BACK), 0);
   SetBlendMode(BLEND_ADD, 255);
-  DrawImage(0, 20, image(s->save_mode ? IMAGE_SAVE_HEADING : IMAGE_LOAD_HEADING), 1);
+  DrawImage(0, 20, image(s->save_mode ? IMAGE_REPLAY_SAVE_HEADING : IMAGE_REPLAY_LOAD_HEADING), 1);
   // The new page slides in against the direction of the change and is in place after 10 frames.
   int x = 5 * (s->t_page - 10) * s->slide_dir;
   if ((x < 0) == (s->slide_dir < 0)) x = 0;
@@ -242,9 +239,9 @@ int fileselect_frame(Task* task) {
   SetBlendMode(BLEND_NONE, 0);
   if (s->naming) {
     SetBlendMode(BLEND_ALPHA, 120);
-    DrawImage(198, 348, image(IMAGE_NAME_WINDOW + 1), 1);
+    DrawImage(198, 348, image(IMAGE_ITEM_NAME_WINDOW + 1), 1);
     SetBlendMode(BLEND_NONE, 0);
-    DrawImage(198, 348, image(IMAGE_NAME_WINDOW), 1);
+    DrawImage(198, 348, image(IMAGE_ITEM_NAME_WINDOW), 1);
   }
   return 0;
 }

@@ -10,6 +10,7 @@
 #include "core/task_types.h"
 #include "data/course_table.h"
 #include "data/job_table.h"
+#include "data/picture_ids.h"
 #include "dungeon/menu_input.h"
 #include "dungeon/run_values.h"
 #include "dungeon/score.h"
@@ -20,8 +21,6 @@
 #include "screen/startup.h"
 
 namespace {
-
-constexpr int SCORE_BACK_IMAGE = 2444;  // "cg/score_back.bmp"
 
 bool course_cleared() {
   return course >= 0 && course < COURSE_COUNT && floor_number > course_table[course].floors;
@@ -36,7 +35,7 @@ void draw_white(int x, int y, const char* text) {
 // ---- tas_scr_putscore -------------------------------------------------------------------------
 
 int scr_putscore_frame(Task*) {
-  DrawImage(0, 0, image_handles[SCORE_BACK_IMAGE], 0);
+  DrawImage(0, 0, image_handles[IMAGE_SCORE_BACK], 0);
   char text[1024];
 
   draw_white(140, 54, course_label(course, score_extra2_seed));

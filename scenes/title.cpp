@@ -9,6 +9,7 @@
 #include "core/task.h"
 #include "core/task_types.h"
 #include "data/course_table.h"
+#include "data/picture_ids.h"
 #include "dungeon/menu_input.h"
 #include "files/replay.h"
 #include "files/rules.h"
@@ -22,9 +23,6 @@ namespace {
 
 constexpr int BGM_TITLE = 5;
 constexpr int RULES_CURRENT = 3;
-constexpr int IMAGE_TITLE_BACK = 2408;   // "cg/title_back1.bmp"
-constexpr int IMAGE_TITLE_TEXT = 2410;   // "cg/title_txt0.bmp", the entries' light half
-constexpr int IMAGE_TITLE_SHADE = 2418;  // "cg/title_txt1.bmp", their dark half
 constexpr int ENTRY_X = 50, ENTRY_Y = 160, ENTRY_SPACING = 35;
 constexpr int BRIGHT_ENTRY = 255, DIM_ENTRY = 50;
 constexpr int LAST_ENTRY = TITLE_QUIT;

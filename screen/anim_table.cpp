@@ -1,17 +1,8 @@
 #include "screen/anim_table.h"
 
-namespace {
+#include "data/picture_ids.h"
 
-// First image index of each sheet the table draws from.
-constexpr int IMG_PLAYER = 1090;        // cg/mirune_dot.bmp: 8 directions x 6 poses
-constexpr int IMG_ENEMY = 1234;         // cg/enemy.bmp
-constexpr int IMG_DRAGON = 1796;        // cg/dragon.bmp
-constexpr int IMG_ITEM = 1802;          // cg/item.bmp
-constexpr int IMG_TRAP = 1835;          // cg/trap.bmp
-constexpr int IMG_TREE_CURSOR = 1959;   // cg/skilltree_cursor.bmp
-constexpr int IMG_FLAME = 1974;         // cg/firetree2.bmp
-constexpr int IMG_KEY_PROMPT = 2312;    // cg/text_mes_bar.bmp
-constexpr int IMG_WINDOW_OBJECT = 2319; // cg/window_title_object.bmp
+namespace {
 
 // Item sheet cells (cells 10 to 18 are the magic arrow in flight, by keypad direction).
 enum {
@@ -69,11 +60,11 @@ struct Builder {
 constexpr Table build() {
   Builder b;
   // Rows nothing names show the unknown-item picture, so no row ever yields a bad index.
-  for (int r = 0; r < ANIM_ROWS; ++r) b.still(r, IMG_ITEM + ITEM_UNKNOWN);
+  for (int r = 0; r < ANIM_ROWS; ++r) b.still(r, IMAGE_ITEMS + ITEM_UNKNOWN);
 
   // The player: walking (standing, left foot, standing, right foot) and three attack poses.
   for (int d = 1; d <= 9; ++d) {
-    int cell = IMG_PLAYER + 6 * player_sheet_row(d);
+    int cell = IMAGE_PLAYER + 6 * player_sheet_row(d);
     AnimFrame walk[4] = {{cell + 1, 180}, {cell, 180}, {cell + 2, 180}, {cell, 180}};
     b.set(107 + d, walk, 4);
     for (int pose = 0; pose < 3; ++pose) b.still(114 + 3 * d + pose, cell + 3 + pose);
@@ -81,9 +72,9 @@ constexpr Table build() {
 
   // Monsters: a long rest with short twitches in between.
   for (int f = 0; f < FAMILY_COUNT; ++f)
-    for (int v = 0; v < 3; ++v) b.monster3(FAMILY_FIRST_ROW + 3 * f + v, IMG_ENEMY + 9 * f + 3 * v);
-  for (int k = 0; k < SINGLE_COUNT; ++k) b.monster3(SINGLE_FIRST_ROW + k, IMG_ENEMY + SINGLE_FIRST_CELL + 3 * k);
-  for (int k = 0; k < 6; ++k) b.still(DRAGON_FIRST_ROW + k, IMG_DRAGON + k);
+    for (int v = 0; v < 3; ++v) b.monster3(FAMILY_FIRST_ROW + 3 * f + v, IMAGE_MONSTERS + 9 * f + 3 * v);
+  for (int k = 0; k < SINGLE_COUNT; ++k) b.monster3(SINGLE_FIRST_ROW + k, IMAGE_MONSTERS + SINGLE_FIRST_CELL + 3 * k);
+  for (int k = 0; k < 6; ++k) b.still(DRAGON_FIRST_ROW + k, IMAGE_DRAGONS + k);
 
   // Floor objects.
   constexpr int item_rows[][2] = {
@@ -98,20 +89,20 @@ constexpr Table build() {
       {ANIM_WEAPON_BLADE, ITEM_SWORD},   {ANIM_WEAPON_HEAVY, ITEM_AXE},
       {ANIM_SHIELD, ITEM_SHIELD},
   };
-  for (const auto& r : item_rows) b.still(r[0], IMG_ITEM + r[1]);
+  for (const auto& r : item_rows) b.still(r[0], IMAGE_ITEMS + r[1]);
   {
-    AnimFrame torch[2] = {{IMG_ITEM + ITEM_TORCH_A, 160}, {IMG_ITEM + ITEM_TORCH_B, 160}};
+    AnimFrame torch[2] = {{IMAGE_ITEMS + ITEM_TORCH_A, 160}, {IMAGE_ITEMS + ITEM_TORCH_B, 160}};
     b.set(ANIM_TORCH, torch, 2);
   }
-  for (int k = 0; k < 10; ++k) b.still(ANIM_TRAP_FIRST + k, IMG_TRAP + k);
+  for (int k = 0; k < 10; ++k) b.still(ANIM_TRAP_FIRST + k, IMAGE_TRAPS + k);
 
   // Window pieces: the bouncing key prompt, the page arrows (still frames 16 and 20 first),
   // the skill-tree cursor and the fire pillar's flame.
-  b.cycle(ANIM_KEY_PROMPT, IMG_KEY_PROMPT, 4, 120);
-  b.cycle(ANIM_PAGE_RIGHT, IMG_WINDOW_OBJECT + 16, 4, 110);
-  b.cycle(ANIM_PAGE_LEFT, IMG_WINDOW_OBJECT + 20, 4, 110);
-  b.cycle(ANIM_TREE_CURSOR, IMG_TREE_CURSOR, 4, 100);
-  b.cycle(ANIM_FLAME, IMG_FLAME, 10, 50);
+  b.cycle(ANIM_KEY_PROMPT, IMAGE_KEY_PROMPT, 4, 120);
+  b.cycle(ANIM_PAGE_RIGHT, IMAGE_PAGE_ARROW_RIGHT, 4, 110);
+  b.cycle(ANIM_PAGE_LEFT, IMAGE_PAGE_ARROW_LEFT, 4, 110);
+  b.cycle(ANIM_TREE_CURSOR, IMAGE_TREE_CURSOR, 4, 100);
+  b.cycle(ANIM_FLAME, IMAGE_FIRE_PILLAR, 10, 50);
   return b.t;
 }
 

@@ -9,9 +9,10 @@
 #include <cstdint>
 
 #include "data/picture_counts.h"  // ANIM_ROWS
+#include "data/picture_ids.h"
 
 constexpr int ANIM_PAIRS = 11;    // at most 10 frames and the end marker
-constexpr int32_t ANIM_END = 2493;
+constexpr int32_t ANIM_END = IMAGE_COUNT;  // one past the last picture
 
 struct AnimFrame {
   int32_t image;  // index into image_handles, or ANIM_END

@@ -9,6 +9,7 @@
 #include "core/task_types.h"
 #include "data/ability_table.h"
 #include "data/monster_table.h"
+#include "data/picture_ids.h"
 #include "dungeon/floor_map.h"
 #include "dungeon/floor_objects.h"
 #include "dungeon/shop.h"
@@ -28,7 +29,8 @@ constexpr int STEP_PLAN_STEPPED = 3;  // a step taken in this slide
 constexpr int STEP_PLAN_BURROW = 5;   // sinks into its cell and rises two cells on
 
 constexpr int FIRE_PILLAR_ALPHA = 200;
-constexpr int FIRE_PILLAR_STRONG = 10;  // images back from the weak flame to the strong one
+// Ids back from the weak flame to the strong one.
+constexpr int FIRE_PILLAR_STRONG = IMAGE_FIRE_PILLAR - IMAGE_FIRE_PILLAR_STRONG;
 
 constexpr int PLAYER_WALK_ROW = 107;    // + keypad direction
 constexpr int PLAYER_ATTACK_ROW = 114;  // + 3 * direction + pose
@@ -37,10 +39,6 @@ constexpr int PLAYER_ICON_HEIGHT = 28;
 constexpr int32_t GRADE_UNIQUE = 0x0fffffff;
 constexpr int32_t GRADE_BOSS_PART = 0x0ffffffe;
 constexpr int32_t GRADE_UNIQUE_COPY = 0x0ffffffd;
-constexpr int IMAGE_GRADE_STAR = 2353;
-constexpr int IMAGE_GRADE_UNIQUE = 2355;     // four pieces
-constexpr int IMAGE_GRADE_BOSS_PART = 2359;  // four pieces
-constexpr int IMAGE_GRADE_COPY = 30;
 
 // Which status icon each condition shows, in drawing order.
 enum IconSkip { SKIP_NONE, SKIP_INNATE_FIRST, SKIP_INNATE_SECOND };
@@ -63,9 +61,6 @@ constexpr ConditionIcon CONDITION_ICONS[] = {
     {ABIL_CHAIN, 19, SKIP_NONE},         {ABIL_INVINCIBLE, 20, SKIP_NONE},
     {ABIL_MAGIC_COUNTER, 25, SKIP_NONE},
 };
-// The two countdown conditions show their count (1, 2, 3) as icons 23, 22, 21.
-constexpr int COUNTDOWN_ICON_FOR_1 = 23;
-constexpr int BAG_ICON = 9;
 constexpr int MAX_ICONS = 32;
 
 // Alternates on each sprite pass of an invisible player, so that it flickers.
@@ -98,13 +93,14 @@ void condition_icons(const Unit* unit, int x, int y) {
   }
   for (int ability : {ABIL_TIME_BOMB, ABIL_SEALING_STONE}) {
     int value = unit->abilities[ability];
-    if (value >= 1 && value <= 3) icons[n++] = COUNTDOWN_ICON_FOR_1 + 1 - value;
+    if (value >= 1 && value <= 3) icons[n++] = IMAGE_COUNTDOWN_ICONS + 3 - value;
   }
-  if (unit->abilities[ABIL_TWO_ACTIONS] != 0 && !innate(0, ABIL_TWO_ACTIONS)) icons[n++] = 24;
-  if (unit->abilities[ABIL_UNDEAD] != 0 && !innate(1, ABIL_UNDEAD)) icons[n++] = 31;
+  if (unit->abilities[ABIL_TWO_ACTIONS] != 0 && !innate(0, ABIL_TWO_ACTIONS))
+    icons[n++] = IMAGE_TWO_ACTIONS_ICON;
+  if (unit->abilities[ABIL_UNDEAD] != 0 && !innate(1, ABIL_UNDEAD)) icons[n++] = IMAGE_UNDEAD_ICON;
   if (unit->kind == UNIT_MONSTER && unit->monster != nullptr && unit->monster->bag != nullptr &&
       unit->monster->bag->count > 0)
-    icons[n++] = BAG_ICON;
+    icons[n++] = IMAGE_BAG_ICON;
   int h = row != nullptr ? row->icon_height : PLAYER_ICON_HEIGHT;
   for (int i = 0; i < n; ++i) draw_picture(x + 32 - 8 * n + 16 * i, y + h - 8, icons[i]);
 }
@@ -113,11 +109,11 @@ void grade_icons(const MonsterRow* row, int x, int y) {
   if (row == nullptr) return;
   int32_t grade = row->grade;
   if (grade == GRADE_UNIQUE) {
-    for (int k = 0; k < 4; ++k) draw_picture(x + 10 + 8 * k, y + 88, IMAGE_GRADE_UNIQUE + k);
+    for (int k = 0; k < 4; ++k) draw_picture(x + 10 + 8 * k, y + 88, IMAGE_UNIQUE_BADGE + k);
   } else if (grade == GRADE_BOSS_PART) {
-    for (int k = 0; k < 4; ++k) draw_picture(x + 42 + 8 * k, y + 88, IMAGE_GRADE_BOSS_PART + k);
+    for (int k = 0; k < 4; ++k) draw_picture(x + 42 + 8 * k, y + 88, IMAGE_BOSS_PART_BADGE + k);
   } else if (grade == GRADE_UNIQUE_COPY) {
-    draw_picture(x + 10, y + 80, IMAGE_GRADE_COPY);
+    draw_picture(x + 10, y + 80, IMAGE_UNIQUE_COPY_ICON);
   } else {
     for (int k = 0; k < grade; ++k) draw_picture(x + 10 + 8 * k, y + 86, IMAGE_GRADE_STAR);
   }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/task.h"
+#include "data/picture_ids.h"
 #include "dungeon/floor_map.h"
 #include "dungeon/step_slide.h"
 #include "dungeon/units.h"
@@ -42,7 +43,7 @@ int view_tile_base() {
   int tile_set = player_unit != nullptr && player_unit->player != nullptr
                      ? player_unit->player->tile_set
                      : 0;
-  return TILE_SET_FIRST_IMAGE + TILE_SET_CHIPS * tile_set;
+  return IMAGE_TILE_SETS + TILE_SET_CHIPS * tile_set;
 }
 
 void view_clip_full() { SetClipArea(0, 0, 640, 480); }

@@ -12,8 +12,7 @@ constexpr int VIEW_CELL = 64;
 constexpr int VIEW_PLAYER_X = 288, VIEW_PLAYER_Y = 208;  // top-left of the player's cell
 constexpr int VIEW_COLUMNS = 13, VIEW_ROWS = 11;          // columns px-6..px+6, rows py-5..py+5
 constexpr int VIEW_SPRITE_RISE = 32;                      // a 96-pixel sprite stands on its cell
-constexpr int TILE_SET_FIRST_IMAGE = 58;                  // 12 chips per tile set
-constexpr int TILE_SET_CHIPS = 12;
+constexpr int TILE_SET_CHIPS = 12;                        // pictures of a tile set, from IMAGE_TILE_SETS
 constexpr int VIEW_LAYER_OUTSIDE = 0, VIEW_LAYER_INSIDE = 1;
 
 // The camera slide: (step_offset_x, step_offset_y) times step_counter.

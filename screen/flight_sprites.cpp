@@ -2,6 +2,7 @@
 
 #include "core/random.h"
 #include "core/task_types.h"
+#include "data/picture_ids.h"
 #include "dungeon/units.h"
 #include "files/settings.h"
 #include "platform/kit.h"
@@ -14,8 +15,6 @@ namespace {
 int cr(int a, int b) { return cosmetic_random_between(a, b); }
 
 constexpr int32_t WHITE = 0xffffff;
-constexpr int IMG_MOTE_STAR = 1992, IMG_MOTE = 1993;
-constexpr int IMG_ICE_HEAD = 1834;
 constexpr int FIRE_SMALL = 11, FIRE_MIDDLE = 12, FIRE_LARGE = 13, FIRE_DARK = 15;
 
 const FlightState* flight_of(Task* task) { return *static_cast<FlightState* const*>(task->work); }
@@ -114,7 +113,7 @@ void post_sparkles(const Place& at, int count, int rise) {
     p.life = cr(100, 255);
     p.life_step = 10;
     p.blend = BLEND_ADD;
-    p.param[0] = cr(0, 1) != 0 ? IMG_MOTE : IMG_MOTE_STAR;
+    p.param[0] = cr(0, 1) != 0 ? IMAGE_MOTE : IMAGE_MOTE_STAR;
     p.param[1] = WHITE;
     p.draw = particle_draw_image;
     post(p);
@@ -151,7 +150,7 @@ int icemeteo_frame(Task* task) {
   p.life = frame_step + 1;
   p.life_step = 1;
   p.blend = BLEND_ALPHA;
-  p.param[0] = IMG_ICE_HEAD;
+  p.param[0] = IMAGE_ICE_HEAD;
   p.param[1] = WHITE;
   p.draw = particle_draw_image;
   post(p);

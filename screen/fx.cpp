@@ -9,6 +9,7 @@
 #include "core/sound.h"
 #include "core/task.h"
 #include "data/monster_table.h"
+#include "data/picture_ids.h"
 #include "dungeon/dungeon_run.h"
 #include "dungeon/units.h"
 #include "files/settings.h"
@@ -25,22 +26,6 @@ int r(int a, int b) { return cosmetic_random_between(a, b); }
 
 constexpr double PI = 3.14159265358979323846;
 constexpr int32_t WHITE = 0xffffff;
-
-// Pictures.
-constexpr int IMG_BAR_HP = 1846, IMG_BAR_MP = 1847;
-constexpr int IMG_DIGIT_NEGATIVE = 1864, IMG_DIGIT = 1874, IMG_MISS = 1884;
-constexpr int IMG_CHAIN = 1888;
-constexpr int IMG_LEVEL_UP = 1963;
-constexpr int IMG_SPARK = 1986;  // three small sparks
-constexpr int IMG_MOTE_RED = 1989, IMG_MOTE_BLUE = 1990, IMG_MOTE_STAR = 1992, IMG_MOTE = 1993;
-constexpr int IMG_THUNDER = 1995;
-constexpr int IMG_GLOW = 1996;
-constexpr int IMG_RING = 1998;
-constexpr int IMG_BARRIER = 2145, IMG_CURSE_GLOW = 2151, IMG_STAR = 2152;
-constexpr int IMG_ICE = 1828;
-constexpr int IMG_BLAST_BOMB = 2001, IMG_BLAST_FIRE = 2017, IMG_BLAST_DARK = 2033;
-constexpr int IMG_READ_SCROLL = 2049, IMG_USE_ITEM = 2081;
-constexpr int IMG_FIRE_HIT_1 = 2153, IMG_FIRE_HIT_2 = 2169, IMG_FIRE_HIT_3 = 2185, IMG_DARK_FIRE_HIT = 2217;
 
 constexpr int32_t MISS = 0x0fffffff;
 constexpr int PLAYER_WALK_ROW = 107;
@@ -120,7 +105,7 @@ void rising_glow(int x, int y, int32_t tint_rgb) {
   p.vy = -500;
   p.ay = -30;
   fade(p, 150, 5, BLEND_ADD);
-  picture(p, IMG_GLOW, tint_rgb);
+  picture(p, IMAGE_GLOW, tint_rgb);
   front(p);
 }
 
@@ -131,10 +116,11 @@ void draw_damage_number(Particle* p) {
   particle_screen_point(p, &x, &y);
   const int value = p->param[0];
   if (value == MISS) {
-    for (int k = 0; k < 4; ++k) DrawImage(x + 16 * k, y, handle(IMG_MISS + k), 1);
+    for (int k = 0; k < 4; ++k) DrawImage(x + 16 * k, y, handle(IMAGE_MISS_WORD + k), 1);
     return;
   }
-  const int first = value < 0 ? IMG_DIGIT_NEGATIVE : IMG_DIGIT;
+  // A negative amount in the number sheet's first ten cells, its own digits.
+  const int first = value < 0 ? IMAGE_NUMBERS : IMAGE_DAMAGE_DIGITS;
   int rest = std::abs(value);
   int digits = 0;
   for (int v = rest; v > 0 || digits == 0; v /= 10) ++digits;
@@ -147,7 +133,8 @@ void draw_chain_number(Particle* p) {
   int x, y;
   particle_screen_point(p, &x, &y);
   const int count = p->param[0], colour = p->param[1];
-  const int base = colour >= 1 && colour <= 3 ? IMG_CHAIN + 12 * colour : IMG_CHAIN;
+  // The digits of the colour, and after them the two pieces of the chain's label.
+  const int base = colour >= 1 && colour <= 3 ? IMAGE_DIGITS + 12 * colour : IMAGE_DIGITS;
   const int off = count < 10 ? 40 : 48;
   DrawImage(x + off, y, handle(base + 11), 1);
   DrawImage(x + off - 16, y, handle(base + 10), 1);
@@ -169,7 +156,7 @@ void draw_thunder(Particle* p) {
   SetClipArea(std::min(p->param[1], p->param[3]) + ax, std::min(p->param[2], p->param[4]) + ay,
               std::max(p->param[1], p->param[3]) + ax, std::max(p->param[2], p->param[4]) + ay);
   const double angle = p->param[0] * PI / 4;
-  DrawImageRotated(x, y, 1.0, angle, handle(IMG_THUNDER), 1, 0);
+  DrawImageRotated(x, y, 1.0, angle, handle(IMAGE_THUNDER), 1, 0);
   restore_view_clip();
   // Sparks thrown along the bolt, kept inside the box.
   const int bx1 = std::min(p->param[1], p->param[3]), bx2 = std::max(p->param[1], p->param[3]);
@@ -217,13 +204,13 @@ void draw_stat_aura(Particle* p) {
     mote.y = s.my() + shift_y;
     mote.vy = r(500, 1000);
     mote.ay = 80;
-    picture(mote, IMG_MOTE_BLUE, 0x0000ff);
+    picture(mote, IMAGE_FALLING_MOTE, 0x0000ff);
   } else {
     const int shift_y = r(-32, 32);
     mote.y = s.my() + shift_y;
     mote.vy = r(-1000, -500);
     mote.ay = -80;
-    picture(mote, IMG_MOTE_RED, 0xff0000);
+    picture(mote, IMAGE_RISING_MOTE, 0xff0000);
   }
   fade(mote, r(200, 255), 8, BLEND_ALPHA);
   front(mote);
@@ -248,13 +235,13 @@ void draw_barrier_flash(Particle* p) {
   particle_screen_point(p, &x, &y);
   const int a = 49 - p->life;
   tint(p->param[0]);
-  DrawImageStretched(x - a, y - a, x + 64 + a, y + 64 + a, handle(IMG_BARRIER), 1);
-  DrawImageStretched(x - 2 * a, y - 2 * a, x + 64 + 2 * a, y + 64 + 2 * a, handle(IMG_BARRIER), 1);
+  DrawImageStretched(x - a, y - a, x + 64 + a, y + 64 + a, handle(IMAGE_BARRIER), 1);
+  DrawImageStretched(x - 2 * a, y - 2 * a, x + 64 + 2 * a, y + 64 + 2 * a, handle(IMAGE_BARRIER), 1);
   if (a / 4 < 6) {
     // The barrier's own six-picture animation, opaque over the flash.
     fx_set_bright(200, 200, 200);
     fx_set_blend(BLEND_NONE, 0);
-    DrawImage(x, y, handle(IMG_BARRIER + a / 4), 1);
+    DrawImage(x, y, handle(IMAGE_BARRIER + a / 4), 1);
   }
   full_brightness();
 }
@@ -275,7 +262,7 @@ void draw_shrink_rings(Particle* p) {
   const int a = p->life - 37;
   tint(p->param[0]);
   for (int i = 1; i <= p->param[1]; ++i)
-    DrawImageStretched(x - i * a, y - i * a, x + 64 + i * a, y + 64 + i * a, handle(IMG_BARRIER), 1);
+    DrawImageStretched(x - i * a, y - i * a, x + 64 + i * a, y + 64 + i * a, handle(IMAGE_BARRIER), 1);
   full_brightness();
 }
 
@@ -290,7 +277,7 @@ void draw_image192(Particle* p) {
 // A small spark of the three pictures.
 void spark_picture(Particle& p, int32_t tint_rgb = WHITE) {
   const int k = r(0, 2);
-  picture(p, IMG_SPARK + k, tint_rgb);
+  picture(p, IMAGE_SPARKS + k, tint_rgb);
 }
 
 // Motion of the heal crosses and the status motes.
@@ -360,7 +347,7 @@ void trail_motes(int px, int py, int32_t tint_rgb) {
     p.life_step = 10;
     p.blend = BLEND_ADD;
     const int star = r(0, 1);
-    picture(p, star ? IMG_MOTE : IMG_MOTE_STAR, tint_rgb);
+    picture(p, star ? IMAGE_MOTE : IMAGE_MOTE_STAR, tint_rgb);
     front(p);
   }
 }
@@ -411,7 +398,7 @@ void fx_curse_rise(int x, int y) {
   glow.vy = -200;
   glow.ay = -10;
   fade(glow, 250, 5, BLEND_ADD);
-  picture(glow, IMG_CURSE_GLOW);
+  picture(glow, IMAGE_CURSE_GLOW);
   front(glow);
 }
 
@@ -465,7 +452,7 @@ void fx_status_burst(int x, int y, int code) {
     Particle p = particle_at(s.mx() + jx, s.my() + jy);
     burst_motion(p);
     fade(p, r(100, 255), 5, BLEND_ADD);
-    picture(p, IMG_MOTE, mote_tint);
+    picture(p, IMAGE_MOTE, mote_tint);
     front(p);
   }
   rising_glow(x, y, glow_tint);
@@ -540,12 +527,12 @@ void fx_level_up(int x, int y) {
   p.life_step = 1;
   p.blend = BLEND_NONE;
   p.floor_y = p.y;
-  picture(p, IMG_LEVEL_UP);
+  picture(p, IMAGE_LEVEL_UP);
   front(p);
   for (int i = 1; i <= 20; ++i) {
     Particle glow = particle_at(glow_x(x), glow_y(y));
     fade(glow, 150, 5 * i, BLEND_ADD);
-    picture(glow, IMG_GLOW);
+    picture(glow, IMAGE_GLOW);
     front(glow);
   }
 }
@@ -686,7 +673,7 @@ void spin_circle(int x, int y, uint32_t colour, int growth, int v, int step) {
   const Spot s = spot(x, y);
   Particle p = particle_at(s.zx(), s.zy());
   fade(p, v, step, BLEND_ADD);
-  p.param[0] = IMG_RING;
+  p.param[0] = IMAGE_RING;
   p.param[1] = static_cast<int32_t>(colour);
   p.param[2] = growth;
   p.param[3] = 0;
@@ -743,10 +730,10 @@ void fire_hit(int x, int y, int first) {
 
 }  // namespace
 
-void fx_fire_hit_1(int x, int y) { fire_hit(x, y, IMG_FIRE_HIT_1); }
-void fx_fire_hit_2(int x, int y) { fire_hit(x, y, IMG_FIRE_HIT_2); }
-void fx_fire_hit_3(int x, int y) { fire_hit(x, y, IMG_FIRE_HIT_3); }
-void fx_dark_fire_hit(int x, int y) { fire_hit(x, y, IMG_DARK_FIRE_HIT); }
+void fx_fire_hit_1(int x, int y) { fire_hit(x, y, IMAGE_FIRE_HIT_1); }
+void fx_fire_hit_2(int x, int y) { fire_hit(x, y, IMAGE_FIRE_HIT_2); }
+void fx_fire_hit_3(int x, int y) { fire_hit(x, y, IMAGE_FIRE_HIT_3); }
+void fx_dark_fire_hit(int x, int y) { fire_hit(x, y, IMAGE_DARK_FIRE_HIT_2); }
 
 void fx_fire_sparks(int x, int y, int kind, int dark) {
   if (!layers_exist()) return;
@@ -793,9 +780,9 @@ void fx_fire_sparks(int x, int y, int kind, int dark) {
   }
 }
 
-void fx_blast_fire(int x, int y) { fx_big_anim(x, y, IMG_BLAST_FIRE); }
-void fx_blast_dark(int x, int y) { fx_big_anim(x, y, IMG_BLAST_DARK); }
-void fx_blast_bomb(int x, int y) { fx_big_anim(x, y, IMG_BLAST_BOMB); }
+void fx_blast_fire(int x, int y) { fx_big_anim(x, y, IMAGE_BLAST_FIRE); }
+void fx_blast_dark(int x, int y) { fx_big_anim(x, y, IMAGE_BLAST_DARK); }
+void fx_blast_bomb(int x, int y) { fx_big_anim(x, y, IMAGE_BLAST_BOMB); }
 
 void fx_mid_anim(int x, int y, int first, int frames) {
   if (!layers_exist()) return;
@@ -808,8 +795,8 @@ void fx_mid_anim(int x, int y, int first, int frames) {
   front(p);
 }
 
-void fx_read_scroll(int x, int y) { fx_mid_anim(x, y, IMG_READ_SCROLL, 2); }
-void fx_use_item(int x, int y) { fx_mid_anim(x, y, IMG_USE_ITEM, 2); }
+void fx_read_scroll(int x, int y) { fx_mid_anim(x, y, IMAGE_READ_SCROLL, 2); }
+void fx_use_item(int x, int y) { fx_mid_anim(x, y, IMAGE_USE_ITEM, 2); }
 
 void fx_stat_aura(int x, int y, int code) {
   if (!layers_exist()) return;
@@ -845,7 +832,7 @@ void fx_bar_loss(const Unit* attacker, const Unit* target, int amount, bool is_m
   Particle p{};
   p.floor_y = PARTICLE_NO_FLOOR;
   fade(p, 150, 2, BLEND_ALPHA);
-  p.param[0] = is_mp ? IMG_BAR_MP : IMG_BAR_HP;
+  p.param[0] = is_mp ? IMAGE_MP_BAR : IMAGE_HP_BAR;
   p.param[1] = x1;
   p.param[2] = x2;
   p.param[3] = y;
@@ -898,7 +885,7 @@ void fx_ice_flash(int x, int y) {
   const Spot s = spot(x, y);
   Particle p = particle_at(s.kx - 64, s.ky - 64);
   fade(p, 255, 15, BLEND_ALPHA);
-  picture(p, IMG_ICE);
+  picture(p, IMAGE_ICE);
   p.draw = draw_image192;
   front(p);
 }
@@ -936,13 +923,13 @@ void fx_star_burst(int x, int y) {
     braking(p);
     fade(p, r(150, 190), 3, BLEND_ADD);
     const int star = r(0, 1);
-    picture(p, star ? IMG_MOTE : IMG_MOTE_STAR);
+    picture(p, star ? IMAGE_MOTE : IMAGE_MOTE_STAR);
     front(p);
   }
 }
 
 void fx_star_trail(int px, int py) {
-  one_frame_picture(px, py, IMG_STAR, BLEND_ADD);
+  one_frame_picture(px, py, IMAGE_STAR, BLEND_ADD);
   trail_motes(px, py, WHITE);
 }
 

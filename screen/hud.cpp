@@ -10,6 +10,7 @@
 #include "core/task_types.h"
 #include "data/ability_table.h"
 #include "data/monster_table.h"
+#include "data/picture_ids.h"
 #include "dungeon/dungeon_run.h"
 #include "dungeon/floor_map.h"
 #include "dungeon/floor_objects.h"
@@ -28,41 +29,11 @@ namespace {
 
 
 // Minimap chips and dots (8 x 8).
-constexpr int IMAGE_CHIPS_OVERLAY = 40;  // 8 chips
-constexpr int IMAGE_CHIPS_FULL = 44;     // 8 chips
-constexpr int IMAGE_DOT_ITEM = 42;
-constexpr int IMAGE_DOT_STAIRS = 43;
-constexpr int IMAGE_DOT_CIRCLE = 46;
-constexpr int IMAGE_DOT_TRAP = 47;
-constexpr int IMAGE_DOT_MONSTER = 48;  // + colour
-constexpr int IMAGE_DOT_PLAYER = 52;
-constexpr int IMAGE_GUIDE_DIAGONAL_DOWN = 53;  // (-1, -1) and (1, 1)
-constexpr int IMAGE_GUIDE_DIAGONAL_UP = 54;    // (1, -1) and (-1, 1)
-constexpr int IMAGE_GUIDE_ACROSS = 55;
-constexpr int IMAGE_GUIDE_UP_DOWN = 56;
 constexpr int MINIMAP_CELL = 8;
 constexpr int MINIMAP_TOP = -40;
 
 constexpr int ITEM_KIND_STAIRS_FIRST = 211;  // 211 and 212
 constexpr int ITEM_KIND_MAGIC_CIRCLE = 213;
-
-// Status bar pictures.
-constexpr int IMAGE_BAR_BACK = 1845;
-constexpr int IMAGE_BAR_HP = 1846;
-constexpr int IMAGE_BAR_MP = 1847;
-constexpr int IMAGE_FULLNESS_BACK = 1848;
-constexpr int IMAGE_FULLNESS_BAR = 1849;
-constexpr int IMAGE_STATUS_FRAME = 1851;
-constexpr int IMAGE_POPUP_BACK = 1852;
-constexpr int IMAGE_LEVEL_LABEL = 1853;
-constexpr int IMAGE_LEVEL_DIGITS = 1854;
-constexpr int IMAGE_DIGITS = 1888;         // + digit; + 12 * colour for coloured digits
-constexpr int IMAGE_EXP_LABEL = 1936;      // + 2 * colour, two pieces
-constexpr int IMAGE_GOLD_LABEL = 1944;     // two pieces
-constexpr int IMAGE_PLUS = 1946;
-constexpr int IMAGE_MINUS = 1947;
-constexpr int IMAGE_LED = 1994;
-constexpr int IMAGE_REPLAY = 2458;
 
 constexpr int DIGIT_W = 16;
 constexpr int WIDE_X = 470;  // first of the eight digit places
@@ -111,12 +82,12 @@ int bigmap_frame(Task* task) {
   if (whole_floor == 0) {
     fx_set_blend(BLEND_ALPHA, 80);
     DrawChipMap(0, MINIMAP_TOP, MAP_W, MAP_H, map_seen, MAP_W, MINIMAP_CELL,
-                &image_handles[IMAGE_CHIPS_OVERLAY], 1);
+                &image_handles[IMAGE_MINIMAP_CHIPS], 1);
     fx_set_blend(BLEND_NONE, 0);
     return 0;
   }
   DrawChipMap(0, MINIMAP_TOP, MAP_W, MAP_H, map_seen, MAP_W, MINIMAP_CELL,
-              &image_handles[IMAGE_CHIPS_FULL], 1);
+              &image_handles[IMAGE_WHOLE_FLOOR_CHIPS], 1);
   if (player_unit) draw_guides(player_unit);
   return 0;
 }
@@ -222,10 +193,10 @@ void draw_bars(const Unit* player, int32_t fullness) {
   draw_bar(BAR_X + fullness, 21, IMAGE_FULLNESS_BAR);
   draw_bar(BAR_X + player->max_hp / 2, 9, IMAGE_BAR_BACK);
   draw_bar(BAR_X + player->max_mp / 2, 27, IMAGE_BAR_BACK);
-  draw_bar(BAR_X + player->hp / 2, 9, IMAGE_BAR_HP);
-  draw_bar(BAR_X + player->mp / 2, 27, IMAGE_BAR_MP);
+  draw_bar(BAR_X + player->hp / 2, 9, IMAGE_HP_BAR);
+  draw_bar(BAR_X + player->mp / 2, 27, IMAGE_MP_BAR);
   // The shield lengthens the HP bar as a thin line.
-  draw_bar(BAR_X + (player->hp + player->shield) / 2, 9, IMAGE_BAR_HP, 11, 18);
+  draw_bar(BAR_X + (player->hp + player->shield) / 2, 9, IMAGE_HP_BAR, 11, 18);
   view_clip_full();
 }
 
@@ -249,7 +220,7 @@ void draw_replay_indicator(StatusWork* w) {
   if (w->replay_pulse >= 512) w->replay_pulse = 0;
   // Set directly: the indicator pulses also with the effects off.
   SetBlendMode(BLEND_ADD, w->replay_pulse > 255 ? 512 - w->replay_pulse : w->replay_pulse);
-  draw_image(500, 310, IMAGE_REPLAY);
+  draw_image(500, 310, IMAGE_REPLAY_MARK);
   SetBlendMode(BLEND_NONE, 255);
 }
 
@@ -285,7 +256,7 @@ int status_frame(Task* task) {
       const int32_t gain = w->gain_value;
       const uint32_t magnitude = gain < 0 ? 0u - static_cast<uint32_t>(gain) : static_cast<uint32_t>(gain);
       const int first_x = draw_eight_digits(44, magnitude, IMAGE_DIGITS);
-      draw_image(first_x - DIGIT_W, 44, gain >= 0 ? IMAGE_PLUS : IMAGE_MINUS);
+      draw_image(first_x - DIGIT_W, 44, gain >= 0 ? IMAGE_PLUS_SIGN : IMAGE_MINUS_SIGN);
       draw_image(LABEL_X, 44, IMAGE_EXP_LABEL);
       draw_image(LABEL_X + DIGIT_W, 44, IMAGE_EXP_LABEL + 1);
     }
@@ -357,9 +328,9 @@ int enemy_status_frame(Task* task) {
   draw_image(13, 114, IMAGE_BAR_BACK);
   draw_image(13, 139, IMAGE_BAR_BACK);
   SetClipArea(0, 0, 13 + w->hp_bar, 480);
-  draw_image(13, 114, IMAGE_BAR_HP);
+  draw_image(13, 114, IMAGE_HP_BAR);
   SetClipArea(0, 0, 13 + w->mp_bar, 480);
-  draw_image(13, 139, IMAGE_BAR_MP);
+  draw_image(13, 139, IMAGE_MP_BAR);
   view_clip_full();
   return 0;
 }

@@ -11,6 +11,7 @@
 #include "data/item_table.h"
 #include "data/job_table.h"
 #include "data/monster_table.h"
+#include "data/picture_ids.h"
 #include "data/run_knowledge.h"
 #include "data/trap_table.h"
 #include "data/unique_item_table.h"
@@ -20,12 +21,6 @@
 #include "screen/text.h"
 
 namespace {
-
-enum {
-  IMAGE_CHARA_WINDOW = 2288,
-  IMAGE_STATUS_WINDOW = 2292,
-  IMAGE_RING_WINDOW = 2294,
-};
 
 MenuState* state_of(Task* window) { return *static_cast<MenuState**>(window->work); }
 
@@ -66,7 +61,7 @@ int objectinfoput_init(Task* task) {
 }
 
 int objectinfoput_frame(Task* task) {
-  window_draw(IMAGE_CHARA_WINDOW, 96, 64);
+  window_draw(IMAGE_CHARACTER_WINDOW, 96, 64);
   text_put(8, 2, 42, 10, state_of(task)->text, 12, 0);
   return 0;
 }

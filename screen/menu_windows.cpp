@@ -11,6 +11,7 @@
 #include "core/task_types.h"
 #include "data/course_table.h"
 #include "data/item_table.h"
+#include "data/picture_ids.h"
 #include "data/skill_table.h"
 #include "dungeon/conditions.h"
 #include "dungeon/dungeon_run.h"
@@ -28,36 +29,6 @@
 #include "screen/text.h"
 
 namespace {
-
-// Image indices of the window pictures (cell 0 the frame, cell 1 the background; cursors: cell 1
-// with the focus, cell 0 dimmed).
-enum {
-  IMAGE_ITEM_WINDOW = 2251,
-  IMAGE_ITEM_CURSOR = 2253,
-  IMAGE_ACTION_WINDOW = 2255,  // frames top, middle, bottom; then their backgrounds
-  IMAGE_ACTION_CURSOR = 2261,
-  IMAGE_MENU_WINDOW = 2263,
-  IMAGE_MENU_CURSOR = 2265,
-  IMAGE_MENU_SUB_WINDOW = 2267,
-  IMAGE_YESNO_CURSOR = 2273,
-  IMAGE_ITEM1_WINDOW = 2280,
-  IMAGE_LOOK_CURSOR = 2298,
-  IMAGE_TITLE_OBJECTS = 2319,
-  IMAGE_SKILL_WINDOW = 2275,
-  IMAGE_SKILL_CURSOR = 2277,  // cell 0 the held entry, 1 the cursor, 2 the cursor while holding
-  IMAGE_ARROW_WINDOW = 2282,
-  IMAGE_ARROW_CURSOR = 2284,
-  IMAGE_ITEMNAME_WINDOW = 2286,
-  IMAGE_SYSTEM_WINDOW = 2300,
-  IMAGE_SYSTEM_CURSOR_WIDE = 2302,    // 72 x 24
-  IMAGE_SYSTEM_CURSOR_NARROW = 2304,  // 48 x 24
-  IMAGE_SYSTEM_CURSOR_SMALL = 2306,   // 36 x 24
-  IMAGE_REPLAY_MENU_WINDOW = 2308,
-  IMAGE_REPLAY_MENU_CURSOR = 2310,
-  STATUS_ICON_SHORTCUT = 34,          // status icons 34 + 2k and 35 + 2k mark shortcut k
-  TITLE_ARROW_RIGHT_STILL = 16,
-  TITLE_ARROW_LEFT_STILL = 20,
-};
 
 constexpr int WINDOW_ALPHA = 120;
 
@@ -80,8 +51,8 @@ void draw_page_header(MenuState* m, int label_x, int label_y, int arrow_x, int a
     draw_cell(anim_frame(ANIM_PAGE_LEFT, &m->arrow_left), arrow_x, arrow_y);
     draw_cell(anim_frame(ANIM_PAGE_RIGHT, &m->arrow_right), right_x, arrow_y);
   } else {
-    draw_cell(IMAGE_TITLE_OBJECTS + TITLE_ARROW_LEFT_STILL, arrow_x, arrow_y);
-    draw_cell(IMAGE_TITLE_OBJECTS + TITLE_ARROW_RIGHT_STILL, right_x, arrow_y);
+    draw_cell(IMAGE_PAGE_ARROW_LEFT, arrow_x, arrow_y);
+    draw_cell(IMAGE_PAGE_ARROW_RIGHT, right_x, arrow_y);
   }
 }
 
@@ -109,7 +80,7 @@ int menuput_frame(Task* task) {
 int yesnoput_frame(Task* task) {
   MenuState* m = state_of(task);
   mes_show(m->text);
-  draw_cell(IMAGE_YESNO_CURSOR + 1, 17 + 308 * m->cursor, 433);
+  draw_cell(IMAGE_YES_NO_CURSOR + 1, 17 + 308 * m->cursor, 433);
   return 0;
 }
 
@@ -181,7 +152,7 @@ int actiontextput_frame(Task* task) {
 
 int item1textput_frame(Task* task) {
   MenuState* m = state_of(task);
-  window_draw(IMAGE_ITEM1_WINDOW, 48, 72);
+  window_draw(IMAGE_ONE_ITEM_WINDOW, 48, 72);
   if (m->object) text_put(4, 3, 36, 4, item_name(m->object), 0, 0);
   draw_cell(IMAGE_ITEM_CURSOR, 57, 81);
   return 0;
@@ -251,8 +222,8 @@ int skilltextput_frame(Task* task) {
     for (int k = 0; k < 3; ++k) {
       const int row = m->shortcut_rows[k];
       if (row < 0 || row >= MENU_PAGE_ROWS) continue;
-      draw_cell(STATUS_ICON_SHORTCUT + 2 * k, 324, 91 + 24 * row);
-      draw_cell(STATUS_ICON_SHORTCUT + 2 * k + 1, 340, 91 + 24 * row);
+      draw_cell(IMAGE_SHORTCUT_MARKS + 2 * k, 324, 91 + 24 * row);
+      draw_cell(IMAGE_SHORTCUT_MARKS + 2 * k + 1, 340, 91 + 24 * row);
     }
   }
   return 0;
@@ -292,7 +263,7 @@ int systemsetting_textput_frame(Task* task) {
 // ---- item naming ----------------------------------------------------------------------------------
 
 int itemnameput_frame(Task*) {
-  window_draw(IMAGE_ITEMNAME_WINDOW, 48, 96);
+  window_draw(IMAGE_ITEM_NAME_WINDOW, 48, 96);
   return 0;
 }
 

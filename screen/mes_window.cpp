@@ -8,6 +8,7 @@
 #include "core/sound.h"
 #include "core/task.h"
 #include "core/task_types.h"
+#include "data/picture_ids.h"
 #include "dungeon/units.h"
 #include "files/settings.h"
 #include "platform/kit.h"
@@ -25,7 +26,6 @@ constexpr int KEY_DECIDE = 128;
 constexpr int KEY_CANCEL = 132;
 
 // The window picture: cell 0 the frame, cell 1 the background.
-constexpr int WINDOW_IMAGE = 2249;
 constexpr int WINDOW_X = 0, WINDOW_Y = 376;
 constexpr int WINDOW_ALPHA = 120;
 
@@ -105,9 +105,9 @@ void drop_first_line(MesWindow* w) {
 
 void draw_window() {
   fx_set_blend(BLEND_ALPHA, WINDOW_ALPHA);
-  DrawImage(WINDOW_X, WINDOW_Y, image_handles[WINDOW_IMAGE + 1], 1);
+  DrawImage(WINDOW_X, WINDOW_Y, image_handles[IMAGE_MESSAGE_WINDOW + 1], 1);
   fx_set_blend(BLEND_NONE, 0);
-  DrawImage(WINDOW_X, WINDOW_Y, image_handles[WINDOW_IMAGE], 1);
+  DrawImage(WINDOW_X, WINDOW_Y, image_handles[IMAGE_MESSAGE_WINDOW], 1);
 }
 
 void draw_text(const char* text) {

@@ -7,6 +7,7 @@
 #include "core/sound.h"
 #include "core/task.h"
 #include "core/task_types.h"
+#include "data/picture_ids.h"
 #include "dungeon/units.h"
 #include "files/settings.h"
 #include "platform/kit.h"
@@ -18,8 +19,6 @@ Task* particle_front_task = nullptr;
 
 namespace {
 
-constexpr int IMAGE_FIRE = 1984;      // cg/particle1.bmp: flame, dark flame
-constexpr int IMAGE_DARKFIRE = 1985;
 constexpr int DARKFIRE_BRIGHTNESS = 200;
 
 // The work block of a particle layer.
@@ -227,9 +226,9 @@ void particle_draw_fire(Particle* p) {
   const FireColour& c = fire_palette[life];
   fx_set_bright(c.r, c.g, c.b);
   switch (p->param[0]) {
-    case 11: DrawImageStretched(sx + 4, sy + 4, sx + 28, sy + 28, picture(IMAGE_FIRE), 1); break;
-    case 12: DrawImage(sx, sy, picture(IMAGE_FIRE), 1); break;
-    case 13: DrawImageStretched(sx - 8, sy - 8, sx + 40, sy + 40, picture(IMAGE_FIRE), 1); break;
+    case 11: DrawImageStretched(sx + 4, sy + 4, sx + 28, sy + 28, picture(IMAGE_FLAME), 1); break;
+    case 12: DrawImage(sx, sy, picture(IMAGE_FLAME), 1); break;
+    case 13: DrawImageStretched(sx - 8, sy - 8, sx + 40, sy + 40, picture(IMAGE_FLAME), 1); break;
     default: break;
   }
   full_brightness();
@@ -239,7 +238,7 @@ void particle_draw_darkfire(Particle* p) {
   int sx, sy;
   particle_screen_point(p, &sx, &sy);
   fx_set_bright(DARKFIRE_BRIGHTNESS, DARKFIRE_BRIGHTNESS, DARKFIRE_BRIGHTNESS);
-  DrawImage(sx, sy, picture(IMAGE_DARKFIRE), 1);
+  DrawImage(sx, sy, picture(IMAGE_DARK_FLAME), 1);
   full_brightness();
 }
 

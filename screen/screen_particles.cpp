@@ -7,6 +7,7 @@
 #include "core/sound.h"
 #include "core/task.h"
 #include "core/task_types.h"
+#include "data/picture_ids.h"
 #include "files/settings.h"
 #include "platform/kit.h"
 #include "screen/particles.h"
@@ -18,8 +19,6 @@ TitleAmbience title_ambience = {1, {255, 255, 255}, {255, 255, 255}, 0, 0, 0, 1}
 
 namespace {
 
-constexpr int IMAGE_LIGHT = 1997;        // the second cell of "cg/light.bmp", 128 x 128
-constexpr int IMAGE_JOB_PICTURES = 2468;  // "cg/jobselect_ex.bmp"
 constexpr int WHITE = 0xFFFFFF;
 
 // The three colours each palette mode moves between.

@@ -10,6 +10,7 @@
 #include "core/task_types.h"
 #include "data/ability_table.h"
 #include "data/ability_texts.h"
+#include "data/picture_ids.h"
 #include "data/skill_table.h"
 #include "dungeon/floor_objects.h"
 #include "dungeon/menu.h"
@@ -22,14 +23,6 @@
 #include "screen/startup.h"
 
 namespace {
-
-enum {
-  IMAGE_TREE_POINT = 1948,  // 11 cells: bright skill, ability, attribute, empty step, score
-                            // points, then the same dim, then the junction
-  IMAGE_TREE_LIGHT = 1999,
-  IMAGE_MAGIC_CIRCLE = 2000,
-  IMAGE_TREE_BACK = 2444,
-};
 
 // Cells of the node pictures by type, bright and dim; -1 no picture.
 struct NodeCells {
@@ -111,7 +104,7 @@ void draw_nodes(MenuState* m, int count, int sx, int sy) {
     const NodeCells cells = cells_of(node.type);
     if (node.type == NODE_JUNCTION) {
       fx_set_blend(BLEND_ADD, skill_node_reached(i) ? 150 : 100);
-      DrawImage(x, y, image_handles[IMAGE_TREE_POINT + cells.bright], 1);
+      DrawImage(x, y, image_handles[IMAGE_TREE_POINTS + cells.bright], 1);
     } else if (cells.bright >= 0) {
       int cell = cells.dim;
       if (learned) {
@@ -120,7 +113,7 @@ void draw_nodes(MenuState* m, int count, int sx, int sy) {
         fx_set_blend(BLEND_ADD, 100);
         cell = cells.bright;
       }
-      DrawImage(x, y, image_handles[IMAGE_TREE_POINT + cell], 1);
+      DrawImage(x, y, image_handles[IMAGE_TREE_POINTS + cell], 1);
     }
     fx_set_blend(BLEND_NONE, 255);
     if (i == m->cursor)
@@ -147,7 +140,7 @@ int skilltreeput_frame(Task* task) {
   MenuState* m = *static_cast<MenuState**>(task->work);
   skill_tree_screen_step(m);
   const uint32_t frames = static_cast<uint32_t>(m->frame_count);
-  DrawImage(0, 0, image_handles[IMAGE_TREE_BACK], 0);
+  DrawImage(0, 0, image_handles[IMAGE_SCORE_BACK], 0);
   fx_set_blend(BLEND_SUBTRACT, static_cast<int>(std::min<uint32_t>(frames / 20, 20)));
   DrawImageRotatedAround(440, 130, 350, 350, 1.0, frames * 0.001, image_handles[IMAGE_MAGIC_CIRCLE], 1, 0);
   fx_set_blend(BLEND_NONE, 0);

@@ -18,104 +18,115 @@ constexpr int FONT_CHARSET = 1;
 
 enum KeyColour { KEY_WHITE, KEY_CYAN, KEY_BLACK };
 
-// One graphics file: a whole picture (total 0, its size as one cell) or a sheet cut into cells
-// row by row. Every file has this one size; a file that declares another is not loaded.
+// One graphics file by its first picture id: a whole picture (total 0, its size as one cell) or
+// a sheet cut into cells row by row. Every file has this one size; a file that declares another
+// is not loaded. Its path is the picture list's.
 struct GraphicsFile {
-  const char* path;
-  int total, columns, rows, cell_w, cell_h;
   int first_index;
+  int total, columns, rows, cell_w, cell_h;
   KeyColour key;
 };
 
-// In load order: the progress screen counts these steps.
+// In load order, line by line the picture list's: the progress screen counts these steps.
 constexpr GraphicsFile GRAPHICS_FILES[GRAPHICS_FILE_COUNT] = {
-    {"cg/num.tga", 84, 12, 7, 16, 16, 1864, KEY_WHITE},
-    {"cg/status2.tga", 0, 1, 1, 560, 44, 1851, KEY_WHITE},
-    {"cg/lv.tga", 0, 1, 1, 40, 40, 1853, KEY_WHITE},
-    {"cg/lv_num.tga", 10, 10, 1, 20, 40, 1854, KEY_WHITE},
-    {"cg/bigmapchip.bmp", 18, 4, 5, 8, 8, 40, KEY_CYAN},
-    {"cg/mapchip.bmp", 72, 6, 12, 64, 64, 58, KEY_CYAN},
-    {"cg/enemy.bmp", 562, 10, 57, 64, 96, 1234, KEY_CYAN},
-    {"cg/item.bmp", 32, 10, 4, 64, 64, 1802, KEY_CYAN},
-    {"cg/status1.bmp", 3, 1, 3, 200, 11, 1845, KEY_CYAN},
-    {"cg/status3.bmp", 0, 1, 1, 68, 122, 1852, KEY_CYAN},
-    {"cg/status4.bmp", 40, 40, 1, 16, 16, 0, KEY_CYAN},
-    {"cg/status5.bmp", 3, 1, 3, 100, 4, 1848, KEY_CYAN},
-    {"cg/particle1.bmp", 2, 2, 1, 32, 32, 1984, KEY_CYAN},
-    {"cg/nor_mes_window.bmp", 2, 1, 2, 640, 96, 2249, KEY_CYAN},
-    {"cg/item_mes_window.bmp", 2, 1, 2, 408, 288, 2251, KEY_CYAN},
-    {"cg/item_mes_cursor.bmp", 2, 1, 2, 390, 30, 2253, KEY_CYAN},
-    {"cg/action_mes_window.bmp", 6, 1, 6, 96, 24, 2255, KEY_CYAN},
-    {"cg/action_mes_cursor.bmp", 2, 1, 2, 78, 30, 2261, KEY_CYAN},
-    {"cg/menu_mes_window.bmp", 2, 1, 2, 288, 96, 2263, KEY_CYAN},
-    {"cg/menu_mes_cursor.bmp", 2, 1, 2, 78, 30, 2265, KEY_CYAN},
-    {"cg/menu_sub_window.bmp", 2, 1, 2, 300, 72, 2267, KEY_CYAN},
-    {"cg/window_object.bmp", 4, 4, 1, 32, 32, 2269, KEY_CYAN},
-    {"cg/yesno_mes_cursor.bmp", 2, 1, 2, 294, 30, 2273, KEY_CYAN},
-    {"cg/window_title_object.bmp", 24, 8, 3, 32, 32, 2319, KEY_CYAN},
-    {"cg/skill_mes_window.bmp", 2, 1, 2, 312, 288, 2275, KEY_CYAN},
-    {"cg/skill_mes_cursor.bmp", 3, 1, 3, 294, 30, 2277, KEY_CYAN},
-    {"cg/item1_mes_window.bmp", 2, 1, 2, 408, 48, 2280, KEY_CYAN},
-    {"cg/arrow_mes_window.bmp", 2, 1, 2, 264, 168, 2282, KEY_CYAN},
-    {"cg/arrow_mes_cursor.bmp", 2, 1, 2, 246, 30, 2284, KEY_CYAN},
-    {"cg/itemname_mes_window.bmp", 2, 1, 2, 216, 48, 2286, KEY_CYAN},
-    {"cg/chara_mes_window.bmp", 2, 1, 2, 448, 288, 2288, KEY_CYAN},
-    {"cg/chara_abi_mes_window.bmp", 2, 1, 2, 576, 288, 2290, KEY_CYAN},
-    {"cg/status_mes_window.bmp", 2, 1, 2, 432, 264, 2292, KEY_CYAN},
-    {"cg/ring_mes_window.bmp", 2, 1, 2, 576, 336, 2294, KEY_CYAN},
-    {"cg/look_cursor.bmp", 2, 2, 1, 64, 64, 2298, KEY_CYAN},
-    {"cg/enemy_level.bmp", 24, 4, 6, 8, 8, 2343, KEY_CYAN},
-    {"cg/jobchange_mes_cursor.bmp", 2, 1, 2, 416, 24, 2296, KEY_CYAN},
-    {"cg/trap.bmp", 10, 10, 1, 64, 64, 1835, KEY_CYAN},
-    {"cg/system_mes_window.bmp", 2, 1, 2, 300, 168, 2300, KEY_CYAN},
-    {"cg/system_mes_cursor0.bmp", 2, 1, 2, 72, 24, 2302, KEY_CYAN},
-    {"cg/system_mes_cursor1.bmp", 2, 1, 2, 48, 24, 2304, KEY_CYAN},
-    {"cg/system_mes_cursor2.bmp", 2, 1, 2, 36, 24, 2306, KEY_CYAN},
-    {"cg/replay_menu_window.bmp", 2, 1, 2, 144, 168, 2308, KEY_CYAN},
-    {"cg/replay_menu_cursor.bmp", 2, 1, 2, 126, 30, 2310, KEY_CYAN},
-    {"cg/text_mes_bar.bmp", 4, 4, 1, 32, 32, 2312, KEY_CYAN},
-    {"cg/skilltree_point.bmp", 11, 11, 1, 32, 32, 1948, KEY_CYAN},
-    {"cg/skilltree_cursor.bmp", 4, 4, 1, 36, 36, 1959, KEY_CYAN},
-    {"cg/levelup.bmp", 1, 1, 1, 110, 32, 1963, KEY_CYAN},
-    {"cg/dragon.bmp", 6, 6, 1, 64, 128, 1796, KEY_CYAN},
-    {"cg/title_back1.bmp", 0, 1, 1, 640, 480, 2408, KEY_CYAN},
-    {"cg/score_back.bmp", 0, 1, 1, 640, 480, 2444, KEY_CYAN},
-    {"cg/title_txt0.bmp", 8, 1, 8, 300, 32, 2410, KEY_BLACK},
-    {"cg/title_txt1.bmp", 8, 1, 8, 300, 32, 2418, KEY_BLACK},
-    {"cg/mirune_dot.bmp", 48, 6, 8, 64, 96, 1090, KEY_BLACK},
-    {"cg/firetree.bmp", 10, 5, 2, 80, 112, 1964, KEY_BLACK},
-    {"cg/firetree2.bmp", 10, 5, 2, 80, 112, 1974, KEY_BLACK},
-    {"cg/particle2.bmp", 9, 9, 1, 32, 32, 1986, KEY_BLACK},
-    {"cg/thunder.bmp", 0, 1, 1, 640, 48, 1995, KEY_BLACK},
-    {"cg/light.bmp", 2, 2, 1, 128, 128, 1996, KEY_BLACK},
-    {"cg/circle.bmp", 1, 1, 1, 256, 256, 1998, KEY_BLACK},
-    {"cg/leffect1.bmp", 16, 2, 8, 256, 256, 2001, KEY_BLACK},
-    {"cg/leffect2.bmp", 16, 2, 8, 256, 256, 2017, KEY_BLACK},
-    {"cg/leffect3.bmp", 16, 2, 8, 256, 256, 2033, KEY_BLACK},
-    {"cg/meffect1.bmp", 32, 4, 8, 160, 160, 2049, KEY_BLACK},
-    {"cg/meffect2.bmp", 32, 4, 8, 160, 160, 2081, KEY_BLACK},
-    {"cg/seffect1.bmp", 48, 8, 6, 72, 72, 2153, KEY_BLACK},
-    {"cg/seffect2.bmp", 48, 8, 6, 72, 72, 2201, KEY_BLACK},
-    {"cg/barrier.bmp", 8, 8, 1, 64, 64, 2145, KEY_BLACK},
-    {"cg/skilltreelight.bmp", 0, 1, 1, 64, 64, 1999, KEY_BLACK},
-    {"cg/diffselect1.bmp", 18, 1, 18, 250, 50, 2367, KEY_BLACK},
-    {"cg/diffselect2.bmp", 9, 1, 9, 450, 50, 2385, KEY_BLACK},
-    {"cg/magiccircle.bmp", 1, 1, 1, 700, 700, 2000, KEY_BLACK},
-    {"cg/database1.bmp", 4, 1, 4, 560, 50, 2404, KEY_BLACK},
-    {"cg/diffselect_text.bmp", 0, 1, 1, 640, 48, 2447, KEY_BLACK},
-    {"cg/replay_save_text.bmp", 0, 1, 1, 640, 48, 2448, KEY_BLACK},
-    {"cg/replay_load_text.bmp", 0, 1, 1, 640, 48, 2449, KEY_BLACK},
-    {"cg/highscore_text.bmp", 0, 1, 1, 640, 48, 2450, KEY_BLACK},
-    {"cg/database_text.bmp", 0, 1, 1, 640, 48, 2451, KEY_BLACK},
-    {"cg/jobselect_text.bmp", 0, 1, 1, 640, 48, 2452, KEY_BLACK},
-    {"cg/mes_text.bmp", 2, 1, 2, 350, 32, 2458, KEY_BLACK},
-    {"cg/jobselect_back1.bmp", 0, 1, 1, 640, 480, 2462, KEY_BLACK},
-    {"cg/jobselect_back2.bmp", 0, 1, 1, 640, 480, 2463, KEY_BLACK},
-    {"cg/shop_back.bmp", 0, 1, 1, 640, 480, 2467, KEY_BLACK},
-    {"cg/easy_plus.bmp", 1, 1, 1, 450, 250, 2492, KEY_BLACK},
-    {"cg/diffselect_ex.bmp", 9, 1, 9, 350, 100, 2395, KEY_BLACK},
-    {"cg/jobselect_ex.bmp", 24, 4, 6, 400, 350, 2468, KEY_BLACK},
+    {IMAGE_NUMBERS, 84, 12, 7, 16, 16, KEY_WHITE},
+    {IMAGE_STATUS_FRAME, 0, 1, 1, 560, 44, KEY_WHITE},
+    {IMAGE_LEVEL_LABEL, 0, 1, 1, 40, 40, KEY_WHITE},
+    {IMAGE_LEVEL_DIGITS, 10, 10, 1, 20, 40, KEY_WHITE},
+    {IMAGE_MINIMAP_CHIPS, 18, 4, 5, 8, 8, KEY_CYAN},
+    {IMAGE_TILE_SETS, 72, 6, 12, 64, 64, KEY_CYAN},
+    {IMAGE_MONSTERS, 562, 10, 57, 64, 96, KEY_CYAN},
+    {IMAGE_ITEMS, 32, 10, 4, 64, 64, KEY_CYAN},
+    {IMAGE_BAR_BACK, 3, 1, 3, 200, 11, KEY_CYAN},
+    {IMAGE_POPUP_BACK, 0, 1, 1, 68, 122, KEY_CYAN},
+    {IMAGE_STATUS_ICONS, 40, 40, 1, 16, 16, KEY_CYAN},
+    {IMAGE_FULLNESS_BACK, 3, 1, 3, 100, 4, KEY_CYAN},
+    {IMAGE_FLAME, 2, 2, 1, 32, 32, KEY_CYAN},
+    {IMAGE_MESSAGE_WINDOW, 2, 1, 2, 640, 96, KEY_CYAN},
+    {IMAGE_ITEM_WINDOW, 2, 1, 2, 408, 288, KEY_CYAN},
+    {IMAGE_ITEM_CURSOR, 2, 1, 2, 390, 30, KEY_CYAN},
+    {IMAGE_ACTION_WINDOW, 6, 1, 6, 96, 24, KEY_CYAN},
+    {IMAGE_ACTION_CURSOR, 2, 1, 2, 78, 30, KEY_CYAN},
+    {IMAGE_MENU_WINDOW, 2, 1, 2, 288, 96, KEY_CYAN},
+    {IMAGE_MENU_CURSOR, 2, 1, 2, 78, 30, KEY_CYAN},
+    {IMAGE_MENU_SUB_WINDOW, 2, 1, 2, 300, 72, KEY_CYAN},
+    {IMAGE_WINDOW_OBJECTS, 4, 4, 1, 32, 32, KEY_CYAN},
+    {IMAGE_YES_NO_CURSOR, 2, 1, 2, 294, 30, KEY_CYAN},
+    {IMAGE_TITLE_OBJECTS, 24, 8, 3, 32, 32, KEY_CYAN},
+    {IMAGE_SKILL_WINDOW, 2, 1, 2, 312, 288, KEY_CYAN},
+    {IMAGE_SKILL_CURSOR, 3, 1, 3, 294, 30, KEY_CYAN},
+    {IMAGE_ONE_ITEM_WINDOW, 2, 1, 2, 408, 48, KEY_CYAN},
+    {IMAGE_ARROW_WINDOW, 2, 1, 2, 264, 168, KEY_CYAN},
+    {IMAGE_ARROW_CURSOR, 2, 1, 2, 246, 30, KEY_CYAN},
+    {IMAGE_ITEM_NAME_WINDOW, 2, 1, 2, 216, 48, KEY_CYAN},
+    {IMAGE_CHARACTER_WINDOW, 2, 1, 2, 448, 288, KEY_CYAN},
+    {IMAGE_ABILITY_WINDOW, 2, 1, 2, 576, 288, KEY_CYAN},
+    {IMAGE_STATUS_WINDOW, 2, 1, 2, 432, 264, KEY_CYAN},
+    {IMAGE_RING_WINDOW, 2, 1, 2, 576, 336, KEY_CYAN},
+    {IMAGE_LOOK_CURSOR, 2, 2, 1, 64, 64, KEY_CYAN},
+    {IMAGE_MONSTER_MARKS, 24, 4, 6, 8, 8, KEY_CYAN},
+    {IMAGE_JOB_CHANGE_CURSOR, 2, 1, 2, 416, 24, KEY_CYAN},
+    {IMAGE_TRAPS, 10, 10, 1, 64, 64, KEY_CYAN},
+    {IMAGE_SYSTEM_WINDOW, 2, 1, 2, 300, 168, KEY_CYAN},
+    {IMAGE_SYSTEM_CURSOR_WIDE, 2, 1, 2, 72, 24, KEY_CYAN},
+    {IMAGE_SYSTEM_CURSOR_NARROW, 2, 1, 2, 48, 24, KEY_CYAN},
+    {IMAGE_SYSTEM_CURSOR_SMALL, 2, 1, 2, 36, 24, KEY_CYAN},
+    {IMAGE_REPLAY_MENU_WINDOW, 2, 1, 2, 144, 168, KEY_CYAN},
+    {IMAGE_REPLAY_MENU_CURSOR, 2, 1, 2, 126, 30, KEY_CYAN},
+    {IMAGE_KEY_PROMPT, 4, 4, 1, 32, 32, KEY_CYAN},
+    {IMAGE_TREE_POINTS, 11, 11, 1, 32, 32, KEY_CYAN},
+    {IMAGE_TREE_CURSOR, 4, 4, 1, 36, 36, KEY_CYAN},
+    {IMAGE_LEVEL_UP, 1, 1, 1, 110, 32, KEY_CYAN},
+    {IMAGE_DRAGONS, 6, 6, 1, 64, 128, KEY_CYAN},
+    {IMAGE_TITLE_BACK, 0, 1, 1, 640, 480, KEY_CYAN},
+    {IMAGE_SCORE_BACK, 0, 1, 1, 640, 480, KEY_CYAN},
+    {IMAGE_TITLE_TEXT, 8, 1, 8, 300, 32, KEY_BLACK},
+    {IMAGE_TITLE_SHADE, 8, 1, 8, 300, 32, KEY_BLACK},
+    {IMAGE_PLAYER, 48, 6, 8, 64, 96, KEY_BLACK},
+    {IMAGE_FIRE_PILLAR_STRONG, 10, 5, 2, 80, 112, KEY_BLACK},
+    {IMAGE_FIRE_PILLAR, 10, 5, 2, 80, 112, KEY_BLACK},
+    {IMAGE_SPARKS, 9, 9, 1, 32, 32, KEY_BLACK},
+    {IMAGE_THUNDER, 0, 1, 1, 640, 48, KEY_BLACK},
+    {IMAGE_GLOW, 2, 2, 1, 128, 128, KEY_BLACK},
+    {IMAGE_RING, 1, 1, 1, 256, 256, KEY_BLACK},
+    {IMAGE_BLAST_BOMB, 16, 2, 8, 256, 256, KEY_BLACK},
+    {IMAGE_BLAST_FIRE, 16, 2, 8, 256, 256, KEY_BLACK},
+    {IMAGE_BLAST_DARK, 16, 2, 8, 256, 256, KEY_BLACK},
+    {IMAGE_READ_SCROLL, 32, 4, 8, 160, 160, KEY_BLACK},
+    {IMAGE_USE_ITEM, 32, 4, 8, 160, 160, KEY_BLACK},
+    {IMAGE_FIRE_HIT_1, 48, 8, 6, 72, 72, KEY_BLACK},
+    {IMAGE_DARK_FIRE_HIT_1, 48, 8, 6, 72, 72, KEY_BLACK},
+    {IMAGE_BARRIER, 8, 8, 1, 64, 64, KEY_BLACK},
+    {IMAGE_TREE_LIGHT, 0, 1, 1, 64, 64, KEY_BLACK},
+    {IMAGE_COURSE_PLATES, 18, 1, 18, 250, 50, KEY_BLACK},
+    {IMAGE_COURSE_BANNERS, 9, 1, 9, 450, 50, KEY_BLACK},
+    {IMAGE_MAGIC_CIRCLE, 1, 1, 1, 700, 700, KEY_BLACK},
+    {IMAGE_DATABASE_BANNERS, 4, 1, 4, 560, 50, KEY_BLACK},
+    {IMAGE_COURSE_HEADING, 0, 1, 1, 640, 48, KEY_BLACK},
+    {IMAGE_REPLAY_SAVE_HEADING, 0, 1, 1, 640, 48, KEY_BLACK},
+    {IMAGE_REPLAY_LOAD_HEADING, 0, 1, 1, 640, 48, KEY_BLACK},
+    {IMAGE_HIGH_SCORE_HEADING, 0, 1, 1, 640, 48, KEY_BLACK},
+    {IMAGE_DATABASE_HEADING, 0, 1, 1, 640, 48, KEY_BLACK},
+    {IMAGE_JOB_HEADING, 0, 1, 1, 640, 48, KEY_BLACK},
+    {IMAGE_REPLAY_MARK, 2, 1, 2, 350, 32, KEY_BLACK},
+    {IMAGE_SELECT_BACK_1, 0, 1, 1, 640, 480, KEY_BLACK},
+    {IMAGE_SELECT_BACK_2, 0, 1, 1, 640, 480, KEY_BLACK},
+    {IMAGE_SHOP_BACK, 0, 1, 1, 640, 480, KEY_BLACK},
+    {IMAGE_EASY_PLUS, 1, 1, 1, 450, 250, KEY_BLACK},
+    {IMAGE_COURSE_PICTURES, 9, 1, 9, 350, 100, KEY_BLACK},
+    {IMAGE_JOB_PICTURES, 24, 4, 6, 400, 350, KEY_BLACK},
 };
+
+// Each file fills the stretch the picture list gives it: the same first id and as many cells.
+constexpr bool files_match_picture_list() {
+  for (int k = 0; k < GRAPHICS_FILE_COUNT; ++k) {
+    const GraphicsFile& file = GRAPHICS_FILES[k];
+    const int ids = file.total == 0 ? 1 : file.total;
+    if (file.first_index != picture_files[k].first || ids != picture_files[k].ids) return false;
+  }
+  return true;
+}
+static_assert(files_match_picture_list(), "the load table fills the picture list's stretches");
 
 constexpr int KEY_RGB[] = {0xFFFFFF, 0x00FFFF, 0x000000};  // by KeyColour
 
@@ -142,7 +153,7 @@ void loading_progress(const char* label, int step, int total) {
   char text[128];
   std::snprintf(text, sizeof text, "%s%d/%d", label, step, total);
   ClearDrawTarget();
-  DrawImage(40, 240, image_handles[LOADING_IMAGE], 1);
+  DrawImage(40, 240, image_handles[IMAGE_LOADING], 1);
   DrawTextWithFont(300, 410, text, PackColor(255, 255, 255), font_16, 0, 0);
   PresentFrame();
 }
@@ -152,7 +163,7 @@ void load_base() {
   DeleteAllImages(0);
   ResetFonts();
   SetKeyColor(0, 0, 0);
-  image_handles[LOADING_IMAGE] = LoadImageFile("cg/loading.bmp", 560, 160);
+  image_handles[IMAGE_LOADING] = LoadImageFile(picture_files[GRAPHICS_FILE_COUNT].file, 560, 160);
   font_16 = CreateFontToHandle(FONT_FACE, 16, 6, FONT_TYPE_NORMAL, FONT_CHARSET, -1, -1);
 }
 
@@ -163,7 +174,7 @@ void load_graphics() {
   KitPictureAhead ahead[GRAPHICS_FILE_COUNT];
   for (int k = 0; k < GRAPHICS_FILE_COUNT; ++k) {
     const GraphicsFile& file = GRAPHICS_FILES[k];
-    ahead[k] = {file.path, file.columns * file.cell_w, file.rows * file.cell_h,
+    ahead[k] = {picture_files[k].file, file.columns * file.cell_w, file.rows * file.cell_h,
                 static_cast<uint32_t>(KEY_RGB[file.key])};
   }
   KeyColour key = KEY_WHITE;
@@ -176,10 +187,11 @@ void load_graphics() {
       key = file.key;
       set_key_colour(key);
     }
+    const char* path = picture_files[k].file;
     if (file.total == 0) {
-      image_handles[file.first_index] = LoadImageFile(file.path, file.cell_w, file.cell_h);
+      image_handles[file.first_index] = LoadImageFile(path, file.cell_w, file.cell_h);
     } else {
-      LoadImageCells(file.path, file.total, file.columns, file.rows, file.cell_w, file.cell_h,
+      LoadImageCells(path, file.total, file.columns, file.rows, file.cell_w, file.cell_h,
                      &image_handles[file.first_index]);
     }
   }

@@ -6,12 +6,15 @@
 
 #include <cstdint>
 
+#include "data/picture_ids.h"
+
 // Window message hook handed to the kit at start-up; the window icon comes from the kit.
 int wnd_hook(void* window, unsigned message, uintptr_t wparam, intptr_t lparam);
 
-constexpr int IMAGE_COUNT = 2493;        // indices 0..2492; 2493 ends an animation row
-constexpr int LOADING_IMAGE = 2446;      // the progress screen's picture, "cg/loading.bmp"
-constexpr int GRAPHICS_FILE_COUNT = 86;  // files load_graphics loads (steps of the progress)
+// Files load_graphics loads (steps of the progress): every file of the picture list but the
+// last, the progress screen's own picture, which load_base loads.
+constexpr int GRAPHICS_FILE_COUNT = PICTURE_FILE_COUNT - 1;
+static_assert(picture_files[GRAPHICS_FILE_COUNT].first == IMAGE_LOADING);
 extern int image_handles[IMAGE_COUNT];
 extern int font_16, font_16_thin, font_8, font_10, font_24, font_40;
 

@@ -11,6 +11,7 @@
 #include "core/frame.h"
 #include "core/task.h"
 #include "core/task_types.h"
+#include "data/picture_ids.h"
 #include "dungeon/floor_map.h"
 #include "dungeon/step_slide.h"
 #include "dungeon/units.h"
@@ -399,7 +400,7 @@ TEST_F(MovingUnits, TheRaisedFloorCellByCellWithAUnitMidStep) {
   constexpr uint32_t TOP_OUT = 0x400000, SIDE_OUT = 0x004000, TOP_IN = 0x800000, SIDE_IN = 0x008000;
   constexpr uint32_t FLOOR_OUT = 0x000040, FLOOR_IN = 0x000080;
   constexpr uint32_t STEPPER = 0x0000FF, NEIGHBOUR = 0x0000C0, PILLAR = 0x00FF00;
-  const int base = TILE_SET_FIRST_IMAGE;
+  const int base = IMAGE_TILE_SETS;
   auto chip = [](uint32_t colour) { return make_image(64, 64, std::vector<uint32_t>(64 * 64, colour)); };
   image_handles[base + TERRAIN_WALL] = chip(TOP_OUT);
   image_handles[base + TERRAIN_WALL_FACE] = chip(SIDE_OUT);

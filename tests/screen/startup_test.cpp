@@ -141,7 +141,7 @@ TEST_F(Startup, MissingFilesLeaveMinusOneAndStartUpGoesOn) {
   EXPECT_EQ(start(), STARTUP_FRAMES);
   for (int i = 1234; i <= 1795; ++i) ASSERT_EQ(image_handles[i], -1) << i;
   EXPECT_EQ(image_handles[1995], -1);
-  EXPECT_EQ(image_handles[LOADING_IMAGE], -1);
+  EXPECT_EQ(image_handles[IMAGE_LOADING], -1);
   EXPECT_EQ(sound_effect_handles[0], -1);
   EXPECT_TRUE(valid(image_handles[1233 + 563]));  // dragon.bmp right after the enemies
   EXPECT_TRUE(valid(image_handles[1994]));

@@ -255,7 +255,7 @@ TEST_F(AssetPreviewTest, BetweenRuns) {
   for (int i = 0; i < 4; ++i) draw(30, 300 + 40 * i, 2367 + 14 + i);
   draw(300, 300, 2404);
   draw(0, 20, 2449);
-  draw(40, 240, LOADING_IMAGE);
+  draw(40, 240, IMAGE_LOADING);
   draw(330, 80, 2492);
   save("database");
 }

@@ -96,7 +96,7 @@ TEST_F(AssetsTest, KeyColourIsTransparentAroundPicturesAndAbsentFromOpaqueOnes) 
       {"player head", 1090, 32, 32, false},           {"title entry gap", 2410, 150, 1, true},
       {"blast corner", 2001, 0, 0, true},             {"blast flash", 2008, 128, 128, false},
       {"thunder ends", 1995, 320, 0, true},           {"thunder bolt", 1995, 320, 24, false},
-      {"fire pillar corner", 1964, 0, 0, true},       {"loading corner", LOADING_IMAGE, 0, 0, true},
+      {"fire pillar corner", 1964, 0, 0, true},       {"loading corner", IMAGE_LOADING, 0, 0, true},
       {"shortcut 1 mark", 34, 8, 8, false},           {"shortcut 1 number", 35, 8, 8, false},
       {"shortcut 2 mark", 36, 8, 8, false},           {"shortcut 2 number", 37, 8, 8, false},
   };

@@ -240,9 +240,15 @@ PictureHeader picture_header_size(int fd, const char* path, int* w, int* h) {
     *h = static_cast<int>(le(b + 14, 2));
   } else if (got >= 2 && b[0] == 'B' && b[1] == 'M') {
     if (got < 26) return PICTURE_BAD;
-    *w = static_cast<int32_t>(le(b + 18, 4));
-    int32_t height = static_cast<int32_t>(le(b + 22, 4));
-    *h = height < 0 ? -height : height;  // negative: stored top-down
+    if (le(b + 14, 4) == 12) {
+      // The oldest header, of 12 bytes, holds width and height as unsigned 16-bit values.
+      *w = static_cast<int>(le(b + 18, 2));
+      *h = static_cast<int>(le(b + 20, 2));
+    } else {
+      *w = static_cast<int32_t>(le(b + 18, 4));
+      int32_t height = static_cast<int32_t>(le(b + 22, 4));
+      *h = height < 0 ? -height : height;  // negative: stored top-down
+    }
   } else {
     return PICTURE_OTHER;
   }

@@ -14,9 +14,10 @@
 
 enum PictureHeader { PICTURE_OTHER, PICTURE_BAD, PICTURE_SIZED };
 
-// The size the BMP or TGA header of the open file declares. PICTURE_OTHER for files of other
-// kinds, PICTURE_BAD for a BMP or TGA whose header is cut short or declares no usable size
-// (none, or more than 64 M pixels).
+// The size the BMP or TGA header of the open file declares (a BMP's oldest header, of 12 bytes,
+// holds it in 16-bit fields, the others in 32-bit ones). PICTURE_OTHER for files of other kinds,
+// PICTURE_BAD for a BMP or TGA whose header is cut short or declares no usable size (none, or
+// more than 64 M pixels).
 PictureHeader picture_header_size(int fd, const char* path, int* w, int* h);
 
 // The pixels of the open file, which declares w x h, with key_rgb marked as key pixels; null

@@ -1,10 +1,11 @@
 // The kit's own reader of plain BMP and TGA files, held to SDL2_image, which decoded every
 // picture before it: for every stand-in picture and a table of file variants (depths, palettes,
-// either way up, run-length packets across rows, longer headers, files cut short, and kinds the
-// kit leaves to SDL2_image), a load gives exactly the pixels SDL2_image gives, and refuses a
-// file exactly when SDL2_image does. SDL2_image is called here the way the kit called it, through
-// the kit's own library tables. Then decoding ahead: the pixels a load in order gives, and a
-// file changed, removed or damaged after it was decoded ahead loads as it now is.
+// either way up, run-length packets across rows, the oldest and the longer headers, files cut
+// short, and kinds the kit leaves to SDL2_image), a load gives exactly the pixels SDL2_image
+// gives, and refuses a file exactly when SDL2_image does. SDL2_image is called here the way the
+// kit called it, through the kit's own library tables. Then decoding ahead: the pixels a load in
+// order gives, and a file changed, removed or damaged after it was decoded ahead loads as it now
+// is.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -140,32 +141,45 @@ struct BmpShape {
 };
 
 std::vector<uint8_t> make_bmp(const BmpShape& s) {
+  // The oldest header, of 12 bytes, has palette entries of three bytes instead of four.
+  const bool core = s.info_size == 12;
   const uint32_t palette_entries = s.bits <= 8 ? (s.colours_used == 0 ? 1u << s.bits : s.colours_used) : 0;
+  const uint32_t entry_bytes = core ? 3 : 4;
   const size_t stride = (static_cast<size_t>(s.w) * static_cast<size_t>(s.bits) / 8 + 3) / 4 * 4;
-  const uint32_t offset = 14 + s.info_size + palette_entries * 4 + s.gap;
+  const uint32_t offset = 14 + s.info_size + palette_entries * entry_bytes + s.gap;
   std::vector<uint8_t> out = {'B', 'M'};
   put_u32(out, static_cast<uint32_t>(offset + stride * static_cast<size_t>(s.h)));
   put_u32(out, 0);
   put_u32(out, offset);
   put_u32(out, s.info_size);
-  put_u32(out, static_cast<uint32_t>(s.w));
-  put_u32(out, static_cast<uint32_t>(s.top_down ? -s.h : s.h));
-  put_u16(out, 1);
-  put_u16(out, static_cast<uint32_t>(s.bits));
-  put_u32(out, s.compression);
-  put_u32(out, 0);
-  put_u32(out, 2835);
-  put_u32(out, 2835);
-  put_u32(out, s.colours_used);
-  put_u32(out, 0);
+  if (core) {
+    // Width, height, planes and depth, 16 bits each, and nothing else.
+    put_u16(out, static_cast<uint32_t>(s.w));
+    put_u16(out, static_cast<uint32_t>(s.h));
+    put_u16(out, 1);
+    put_u16(out, static_cast<uint32_t>(s.bits));
+  } else {
+    put_u32(out, static_cast<uint32_t>(s.w));
+    put_u32(out, static_cast<uint32_t>(s.top_down ? -s.h : s.h));
+    put_u16(out, 1);
+    put_u16(out, static_cast<uint32_t>(s.bits));
+    put_u32(out, s.compression);
+    put_u32(out, 0);
+    put_u32(out, 2835);
+    put_u32(out, 2835);
+    put_u32(out, s.colours_used);
+    put_u32(out, 0);
+  }
   // The longer headers' colour masks (as 16-bit bit fields when the file says so) and the rest.
   const uint32_t masks[4] = {0x7C00, 0x03E0, 0x001F, 0};
   for (int i = 0; out.size() < 14 + s.info_size; ++i) {
     if (i < 4) put_u32(out, masks[i]);
     else out.push_back(static_cast<uint8_t>(i));
   }
-  for (uint32_t i = 0; i < palette_entries; ++i)
+  for (uint32_t i = 0; i < palette_entries; ++i) {
     put_u32(out, test_colour(static_cast<int>(i), 1, 1 << 20) | 0x5A000000u);  // the fourth byte unused
+    if (core) out.pop_back();
+  }
   out.insert(out.end(), s.gap, 0xEE);
   for (int r = 0; r < s.h; ++r) {
     const int y = s.top_down ? r : s.h - 1 - r;
@@ -312,6 +326,10 @@ TEST_F(PictureFiles, FileVariantsDecodeAsSdl2ImageDecodesThem) {
       {"16 bits", false, {13, 7, 16}},
       {"32 bits in bit fields", false, {13, 7, 32, false, 40, 3}},
       {"16 bits in bit fields, header of 108 bytes", false, {13, 7, 16, false, 108, 3}},
+      // The oldest header: palette entries of three bytes, and width and height as unsigned
+      // 16-bit values, so a height past 32767 is that many rows stored bottom-up.
+      {"header of 12 bytes, 8 bits", false, {13, 7, 8, false, 12, 0, 0, 256}},
+      {"header of 12 bytes, taller than 32767", false, {3, 40000, 24, false, 12}},
   };
   for (const auto& c : bmps) {
     SCOPED_TRACE(c.name);

@@ -23,7 +23,10 @@ uint32_t le(const uint8_t* b, int bytes) {
 // The size the header declares, as the loader reads it (0 x 0 when there is none).
 void declared_size(const uint8_t* b, size_t n, bool tga, int* w, int* h) {
   *w = *h = 0;
-  if (!tga && n >= 26) {
+  if (!tga && n >= 26 && le(b + 14, 4) == 12) {
+    *w = static_cast<int>(le(b + 18, 2));  // the oldest header: 16-bit fields
+    *h = static_cast<int>(le(b + 20, 2));
+  } else if (!tga && n >= 26) {
     *w = static_cast<int32_t>(le(b + 18, 4));
     const int32_t height = static_cast<int32_t>(le(b + 22, 4));
     *h = height == INT32_MIN ? 0 : height < 0 ? -height : height;

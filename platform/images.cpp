@@ -1,7 +1,8 @@
 // Image loading: plain BMP and TGA files read by the kit itself (picture_files.h), every other
 // picture decoded by SDL2_image (opened on the first such decoding), with the key colour of the
 // moment fixed into each image; sheets cut into cells row by row. Picture files are outside
-// input: the size a header declares is checked against the size asked for before any decoding.
+// input: the size a header declares is checked against the size asked for (or, with none asked
+// for, against 64 M pixels) before any decoding.
 // A loader that knows what comes next may have it decoded ahead on worker threads.
 #include <pthread.h>
 #include <sys/stat.h>
@@ -125,12 +126,14 @@ CompPixelsRef take_ahead(const char* path, int width, int height, struct stat* s
   return nullptr;
 }
 
-// Decodes a file into a whole-sheet image handle, or -1 (logged). With a size (width > 0) the
-// file's header must declare exactly that size, and a BMP or TGA header is always read before
-// anything is decoded: a damaged or foreign file is refused there, never handed to the decoder
-// with a size it would trust. When nothing is ever drawn only the size is taken from the
-// header: start-up then costs no decoding. The file is opened once, and only if it is a regular
-// file (a FIFO or a device is refused like a missing file), and the decoder reads that same file.
+// Decodes a file into a whole-sheet image handle, or -1 (logged). The file's header is always
+// read before anything is decoded, and a damaged or foreign file is refused there, never handed
+// to the decoder with a size it would trust: with a size (width > 0) the file must be a BMP or
+// TGA declaring exactly that size; without one, a BMP, TGA or PNG declaring at most 64 M pixels.
+// The decoder must then give the size declared. When nothing is ever drawn only the size is
+// taken from the header: start-up then costs no decoding. The file is opened once, and only if
+// it is a regular file (a FIFO or a device is refused like a missing file), and the decoder reads
+// that same file.
 // Pixels decoded ahead are taken in place of all that when the file opened is the one decoded.
 int load_sheet(const char* path, int width, int height) {
   struct stat seen = {}, now = {};
@@ -145,21 +148,24 @@ int load_sheet(const char* path, int width, int height) {
     return comp_image_adopt(std::move(ready));
   }
   int w = 0, h = 0;
-  const PictureHeader header = picture_header_size(fd, path, &w, &h);
-  if (header == PICTURE_BAD || (width > 0 && (header != PICTURE_SIZED || w != width || h != height))) {
+  PictureHeader header = picture_header_size(fd, path, &w, &h);
+  // Without a size named, the file's own is taken, a PNG's too (the kit's screenshots are PNGs);
+  // a file of another kind is refused, as its decoder would take memory for any size it declares.
+  if (width == 0 && header == PICTURE_OTHER) header = picture_png_size(fd, path, &w, &h);
+  if (header != PICTURE_SIZED || (width > 0 && (w != width || h != height))) {
     close(fd);
-    kit_log("image %s is damaged or not the %dx%d picture expected", path, width, height);
+    if (width > 0) kit_log("image %s is damaged or not the %dx%d picture expected", path, width, height);
+    else if (header == PICTURE_BAD) kit_log("image %s is damaged or larger than 64 M pixels", path);
+    else kit_log("image %s is of a kind whose size is not read before decoding", path);
     return -1;
   }
-  if (!kit_drawing_enabled() && header == PICTURE_SIZED) {
+  if (!kit_drawing_enabled()) {
     close(fd);
     return comp_image_create_size_only(w, h);
   }
-  if (header == PICTURE_SIZED) {
-    if (CompPixelsRef plain = picture_read_plain(fd, path, w, h, key_colour)) {
-      close(fd);
-      return comp_image_adopt(std::move(plain));
-    }
+  if (CompPixelsRef plain = picture_read_plain(fd, path, w, h, key_colour)) {
+    close(fd);
+    return comp_image_adopt(std::move(plain));
   }
   if (!sdl2_image_load()) {  // said once by the loader
     close(fd);
@@ -180,7 +186,7 @@ int load_sheet(const char* path, int width, int height) {
     kit_log("cannot load image %s: %s", path, sdl2.GetError());
     return -1;
   }
-  if (header == PICTURE_SIZED && (loaded->w != w || loaded->h != h)) {
+  if (loaded->w != w || loaded->h != h) {
     kit_log("image %s decoded to another size than its header declares", path);
     sdl2.FreeSurface(loaded);
     return -1;

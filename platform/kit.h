@@ -60,8 +60,9 @@ std::FILE* kit_fopen_regular(const char* path);
 // Handles 0 and -1 are never valid: drawing them draws nothing.
 
 int SetKeyColor(int r, int g, int b);          // transparent colour of later loads
-// Handle or -1. With width and height the file must declare exactly that size (else -1,
-// logged, nothing decoded); without them any size up to 64 M pixels is taken.
+// Handle or -1 (logged). With width and height the file must be a BMP or TGA that declares
+// exactly that size; without them, a BMP, TGA or PNG that declares any size up to 64 M pixels.
+// Any other file is refused before it is decoded: of other kinds the size is not read first.
 int LoadImageFile(const char* path, int width = 0, int height = 0);
 // A sheet of exactly columns x rows cells; fills handles (-1 each on failure); 0 or -1.
 int LoadImageCells(const char* path, int total, int columns, int rows, int cell_w, int cell_h,

@@ -18,6 +18,11 @@ uint32_t le(const uint8_t* b, int bytes) {
   return v;
 }
 
+// A PNG's numbers are stored the other way round.
+uint32_t be32(const uint8_t* b) {
+  return uint32_t{b[0]} << 24 | uint32_t{b[1]} << 16 | uint32_t{b[2]} << 8 | b[3];
+}
+
 // SDL2_image takes a file whose name ends in .tga (in any case) as a TGA whatever it holds, and
 // any other by its first bytes; the header check and the reader tell the kinds apart the same way.
 bool named_tga(const char* path) {
@@ -27,6 +32,11 @@ bool named_tga(const char* path) {
 
 // The largest picture the kit decodes when the caller names no size: 64 M pixels.
 constexpr int64_t MAX_PIXELS = int64_t{1} << 26;
+
+// A declared size the kit takes: something, and no more than MAX_PIXELS.
+PictureHeader usable_size(int w, int h) {
+  return w > 0 && h > 0 && int64_t{w} * h <= MAX_PIXELS ? PICTURE_SIZED : PICTURE_BAD;
+}
 
 // Up to n bytes at offset at; how many were read (fewer at the end of the file or on an error).
 size_t read_at(int fd, uint8_t* to, size_t n, uint64_t at) {
@@ -240,13 +250,32 @@ PictureHeader picture_header_size(int fd, const char* path, int* w, int* h) {
     *h = static_cast<int>(le(b + 14, 2));
   } else if (got >= 2 && b[0] == 'B' && b[1] == 'M') {
     if (got < 26) return PICTURE_BAD;
-    *w = static_cast<int32_t>(le(b + 18, 4));
-    int32_t height = static_cast<int32_t>(le(b + 22, 4));
-    *h = height < 0 ? -height : height;  // negative: stored top-down
+    if (le(b + 14, 4) == 12) {
+      // The oldest header, of 12 bytes, holds width and height as unsigned 16-bit values.
+      *w = static_cast<int>(le(b + 18, 2));
+      *h = static_cast<int>(le(b + 20, 2));
+    } else {
+      *w = static_cast<int32_t>(le(b + 18, 4));
+      int32_t height = static_cast<int32_t>(le(b + 22, 4));
+      *h = height < 0 ? -height : height;  // negative: stored top-down
+    }
   } else {
     return PICTURE_OTHER;
   }
-  return *w > 0 && *h > 0 && int64_t{*w} * *h <= MAX_PIXELS ? PICTURE_SIZED : PICTURE_BAD;
+  return usable_size(*w, *h);
+}
+
+PictureHeader picture_png_size(int fd, const char* path, int* w, int* h) {
+  uint8_t b[24] = {};
+  const size_t got = read_at(fd, b, sizeof b, 0);
+  // SDL2_image takes a file for a PNG by its first four bytes (unless it is named .tga); the rest
+  // of the signature and the IHDR chunk, which comes first, are in every PNG it decodes.
+  if (named_tga(path) || got < 4 || std::memcmp(b, "\x89PNG", 4) != 0) return PICTURE_OTHER;
+  if (got < sizeof b || std::memcmp(b + 4, "\r\n\x1A\n", 4) != 0 || std::memcmp(b + 12, "IHDR", 4) != 0)
+    return PICTURE_BAD;
+  *w = static_cast<int32_t>(be32(b + 16));
+  *h = static_cast<int32_t>(be32(b + 20));
+  return usable_size(*w, *h);
 }
 
 CompPixelsRef picture_read_plain(int fd, const char* path, int w, int h, uint32_t key_rgb) {

@@ -1,16 +1,21 @@
 // The kit's own reader of plain BMP and TGA files, held to SDL2_image, which decoded every
 // picture before it: for every stand-in picture and a table of file variants (depths, palettes,
-// either way up, run-length packets across rows, longer headers, files cut short, and kinds the
-// kit leaves to SDL2_image), a load gives exactly the pixels SDL2_image gives, and refuses a
-// file exactly when SDL2_image does. SDL2_image is called here the way the kit called it, through
-// the kit's own library tables. Then decoding ahead: the pixels a load in order gives, and a
-// file changed, removed or damaged after it was decoded ahead loads as it now is.
+// either way up, run-length packets across rows, the oldest and the longer headers, files cut
+// short, and kinds the kit leaves to SDL2_image), a load gives exactly the pixels SDL2_image
+// gives, and refuses a file exactly when SDL2_image does. SDL2_image is called here the way the
+// kit called it, through the kit's own library tables. Pictures other programs wrote, loaded with
+// no size named: as SDL2_image loads them, or refused in a log line before any memory is taken
+// for the size they declare. Then decoding ahead: the pixels a load in order gives, and a file
+// changed, removed or damaged after it was decoded ahead loads as it now is.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -140,32 +145,45 @@ struct BmpShape {
 };
 
 std::vector<uint8_t> make_bmp(const BmpShape& s) {
+  // The oldest header, of 12 bytes, has palette entries of three bytes instead of four.
+  const bool core = s.info_size == 12;
   const uint32_t palette_entries = s.bits <= 8 ? (s.colours_used == 0 ? 1u << s.bits : s.colours_used) : 0;
+  const uint32_t entry_bytes = core ? 3 : 4;
   const size_t stride = (static_cast<size_t>(s.w) * static_cast<size_t>(s.bits) / 8 + 3) / 4 * 4;
-  const uint32_t offset = 14 + s.info_size + palette_entries * 4 + s.gap;
+  const uint32_t offset = 14 + s.info_size + palette_entries * entry_bytes + s.gap;
   std::vector<uint8_t> out = {'B', 'M'};
   put_u32(out, static_cast<uint32_t>(offset + stride * static_cast<size_t>(s.h)));
   put_u32(out, 0);
   put_u32(out, offset);
   put_u32(out, s.info_size);
-  put_u32(out, static_cast<uint32_t>(s.w));
-  put_u32(out, static_cast<uint32_t>(s.top_down ? -s.h : s.h));
-  put_u16(out, 1);
-  put_u16(out, static_cast<uint32_t>(s.bits));
-  put_u32(out, s.compression);
-  put_u32(out, 0);
-  put_u32(out, 2835);
-  put_u32(out, 2835);
-  put_u32(out, s.colours_used);
-  put_u32(out, 0);
+  if (core) {
+    // Width, height, planes and depth, 16 bits each, and nothing else.
+    put_u16(out, static_cast<uint32_t>(s.w));
+    put_u16(out, static_cast<uint32_t>(s.h));
+    put_u16(out, 1);
+    put_u16(out, static_cast<uint32_t>(s.bits));
+  } else {
+    put_u32(out, static_cast<uint32_t>(s.w));
+    put_u32(out, static_cast<uint32_t>(s.top_down ? -s.h : s.h));
+    put_u16(out, 1);
+    put_u16(out, static_cast<uint32_t>(s.bits));
+    put_u32(out, s.compression);
+    put_u32(out, 0);
+    put_u32(out, 2835);
+    put_u32(out, 2835);
+    put_u32(out, s.colours_used);
+    put_u32(out, 0);
+  }
   // The longer headers' colour masks (as 16-bit bit fields when the file says so) and the rest.
   const uint32_t masks[4] = {0x7C00, 0x03E0, 0x001F, 0};
   for (int i = 0; out.size() < 14 + s.info_size; ++i) {
     if (i < 4) put_u32(out, masks[i]);
     else out.push_back(static_cast<uint8_t>(i));
   }
-  for (uint32_t i = 0; i < palette_entries; ++i)
+  for (uint32_t i = 0; i < palette_entries; ++i) {
     put_u32(out, test_colour(static_cast<int>(i), 1, 1 << 20) | 0x5A000000u);  // the fourth byte unused
+    if (core) out.pop_back();
+  }
   out.insert(out.end(), s.gap, 0xEE);
   for (int r = 0; r < s.h; ++r) {
     const int y = s.top_down ? r : s.h - 1 - r;
@@ -261,6 +279,36 @@ std::vector<uint8_t> make_tga(const TgaShape& s) {
   return out;
 }
 
+// ---- memory a load takes ----
+
+// A size line of /proc/self/status ("VmSize:", "VmPeak:"), in KB.
+long status_kb(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.compare(0, field.size(), field) == 0) return std::stol(line.substr(field.size()));
+  return -1;
+}
+
+// How far the address space grows, in MB (255 at most), while the file loads with no size named.
+// The load runs in a child process, whose peak starts at its size when it is made, so nothing the
+// tests did before counts; SDL2_image is opened first, so its libraries are not counted either.
+// -1 when the child did not end by itself.
+int load_growth_mb(const std::string& path) {
+  if (!sdl2_image_load()) return -1;
+  const pid_t child = fork();
+  if (child == 0) {
+    const int quiet = open("/dev/null", O_WRONLY);
+    if (quiet >= 0) dup2(quiet, STDERR_FILENO);  // the log lines are checked in the test itself
+    const long before = status_kb("VmSize:");
+    LoadImageFile(path.c_str());
+    _exit(static_cast<int>(std::clamp((status_kb("VmPeak:") - before) / 1024, 0L, 255L)));
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 class PictureFiles : public KitTest {
  protected:
   std::string dir = make_temp_dir();
@@ -312,6 +360,10 @@ TEST_F(PictureFiles, FileVariantsDecodeAsSdl2ImageDecodesThem) {
       {"16 bits", false, {13, 7, 16}},
       {"32 bits in bit fields", false, {13, 7, 32, false, 40, 3}},
       {"16 bits in bit fields, header of 108 bytes", false, {13, 7, 16, false, 108, 3}},
+      // The oldest header: palette entries of three bytes, and width and height as unsigned
+      // 16-bit values, so a height past 32767 is that many rows stored bottom-up.
+      {"header of 12 bytes, 8 bits", false, {13, 7, 8, false, 12, 0, 0, 256}},
+      {"header of 12 bytes, taller than 32767", false, {3, 40000, 24, false, 12}},
   };
   for (const auto& c : bmps) {
     SCOPED_TRACE(c.name);
@@ -365,6 +417,58 @@ TEST_F(PictureFiles, AFileNamedTgaIsSizedByItsTgaHeaderWhateverItBeginsWith) {
   EXPECT_EQ(w, 13);
   EXPECT_EQ(h, 7);
   close(fd);
+}
+
+// Pictures other programs write, loaded with no size named (the size is the file's own): each
+// loads as SDL2_image loads it, or is refused in one log line that names the file and why, and
+// no load of them takes memory for more than it gives.
+TEST_F(PictureFiles, PicturesOfOtherProgramsLoadAsSdl2ImageOrAreRefusedWithALine) {
+  const std::string fixtures = std::string(ZORVA_SOURCE_DIR) + "/tests/platform/pictures/";
+  // A PNG with no pixels: the signature, the IHDR chunk (its length, its name, width and height
+  // big-endian, 8 bits, RGBA, no interlace, its CRC), then an empty IDAT chunk. 8192 x 8193
+  // pixels is a row more than the 64 M pixels a load takes.
+  const std::string large_png = dir + "/large.png";
+  ASSERT_TRUE(write_file(large_png, {0x89, 'P',  'N',  'G',  '\r', '\n', 0x1A, '\n', 0,    0,   0,   13,
+                                     'I',  'H',  'D',  'R',  0,    0,    0x20, 0,    0,    0,   0x20, 1,
+                                     8,    6,    0,    0,    0,    0xB9, 0xF6, 0x19, 0xFC, 0,   0,   0,
+                                     0,    'I',  'D',  'A',  'T',  0x35, 0xAF, 0x06, 0x1E}));
+  const struct {
+    std::string path;
+    int w, h;         // the picture given; 0 x 0: refused
+    const char* why;  // what the refusal's line says after the file's name
+  } cases[] = {
+      // "BM", a header of 12 bytes (the 32-bit value at 14), the oldest kind, which holds width
+      // and height as 16-bit values at 18 and 20: 2 and 2. 24 bits a pixel from byte 26, black.
+      {fixtures + "os2_core_header_2x2.bmp", 2, 2, nullptr},
+      // A GIMP picture ("gimp xcf " first) under a BMP name: its header, big-endian at 14 and
+      // 18, says 0 x 3, and SDL2_image makes a picture 0 pixels wide of it.
+      {fixtures + "xcf_named_bmp_0x3.bmp", 0, 0, "is of a kind whose size is not read before decoding"},
+      // The same kind, 27 bytes saying 4189696 x 63 (0x3FEE00 and 0x3F): 1 GB at four bytes a
+      // pixel, which SDL2_image takes for the empty picture it makes of it.
+      {fixtures + "xcf_named_bmp_1GB_alloc.bmp", 0, 0, "is of a kind whose size is not read before decoding"},
+      {large_png, 0, 0, "is damaged or larger than 64 M pixels"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    // A refusal before decoding takes next to nothing, and a 2 x 2 picture as little; 64 MB is
+    // far below what the large ones declare (1 GB, 256 MB).
+    EXPECT_LT(load_growth_mb(c.path), 64);
+    if (c.w > 0) {
+      expect_as_sdl2_image(c.path, 0x000000, false);
+      const int handle = LoadImageFile(c.path.c_str());
+      int w = 0, h = 0;
+      EXPECT_EQ(GetImageSize(handle, &w, &h), 0);
+      EXPECT_EQ(w, c.w);
+      EXPECT_EQ(h, c.h);
+      DeleteImage(handle, 0);
+      continue;
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadImageFile(c.path.c_str()), -1);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_NE(log.find("image " + c.path + " " + c.why), std::string::npos) << log;
+  }
 }
 
 // Decoded ahead, a picture loads as it would in order, under the key colour of the load; a file

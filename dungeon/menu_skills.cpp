@@ -36,7 +36,6 @@ constexpr int SE_PAGE = 26;
 constexpr int ARROW_STACKS = 6;
 constexpr int NO_USE_ARROWS = 3;
 constexpr int NO_USE_SKILLS = 8;
-constexpr int SKILL_DOUBLE_CAST = 123;
 constexpr int SETTINGS_ROWS = 6;
 
 MenuState* state_of(Task* task) { return static_cast<MenuState*>(task->work); }

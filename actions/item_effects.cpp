@@ -304,7 +304,7 @@ int evil_eye_init(Task* task) {
   play_sound_effect(SE_CURSE);
   if (t->kind == UNIT_PLAYER) {
     const int row = p->user ? unit_row_index(p->user) : -1;
-    const int passes = row == 79 ? 3 : row == 78 ? 2 : 1;
+    const int passes = row == MONSTER_DEATH_BEHOLDER ? 3 : row == MONSTER_EVIL_BEHOLDER ? 2 : 1;
     for (int pass = 0; pass < passes; pass++) {
       PtrList* candidates = plist_new();
       for (int i = 0; i < inventory->count; i++) {

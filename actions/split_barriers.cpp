@@ -27,14 +27,14 @@ struct Offspring {
 Offspring split_offspring(const Unit* t, bool same_colour) {
   const int row = unit_row_index(t);
   switch (row) {
-    case 119:
-    case 161: return {1, false, true};
-    case 120:
-    case 162: return {3, false, true};
-    case 137:
-    case 179: {
+    case MONSTER_MOTHER_SLIME:
+    case monster_copy_of(MONSTER_MOTHER_SLIME): return {MONSTER_SLIME, false, true};
+    case MONSTER_GRAND_MOTHER_SLIME:
+    case monster_copy_of(MONSTER_GRAND_MOTHER_SLIME): return {MONSTER_SLIME_ELITE, false, true};
+    case MONSTER_QUEEN_ANT:
+    case monster_copy_of(MONSTER_QUEEN_ANT): {
       const int coin = random_between(0, 1);
-      return {coin == 0 ? 102 : 101, false, false};
+      return {coin == 0 ? MONSTER_CAPTAIN_ANT : MONSTER_SOLDIER_ANT, false, false};
     }
     default: break;
   }

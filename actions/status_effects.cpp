@@ -24,7 +24,6 @@ namespace {
 
 constexpr int ITEM_ROTTEN_BREAD = 169;
 constexpr int ITEM_ROTTEN_MANA = 174;
-constexpr int ROW_FIRST_EYE = 77, ROW_LAST_EYE = 79;
 
 EffectParams* params_of(Task* task) { return work_as<EffectParams>(task); }
 
@@ -119,7 +118,7 @@ int megusuri_init(Task* task) {
   unit_apply_status(p->user, t, ABIL_SEE_INVISIBLE, CONDITION_LASTING);
   unit_apply_status(p->user, t, ABIL_TRAP_SIGHT, CONDITION_LASTING);
   const int row = unit_row_index(t);
-  if (row >= ROW_FIRST_EYE && row <= ROW_LAST_EYE) unit_apply_damage(p->user, t, 999, false, false);
+  if (row >= MONSTER_BEHOLDER && row <= MONSTER_DEATH_BEHOLDER) unit_apply_damage(p->user, t, 999, false, false);
   effect_finish(task);
   return 0;
 }

@@ -15,10 +15,31 @@ enum {
 
   // Rows the rules name.
   MONSTER_DOLL = 0,
+  MONSTER_SLIME = 1,
+  MONSTER_SLIME_ELITE = 3,
+  MONSTER_BOMBER = 8,
+  MONSTER_EXCELLENT_BOMBER = 9,
+  MONSTER_GREAT_BOMBER = 10,
+  MONSTER_CARBUNCLE = 34,
+  MONSTER_LIGHT_CARBUNCLE = 35,
+  MONSTER_STAR_CARBUNCLE = 36,
+  MONSTER_CONFUSION_SCORPION = 64,
+  MONSTER_SLEEP_SCORPION = 65,
+  MONSTER_BEHOLDER = 77,       // 77..79 are the eye monsters
+  MONSTER_EVIL_BEHOLDER = 78,
+  MONSTER_DEATH_BEHOLDER = 79,
+  MONSTER_SOLDIER_ANT = 101,
+  MONSTER_CAPTAIN_ANT = 102,
   MONSTER_DARK_STALKER = 116,
   MONSTER_BOMB = 117,
   MONSTER_SEALING_STONE = 118,
   MONSTER_FIRST_UNIQUE = 119,  // 119..150; 151 closes the uniques and is never drawn
+  MONSTER_MOTHER_SLIME = 119,
+  MONSTER_GRAND_MOTHER_SLIME = 120,
+  MONSTER_KRAKEN = 127,
+  MONSTER_QUEEN_ANT = 137,
+  MONSTER_BEHEADER_PROTOTYPE = 147,
+  MONSTER_MIMIC = 148,
   MONSTER_UNIQUE_END = 151,
   MONSTER_SHOPKEEPER = 152,
   MONSTER_SHOP_SISTER = 153,
@@ -35,6 +56,9 @@ enum {
 
   MONSTER_EXTRA_ITEM_LIMIT = 5,  // index of item_limit in extra[]
 };
+
+// The row of the copy of a unique row.
+constexpr int monster_copy_of(int unique_row) { return MONSTER_FIRST_COPY + (unique_row - MONSTER_FIRST_UNIQUE); }
 
 // The grade column: 0 plain, 1..6 grade icons, or one of these tags.
 constexpr int32_t GRADE_UNIQUE = 0x0FFFFFFF;

@@ -13,11 +13,22 @@
 enum {
   SKILL_COUNT = 146,
   SKILL_NONE = 146,  // the empty entry of a skill list
+
+  // Skills the rules name.
   SKILL_NORMAL_ATTACK = 0,
-  SKILL_MIMIC = 70,
+  SKILL_BURROW = 14,             // 潜行: under the unit in front, two cells on
+  SKILL_MAKE_DOLL = 32,          // ドール作成
+  SKILL_CHARM = 66,              // 魅了
+  SKILL_PICK_UP_ITEM = 67,       // アイテムを拾う: what lies underfoot
+  SKILL_EAT_ITEM = 68,           // 落ちているアイテムを食べる: what lies underfoot
+  SKILL_MIMIC = 70,              // ものまね: stands for the skill last remembered
+  SKILL_OFFERING_TO_VOID = 74,   // 虚無への供物
+  SKILL_DOUBLE_CAST = 123,       // 連続魔法
+  SKILL_REMOTE = 140,            // リモコン: sets off the last remote bomb
 };
 
-// Elements of a skill; the last letter of its description names it.
+// Elements of a skill; the last letter of its description names it. No skill has element 4 or
+// 5, and neither has a cost cut.
 enum { ELEMENT_FIRE = 0, ELEMENT_WIND = 1, ELEMENT_WATER = 2, ELEMENT_EARTH = 3, ELEMENT_NONE = 6 };
 
 struct SkillRow {

@@ -420,28 +420,28 @@ void player_clear_timed_abilities() {
 }
 
 int skill_mp_cost(int skill, const Unit* unit) {
-  if (skill == 0) return 0;
+  if (skill == SKILL_NORMAL_ATTACK) return 0;
   const SkillRow& own = rules_skill(skill);
   int base;
-  if (skill == 70) {
+  if (skill == SKILL_MIMIC) {
     int remembered = player_unit ? player_unit->player->mimic_skill : 0;
     base = rules_skill(remembered).mp_cost;
-  } else if (skill == 74) {
+  } else if (skill == SKILL_OFFERING_TO_VOID) {
     base = unit->max_mp / 2;
   } else {
     base = own.mp_cost;
   }
   int cut = 0;
   switch (own.element) {
-    case 0: cut = unit->abilities[ABIL_FIRE_COST_CUT]; break;
-    case 1: cut = unit->abilities[ABIL_WIND_COST_CUT]; break;
-    case 2: cut = unit->abilities[ABIL_WATER_COST_CUT]; break;
-    case 3: cut = unit->abilities[ABIL_EARTH_COST_CUT]; break;
-    case 6: cut = unit->abilities[ABIL_NO_ELEMENT_COST_CUT]; break;
+    case ELEMENT_FIRE: cut = unit->abilities[ABIL_FIRE_COST_CUT]; break;
+    case ELEMENT_WIND: cut = unit->abilities[ABIL_WIND_COST_CUT]; break;
+    case ELEMENT_WATER: cut = unit->abilities[ABIL_WATER_COST_CUT]; break;
+    case ELEMENT_EARTH: cut = unit->abilities[ABIL_EARTH_COST_CUT]; break;
+    case ELEMENT_NONE: cut = unit->abilities[ABIL_NO_ELEMENT_COST_CUT]; break;
     default: break;
   }
   int cost = base - base * cut / 100;
-  if (skill == 66 && unit->abilities[ABIL_CHARISMA] != 0) cost /= 2;
+  if (skill == SKILL_CHARM && unit->abilities[ABIL_CHARISMA] != 0) cost /= 2;
   if (own.mp_cost != 0 && cost < 6) cost = 5;
   return cost;
 }

@@ -97,7 +97,7 @@ void monster_drops(const Unit* target) {
   const int d = target->monster->generation + 1;
   const int id = row->id;
 
-  if ((id == 127 || id == 169) && target->burnt) {
+  if ((id == MONSTER_KRAKEN || id == monster_copy_of(MONSTER_KRAKEN)) && target->burnt) {
     int r = random_between(0, 2);
     if (r == 0) drop_kind(ITEM_SUPER_ROAST, target);
   } else if (row->meat == MEAT_ROASTS_WHEN_BURNT && target->burnt) {
@@ -121,7 +121,7 @@ void monster_drops(const Unit* target) {
   }
 
   if (row->grade == GRADE_UNIQUE) {
-    const int times = id == 148 ? 2 : 1;
+    const int times = id == MONSTER_MIMIC ? 2 : 1;
     for (int i = 0; i < times; i++) {
       int u = -1;
       if (row->drop == MONSTER_DROP_UNIQUE) {

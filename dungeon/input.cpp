@@ -349,7 +349,7 @@ int auto_init(Task* task) {
   monster_decide(p);
   if (p->plan[0] == PLAN_NORMAL_SKILL) {
     task_pause(task);
-    use_skill(task, p, 0);
+    use_skill(task, p, SKILL_NORMAL_ATTACK);
     return 0;
   }
   monsters_plan_turn();
@@ -383,7 +383,7 @@ bool hostile_acts(const Unit* u) {
       const MonsterRow* r = unit_row(u);
       if (!r) return false;
       int skill = plan == PLAN_NORMAL_SKILL ? r->normal_skill : r->special_skill;
-      return u->mp >= skill_mp_cost(skill, u) && (u->abilities[ABIL_SKILL_SEAL] == 0 || skill == 0);
+      return u->mp >= skill_mp_cost(skill, u) && (u->abilities[ABIL_SKILL_SEAL] == 0 || skill == SKILL_NORMAL_ATTACK);
     }
     return plan != PLAN_NONE && plan != PLAN_IDLE;
   };

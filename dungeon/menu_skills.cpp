@@ -32,7 +32,6 @@ namespace {
 constexpr int ARROW_STACKS = 6;
 constexpr int NO_USE_ARROWS = 3;
 constexpr int NO_USE_SKILLS = 8;
-constexpr int SKILL_DOUBLE_CAST = 123;
 constexpr int SETTINGS_ROWS = 6;
 
 MenuState* state_of(Task* task) { return static_cast<MenuState*>(task->work); }

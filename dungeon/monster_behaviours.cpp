@@ -8,6 +8,7 @@
 #include "data/ai_records.h"
 #include "data/item_table.h"
 #include "data/monster_table.h"
+#include "data/skill_table.h"
 #include "dungeon/conditions.h"
 #include "dungeon/floor_map.h"
 #include "dungeon/floor_objects.h"
@@ -18,7 +19,6 @@
 namespace {
 
 enum {
-  SKILL_BURROW = 14,
   EXIT_LIMIT = 50,
 };
 
@@ -483,13 +483,13 @@ void ai_random_step(Unit* unit) {
 bool ai_ranged_chance(Unit* unit) {
   int reach, chance;
   switch (unit_row_index(unit)) {
-    case 8: reach = 3, chance = 7; break;
-    case 9: reach = 6, chance = 9; break;
-    case 10: reach = 10, chance = 11; break;
-    case 34: reach = 3, chance = 25; break;
-    case 35: reach = 8, chance = 25; break;
-    case 36: reach = 15, chance = 25; break;
-    case 64: case 65: reach = 6, chance = 20; break;
+    case MONSTER_BOMBER: reach = 3, chance = 7; break;
+    case MONSTER_EXCELLENT_BOMBER: reach = 6, chance = 9; break;
+    case MONSTER_GREAT_BOMBER: reach = 10, chance = 11; break;
+    case MONSTER_CARBUNCLE: reach = 3, chance = 25; break;
+    case MONSTER_LIGHT_CARBUNCLE: reach = 8, chance = 25; break;
+    case MONSTER_STAR_CARBUNCLE: reach = 15, chance = 25; break;
+    case MONSTER_CONFUSION_SCORPION: case MONSTER_SLEEP_SCORPION: reach = 6, chance = 20; break;
     default: return false;
   }
   if (!unit->target) {

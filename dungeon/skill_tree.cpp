@@ -13,7 +13,6 @@ namespace {
 
 constexpr int NO_CANDIDATE = 16777215;
 constexpr int TOO_FAR = 150000;
-constexpr int SKILL_REMOTE = 140;
 
 bool is_connector(int type) { return type == NODE_BEND || type == NODE_JUNCTION; }
 bool valid_node(int n) { return n >= 0 && n < PLAYER_NODES; }

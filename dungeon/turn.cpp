@@ -4,6 +4,7 @@
 
 #include "core/task.h"
 #include "core/task_types.h"
+#include "data/skill_table.h"
 #include "dungeon/experience.h"
 #include "dungeon/input.h"
 #include "dungeon/player_actions.h"
@@ -64,7 +65,7 @@ int dnormal_message(TaskMsg* msg) {
       break;
     case TURN_SKILL_SHORTCUT: {
       kill_sender();
-      int32_t skill = 146;
+      int32_t skill = SKILL_NONE;
       if (msg->data) std::memcpy(&skill, msg->data, sizeof skill);
       player_use_skill(self, skill);
       break;

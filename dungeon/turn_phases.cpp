@@ -17,6 +17,7 @@
 #include "data/job_table.h"
 #include "data/monster_table.h"
 #include "data/run_knowledge.h"
+#include "data/skill_table.h"
 #include "data/trap_table.h"
 #include "dungeon/action_starts.h"
 #include "dungeon/conditions.h"
@@ -49,8 +50,6 @@ enum {
   MONSTERS_NEXT = 21,
   TRAPS_NEXT = 48,
 };
-
-constexpr int SKILL_PLAN_NORMAL = 1, SKILL_PLAN_SPECIAL = 2, SKILL_PLAN_67 = 6, SKILL_PLAN_68 = 7;
 
 template <typename T>
 T* work_of(Task* task) {
@@ -371,7 +370,8 @@ int levelupcheck_message(TaskMsg* msg) {
 // ---- the monsters' action phase -------------------------------------------------------------
 
 bool can_pay(const Unit* unit, int skill) {
-  return unit->mp >= skill_mp_cost(skill, unit) && (unit->abilities[ABIL_SKILL_SEAL] == 0 || skill == 0);
+  return unit->mp >= skill_mp_cost(skill, unit) &&
+         (unit->abilities[ABIL_SKILL_SEAL] == 0 || skill == SKILL_NORMAL_ATTACK);
 }
 
 void act_with(Task* task, Unit* unit, int skill) {
@@ -401,20 +401,20 @@ void monsters_next(Task* task) {
       const MonsterRow* row = unit_row(unit);
       int normal = row ? row->normal_skill : 0;
       int special = row ? row->special_skill : 0;
-      if (plan == SKILL_PLAN_NORMAL && can_pay(unit, normal)) {
+      if (plan == PLAN_NORMAL_SKILL && can_pay(unit, normal)) {
         items.reset();
         act_with(task, unit, normal);
         return;
       }
-      if (plan == SKILL_PLAN_SPECIAL && can_pay(unit, special)) {
+      if (plan == PLAN_SPECIAL_SKILL && can_pay(unit, special)) {
         items.reset();
         act_with(task, unit, special);
         return;
       }
-      if (plan == SKILL_PLAN_67 || plan == SKILL_PLAN_68) {
+      if (plan == PLAN_PICK_UP || plan == PLAN_EAT) {
         items.reset();
         unit->plan[unit->slot] = PLAN_NONE;
-        use_skill(task, unit, plan == SKILL_PLAN_67 ? 67 : 68);
+        use_skill(task, unit, plan == PLAN_PICK_UP ? SKILL_PICK_UP_ITEM : SKILL_EAT_ITEM);
         return;
       }
     }

@@ -357,7 +357,7 @@ Unit* monster_create(int row_index) {
     case MONSTER_DARK_STALKER:
     case MONSTER_BOMB:
     case MONSTER_SEALING_STONE:
-    case 147:
+    case MONSTER_BEHEADER_PROTOTYPE:
     case MONSTER_SHOPKEEPER:
     case MONSTER_SHOP_SISTER:
     case MONSTER_FIRE_PILLAR:

@@ -18,6 +18,7 @@
 #include "dungeon/floor_map.h"
 #include "dungeon/floor_objects.h"
 #include "dungeon/item_actions.h"
+#include "dungeon/menu_skills.h"
 #include "dungeon/run_values.h"
 #include "dungeon/shop.h"
 #include "dungeon/units.h"
@@ -317,8 +318,9 @@ void skill_list_build(MenuState* m) {
     for (int k = 0; k < 3; ++k)
       if (p->shortcuts[k] == skill) m->shortcut_rows[k] = row;
     const int cost = skill_mp_cost(skill, player_unit);
-    const bool red = player_unit->mp < cost || (m->skill_mode == 1 && skill == 123) ||
-                     (m->skill_mode == 2 && skill_table[skill].enchant_effect == nullptr);
+    const bool red = player_unit->mp < cost ||
+                     (m->skill_mode == SKILL_LIST_DOUBLE_CAST && skill == SKILL_DOUBLE_CAST) ||
+                     (m->skill_mode == SKILL_LIST_ENCHANT && skill_table[skill].enchant_effect == nullptr);
     const char* name = skill_table[skill].name;
     const int length = static_cast<int>(std::strlen(name));
     const int pad = (cost < 100 ? 19 - length + 1 : 19 - length);

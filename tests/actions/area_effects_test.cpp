@@ -125,9 +125,16 @@ TEST_F(AreaEffects, AMonsterEatsBreadAndManaPlainlyAndTakesTheHitOfACursedItem) 
   EXPECT_EQ(replies, std::vector<int>{ACT_EFFECT_DONE}) << "nothing underfoot";
 }
 
+// Each case on a floor of its own, the core alone in the room with the player, and MP read as
+// soon as the move has started. Every move but the plain blow (pattern 5) first takes 20 from the
+// core's MP: 100 - 20 = 80, pattern 5 keeps 100. Two moves rebuild the core's stats at once, and
+// their clamp leaves 80 as it is (it only holds MP within 0..999): the ice dragon's pattern 1
+// stores power in the core itself, and pattern 6 cures every unit of the room but the player,
+// the core among them.
 TEST_F(AreaEffects, TheDragonsPayTwentyMpForEveryMoveButThePlainBlow) {
   for (int row : {MONSTER_ICE_DRAGON, MONSTER_FIRE_DRAGON}) {
     for (int pattern = 0; pattern <= 6; pattern++) {
+      reset();
       Unit* core = make_monster(row, 30, 25);
       core->mp = 100;
       core->monster->boss_pattern = pattern;
@@ -135,39 +142,43 @@ TEST_F(AreaEffects, TheDragonsPayTwentyMpForEveryMoveButThePlainBlow) {
       EXPECT_EQ(core->mp, pattern == 5 ? 100 : 80) << row << " pattern " << pattern;
       EXPECT_GE(frames_to_answer(), 0) << row << " pattern " << pattern;
       EXPECT_EQ(replies, std::vector<int>{ACT_EFFECT_DONE}) << row << " pattern " << pattern;
-      core->defeated = 1;
-      unit_grid_remove(core);
-      player_unit->defeated = 0;
-      player_unit->hp = player_unit->max_hp;
     }
   }
 }
 
-// Every move but the plain blow first takes 20 from the core's MP, with nothing to stop it at
-// 0: a core at 10 MP that makes any paying move stands at 10 - 20 = -10 (a fire dragon keeps its
-// last move while low on MP and the player stays invincible, so this is met in play). Pattern 1
-// of the flame dragon, which it never chooses, pays as well and answers at once. The ice dragon's
-// pattern 1 stores power in the core itself, and that buff rebuilds the core's abilities, whose
-// clamp brings MP below 0 back to 0.
-TEST_F(AreaEffects, ACoreAtTenMpEndsAtMinusTenAfterAnyPayingMove) {
+// The payment has nothing to stop it at 0: a core at 10 MP that makes a paying move stands at
+// 10 - 20 = -10 (a fire dragon keeps its last move while low on MP and the player stays
+// invincible, so this is met in play), and stays there until its stats are next rebuilt, whose
+// clamp brings MP below 0 back to 0. Each case on a floor of its own, MP read as soon as the move
+// has started:
+// - patterns 0, 2 and 4 strike the player only after the magic circles' wait, the flame dragon's
+//   pattern 2 sets off its bomb rings after theirs, and the showers of pattern 3 land after their
+//   fall: -10;
+// - the flame dragon's pattern 1, which it never chooses, pays and answers at once: -10;
+// - the ice dragon's pattern 1 stores power in the core itself at once; the buff rebuilds the
+//   core's stats: 0;
+// - pattern 6 gathers every unit of the room but the player, here the core alone, and cures it at
+//   once: the room attack's first step is a message to itself, delivered as it is sent, and the
+//   cure is done when its effect starts; the cure rebuilds the core's stats: 0. (The payment
+//   itself is seen at 100 MP above.)
+TEST_F(AreaEffects, ACoreAtTenMpGoesBelowZeroUntilItsStatsAreRebuilt) {
   struct Case {
     int row, pattern, mp;
   };
-  std::vector<Case> cases;
-  for (int row : {MONSTER_ICE_DRAGON, MONSTER_FIRE_DRAGON})
-    for (int pattern : {0, 1, 2, 3, 4, 6})
-      cases.push_back({row, pattern, row == MONSTER_ICE_DRAGON && pattern == 1 ? 0 : -10});
+  const Case cases[] = {
+      {MONSTER_ICE_DRAGON, 0, -10},  {MONSTER_ICE_DRAGON, 1, 0},    {MONSTER_ICE_DRAGON, 2, -10},
+      {MONSTER_ICE_DRAGON, 3, -10},  {MONSTER_ICE_DRAGON, 4, -10},  {MONSTER_ICE_DRAGON, 6, 0},
+      {MONSTER_FIRE_DRAGON, 0, -10}, {MONSTER_FIRE_DRAGON, 1, -10}, {MONSTER_FIRE_DRAGON, 2, -10},
+      {MONSTER_FIRE_DRAGON, 3, -10}, {MONSTER_FIRE_DRAGON, 4, -10}, {MONSTER_FIRE_DRAGON, 6, 0},
+  };
   for (const Case& c : cases) {
+    reset();
     Unit* core = make_monster(c.row, 30, 25);
     core->mp = 10;
     core->monster->boss_pattern = c.pattern;
     apply(&tas_exe_eff_boss, core, player_unit);
     EXPECT_EQ(core->mp, c.mp) << c.row << " pattern " << c.pattern;
     EXPECT_GE(frames_to_answer(), 0) << c.row << " pattern " << c.pattern;
-    core->defeated = 1;
-    unit_grid_remove(core);
-    player_unit->defeated = 0;
-    player_unit->hp = player_unit->max_hp;
   }
 }
 

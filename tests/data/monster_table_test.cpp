@@ -71,6 +71,43 @@ TEST_F(MonsterTable, NamesOfSelectedRows) {
   for (const Case& c : cases) EXPECT_STREQ(monster_table[c.row].name, c.name) << "row " << c.row;
 }
 
+// Each row the rules name is the kind its name says, and a unique's copy is that unique's kind.
+TEST_F(MonsterTable, NamedRowsAreTheirKinds) {
+  struct Case {
+    int row;
+    const char* name;
+  };
+  const Case cases[] = {
+      {MONSTER_SLIME, "スライム"},
+      {MONSTER_SLIME_ELITE, "スライムエリート"},
+      {MONSTER_BOMBER, "ボマー"},
+      {MONSTER_EXCELLENT_BOMBER, "エクセレントボマー"},
+      {MONSTER_GREAT_BOMBER, "グレートボマー"},
+      {MONSTER_CARBUNCLE, "カーバンクル"},
+      {MONSTER_LIGHT_CARBUNCLE, "ライトカーバンクル"},
+      {MONSTER_STAR_CARBUNCLE, "スターカーバンクル"},
+      {MONSTER_CONFUSION_SCORPION, "混乱サソリ"},
+      {MONSTER_SLEEP_SCORPION, "睡眠サソリ"},
+      {MONSTER_BEHOLDER, "ビホルダー"},
+      {MONSTER_EVIL_BEHOLDER, "イビルビホルダー"},
+      {MONSTER_DEATH_BEHOLDER, "デスビホルダー"},
+      {MONSTER_SOLDIER_ANT, "兵隊アリ"},
+      {MONSTER_CAPTAIN_ANT, "隊長アリ"},
+      {MONSTER_MOTHER_SLIME, "マザースライム"},
+      {MONSTER_GRAND_MOTHER_SLIME, "グランマザースライム"},
+      {MONSTER_KRAKEN, "クラーケン"},
+      {MONSTER_QUEEN_ANT, "女王アリ"},
+      {MONSTER_BEHEADER_PROTOTYPE, "必殺首切り君試作機"},
+      {MONSTER_MIMIC, "ミミック"},
+  };
+  for (const Case& c : cases) EXPECT_STREQ(monster_table[c.row].name, c.name) << "row " << c.row;
+  for (int unique : {MONSTER_MOTHER_SLIME, MONSTER_GRAND_MOTHER_SLIME, MONSTER_KRAKEN, MONSTER_QUEEN_ANT}) {
+    const MonsterRow& copy = monster_table[monster_copy_of(unique)];
+    EXPECT_STREQ(copy.name, monster_table[unique].name) << "row " << unique;
+    EXPECT_EQ(copy.grade, GRADE_UNIQUE_COPY) << "row " << unique;
+  }
+}
+
 // The rows whose values the rules lean on; X marks a column these rows leave open.
 constexpr int X = -99;
 

@@ -107,6 +107,17 @@ TEST(SkillTable, OtherFixedValuesAndNames) {
   for (const auto& [row, name] : names) EXPECT_STREQ(skill_table[row].name, name.c_str()) << row;
 }
 
+// Each skill the rules name is the skill its name says.
+TEST(SkillTable, NamedSkillsAreTheirRows) {
+  const std::map<int, std::string> names = {
+      {SKILL_NORMAL_ATTACK, "通常攻撃"},      {SKILL_BURROW, "潜行"},
+      {SKILL_MAKE_DOLL, "ドール作成"},        {SKILL_CHARM, "魅了"},
+      {SKILL_PICK_UP_ITEM, "アイテムを拾う"}, {SKILL_EAT_ITEM, "落ちているアイテムを食べる"},
+      {SKILL_MIMIC, "ものまね"},              {SKILL_OFFERING_TO_VOID, "虚無への供物"},
+      {SKILL_DOUBLE_CAST, "連続魔法"},        {SKILL_REMOTE, "リモコン"}};
+  for (const auto& [row, name] : names) EXPECT_STREQ(skill_table[row].name, name.c_str()) << row;
+}
+
 TEST(SkillTable, TextsAreShiftJisBytes) {
   const unsigned char attack[] = {0x92, 0xCA, 0x8F, 0xED, 0x8D, 0x55, 0x8C, 0x82, 0x00};
   const unsigned char hop[] = {0x8E, 0x4F, 0x92, 0x69, 0x92, 0xB5, 0x82, 0xD1, 0x00};

@@ -110,7 +110,6 @@ constexpr int GUIDED_ITEM_ACTIONS[] = {1, 2, 4, 5, 7, 8, 9, 11};
 // command, so it makes one only while fewer than this many stand on the floor: dolls never move
 // and, made from a player with the stats' cap of HP, take a long time to strike down, so hundreds
 // of them walled the corridors to the stairs.
-constexpr int SKILL_MAKE_DOLL = 32;
 constexpr int GUIDED_DOLLS_AT_MOST = 2;
 
 }  // namespace

@@ -4,6 +4,8 @@
 // warning_loop plays looped while the player's HP is low. The list is dense: line k is id k.
 #pragma once
 
+#include "core/id_lists.h"
+
 // X(name, id, file stem); a comment says what the sound accompanies where the name leaves it
 // open.
 #define ZORVA_SOUND_EFFECT_IDS(X) \
@@ -50,12 +52,7 @@ namespace sound_ids_detail {
 #define ZORVA_SOUND_EFFECT_ID(name, id, stem) id,
 inline constexpr int listed[] = {ZORVA_SOUND_EFFECT_IDS(ZORVA_SOUND_EFFECT_ID)};
 #undef ZORVA_SOUND_EFFECT_ID
-constexpr bool dense() {
-  for (int k = 0; k < static_cast<int>(sizeof listed / sizeof listed[0]); ++k)
-    if (listed[k] != k) return false;
-  return true;
-}
-static_assert(dense() && sizeof listed / sizeof listed[0] == 33, "sound effect ids 0..32, one line each");
+static_assert(id_list_dense(listed) && sizeof listed / sizeof listed[0] == 33, "sound effect ids 0..32, one line each");
 }  // namespace sound_ids_detail
 
 constexpr int SOUND_EFFECT_COUNT =

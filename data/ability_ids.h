@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+#include "core/id_lists.h"
+
 // X(name, id); a comment says what the name leaves out.
 #define ZORVA_ABILITY_IDS(X) \
   X(EXTRA_CHAOS, 0) \
@@ -243,12 +245,7 @@ namespace ability_ids_detail {
 #define ZORVA_ABILITY_ID(name, id) id,
 inline constexpr int32_t listed[] = {ZORVA_ABILITY_IDS(ZORVA_ABILITY_ID)};
 #undef ZORVA_ABILITY_ID
-constexpr bool dense() {
-  for (int32_t k = 0; k < static_cast<int32_t>(sizeof listed / sizeof listed[0]); ++k)
-    if (listed[k] != k) return false;
-  return true;
-}
-static_assert(dense() && sizeof listed / sizeof listed[0] == 219, "ability ids 0..218, one line each");
+static_assert(id_list_dense(listed) && sizeof listed / sizeof listed[0] == 219, "ability ids 0..218, one line each");
 }  // namespace ability_ids_detail
 
 // "ABIL_POISON" for 152; "?" for a number outside 0..218.

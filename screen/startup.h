@@ -11,10 +11,6 @@
 // Window message hook handed to the kit at start-up; the window icon comes from the kit.
 int wnd_hook(void* window, unsigned message, uintptr_t wparam, intptr_t lparam);
 
-// Files load_graphics loads (steps of the progress): every file of the picture list but the
-// last, the progress screen's own picture, which load_base loads.
-constexpr int GRAPHICS_FILE_COUNT = PICTURE_FILE_COUNT - 1;
-static_assert(picture_files[GRAPHICS_FILE_COUNT].first == IMAGE_LOADING);
 extern int image_handles[IMAGE_COUNT];
 extern int font_16, font_16_thin, font_8, font_10, font_24, font_40;
 

@@ -1,9 +1,12 @@
-// The game's graphics files as the generator writes them: path under the game folder,
-// cell grid (or the size of a whole picture), first image index and key colour, in the
-// game's load order, followed by the loading picture. Shared with the asset tests.
+// The game's graphics files as the generator writes them, one per line of the picture list and
+// in its order: the path and first id are the list's, the cell grid (or the size of a whole
+// picture) and the key colour those the game loads the file with. Shared with the asset tests.
 #pragma once
 
-enum PictureKey { PICTURE_KEY_WHITE, PICTURE_KEY_CYAN, PICTURE_KEY_BLACK };
+#include <array>
+
+#include "data/picture_ids.h"
+#include "screen/graphics_files.h"
 
 struct AssetPicture {
   const char* path;
@@ -11,97 +14,15 @@ struct AssetPicture {
   int cols, rows;        // cell grid (1 x 1 for a whole picture)
   int cell_w, cell_h;    // cell size, or the whole picture's size
   int first;             // first index of image_handles
-  PictureKey key;
+  KeyColour key;
 };
 
-constexpr int ASSET_PICTURE_COUNT = 87;  // the 86 of the load table and cg/loading.bmp
-
-inline constexpr AssetPicture asset_pictures[ASSET_PICTURE_COUNT] = {
-    {"cg/num.tga", 84, 12, 7, 16, 16, 1864, PICTURE_KEY_WHITE},
-    {"cg/status2.tga", 0, 1, 1, 560, 44, 1851, PICTURE_KEY_WHITE},
-    {"cg/lv.tga", 0, 1, 1, 40, 40, 1853, PICTURE_KEY_WHITE},
-    {"cg/lv_num.tga", 10, 10, 1, 20, 40, 1854, PICTURE_KEY_WHITE},
-    {"cg/bigmapchip.bmp", 18, 4, 5, 8, 8, 40, PICTURE_KEY_CYAN},
-    {"cg/mapchip.bmp", 72, 6, 12, 64, 64, 58, PICTURE_KEY_CYAN},
-    {"cg/enemy.bmp", 562, 10, 57, 64, 96, 1234, PICTURE_KEY_CYAN},
-    {"cg/item.bmp", 32, 10, 4, 64, 64, 1802, PICTURE_KEY_CYAN},
-    {"cg/status1.bmp", 3, 1, 3, 200, 11, 1845, PICTURE_KEY_CYAN},
-    {"cg/status3.bmp", 0, 1, 1, 68, 122, 1852, PICTURE_KEY_CYAN},
-    {"cg/status4.bmp", 40, 40, 1, 16, 16, 0, PICTURE_KEY_CYAN},
-    {"cg/status5.bmp", 3, 1, 3, 100, 4, 1848, PICTURE_KEY_CYAN},
-    {"cg/particle1.bmp", 2, 2, 1, 32, 32, 1984, PICTURE_KEY_CYAN},
-    {"cg/nor_mes_window.bmp", 2, 1, 2, 640, 96, 2249, PICTURE_KEY_CYAN},
-    {"cg/item_mes_window.bmp", 2, 1, 2, 408, 288, 2251, PICTURE_KEY_CYAN},
-    {"cg/item_mes_cursor.bmp", 2, 1, 2, 390, 30, 2253, PICTURE_KEY_CYAN},
-    {"cg/action_mes_window.bmp", 6, 1, 6, 96, 24, 2255, PICTURE_KEY_CYAN},
-    {"cg/action_mes_cursor.bmp", 2, 1, 2, 78, 30, 2261, PICTURE_KEY_CYAN},
-    {"cg/menu_mes_window.bmp", 2, 1, 2, 288, 96, 2263, PICTURE_KEY_CYAN},
-    {"cg/menu_mes_cursor.bmp", 2, 1, 2, 78, 30, 2265, PICTURE_KEY_CYAN},
-    {"cg/menu_sub_window.bmp", 2, 1, 2, 300, 72, 2267, PICTURE_KEY_CYAN},
-    {"cg/window_object.bmp", 4, 4, 1, 32, 32, 2269, PICTURE_KEY_CYAN},
-    {"cg/yesno_mes_cursor.bmp", 2, 1, 2, 294, 30, 2273, PICTURE_KEY_CYAN},
-    {"cg/window_title_object.bmp", 24, 8, 3, 32, 32, 2319, PICTURE_KEY_CYAN},
-    {"cg/skill_mes_window.bmp", 2, 1, 2, 312, 288, 2275, PICTURE_KEY_CYAN},
-    {"cg/skill_mes_cursor.bmp", 3, 1, 3, 294, 30, 2277, PICTURE_KEY_CYAN},
-    {"cg/item1_mes_window.bmp", 2, 1, 2, 408, 48, 2280, PICTURE_KEY_CYAN},
-    {"cg/arrow_mes_window.bmp", 2, 1, 2, 264, 168, 2282, PICTURE_KEY_CYAN},
-    {"cg/arrow_mes_cursor.bmp", 2, 1, 2, 246, 30, 2284, PICTURE_KEY_CYAN},
-    {"cg/itemname_mes_window.bmp", 2, 1, 2, 216, 48, 2286, PICTURE_KEY_CYAN},
-    {"cg/chara_mes_window.bmp", 2, 1, 2, 448, 288, 2288, PICTURE_KEY_CYAN},
-    {"cg/chara_abi_mes_window.bmp", 2, 1, 2, 576, 288, 2290, PICTURE_KEY_CYAN},
-    {"cg/status_mes_window.bmp", 2, 1, 2, 432, 264, 2292, PICTURE_KEY_CYAN},
-    {"cg/ring_mes_window.bmp", 2, 1, 2, 576, 336, 2294, PICTURE_KEY_CYAN},
-    {"cg/look_cursor.bmp", 2, 2, 1, 64, 64, 2298, PICTURE_KEY_CYAN},
-    {"cg/enemy_level.bmp", 24, 4, 6, 8, 8, 2343, PICTURE_KEY_CYAN},
-    {"cg/jobchange_mes_cursor.bmp", 2, 1, 2, 416, 24, 2296, PICTURE_KEY_CYAN},
-    {"cg/trap.bmp", 10, 10, 1, 64, 64, 1835, PICTURE_KEY_CYAN},
-    {"cg/system_mes_window.bmp", 2, 1, 2, 300, 168, 2300, PICTURE_KEY_CYAN},
-    {"cg/system_mes_cursor0.bmp", 2, 1, 2, 72, 24, 2302, PICTURE_KEY_CYAN},
-    {"cg/system_mes_cursor1.bmp", 2, 1, 2, 48, 24, 2304, PICTURE_KEY_CYAN},
-    {"cg/system_mes_cursor2.bmp", 2, 1, 2, 36, 24, 2306, PICTURE_KEY_CYAN},
-    {"cg/replay_menu_window.bmp", 2, 1, 2, 144, 168, 2308, PICTURE_KEY_CYAN},
-    {"cg/replay_menu_cursor.bmp", 2, 1, 2, 126, 30, 2310, PICTURE_KEY_CYAN},
-    {"cg/text_mes_bar.bmp", 4, 4, 1, 32, 32, 2312, PICTURE_KEY_CYAN},
-    {"cg/skilltree_point.bmp", 11, 11, 1, 32, 32, 1948, PICTURE_KEY_CYAN},
-    {"cg/skilltree_cursor.bmp", 4, 4, 1, 36, 36, 1959, PICTURE_KEY_CYAN},
-    {"cg/levelup.bmp", 1, 1, 1, 110, 32, 1963, PICTURE_KEY_CYAN},
-    {"cg/dragon.bmp", 6, 6, 1, 64, 128, 1796, PICTURE_KEY_CYAN},
-    {"cg/title_back1.bmp", 0, 1, 1, 640, 480, 2408, PICTURE_KEY_CYAN},
-    {"cg/score_back.bmp", 0, 1, 1, 640, 480, 2444, PICTURE_KEY_CYAN},
-    {"cg/title_txt0.bmp", 8, 1, 8, 300, 32, 2410, PICTURE_KEY_BLACK},
-    {"cg/title_txt1.bmp", 8, 1, 8, 300, 32, 2418, PICTURE_KEY_BLACK},
-    {"cg/mirune_dot.bmp", 48, 6, 8, 64, 96, 1090, PICTURE_KEY_BLACK},
-    {"cg/firetree.bmp", 10, 5, 2, 80, 112, 1964, PICTURE_KEY_BLACK},
-    {"cg/firetree2.bmp", 10, 5, 2, 80, 112, 1974, PICTURE_KEY_BLACK},
-    {"cg/particle2.bmp", 9, 9, 1, 32, 32, 1986, PICTURE_KEY_BLACK},
-    {"cg/thunder.bmp", 0, 1, 1, 640, 48, 1995, PICTURE_KEY_BLACK},
-    {"cg/light.bmp", 2, 2, 1, 128, 128, 1996, PICTURE_KEY_BLACK},
-    {"cg/circle.bmp", 1, 1, 1, 256, 256, 1998, PICTURE_KEY_BLACK},
-    {"cg/leffect1.bmp", 16, 2, 8, 256, 256, 2001, PICTURE_KEY_BLACK},
-    {"cg/leffect2.bmp", 16, 2, 8, 256, 256, 2017, PICTURE_KEY_BLACK},
-    {"cg/leffect3.bmp", 16, 2, 8, 256, 256, 2033, PICTURE_KEY_BLACK},
-    {"cg/meffect1.bmp", 32, 4, 8, 160, 160, 2049, PICTURE_KEY_BLACK},
-    {"cg/meffect2.bmp", 32, 4, 8, 160, 160, 2081, PICTURE_KEY_BLACK},
-    {"cg/seffect1.bmp", 48, 8, 6, 72, 72, 2153, PICTURE_KEY_BLACK},
-    {"cg/seffect2.bmp", 48, 8, 6, 72, 72, 2201, PICTURE_KEY_BLACK},
-    {"cg/barrier.bmp", 8, 8, 1, 64, 64, 2145, PICTURE_KEY_BLACK},
-    {"cg/skilltreelight.bmp", 0, 1, 1, 64, 64, 1999, PICTURE_KEY_BLACK},
-    {"cg/diffselect1.bmp", 18, 1, 18, 250, 50, 2367, PICTURE_KEY_BLACK},
-    {"cg/diffselect2.bmp", 9, 1, 9, 450, 50, 2385, PICTURE_KEY_BLACK},
-    {"cg/magiccircle.bmp", 1, 1, 1, 700, 700, 2000, PICTURE_KEY_BLACK},
-    {"cg/database1.bmp", 4, 1, 4, 560, 50, 2404, PICTURE_KEY_BLACK},
-    {"cg/diffselect_text.bmp", 0, 1, 1, 640, 48, 2447, PICTURE_KEY_BLACK},
-    {"cg/replay_save_text.bmp", 0, 1, 1, 640, 48, 2448, PICTURE_KEY_BLACK},
-    {"cg/replay_load_text.bmp", 0, 1, 1, 640, 48, 2449, PICTURE_KEY_BLACK},
-    {"cg/highscore_text.bmp", 0, 1, 1, 640, 48, 2450, PICTURE_KEY_BLACK},
-    {"cg/database_text.bmp", 0, 1, 1, 640, 48, 2451, PICTURE_KEY_BLACK},
-    {"cg/jobselect_text.bmp", 0, 1, 1, 640, 48, 2452, PICTURE_KEY_BLACK},
-    {"cg/mes_text.bmp", 2, 1, 2, 350, 32, 2458, PICTURE_KEY_BLACK},
-    {"cg/jobselect_back1.bmp", 0, 1, 1, 640, 480, 2462, PICTURE_KEY_BLACK},
-    {"cg/jobselect_back2.bmp", 0, 1, 1, 640, 480, 2463, PICTURE_KEY_BLACK},
-    {"cg/shop_back.bmp", 0, 1, 1, 640, 480, 2467, PICTURE_KEY_BLACK},
-    {"cg/easy_plus.bmp", 1, 1, 1, 450, 250, 2492, PICTURE_KEY_BLACK},
-    {"cg/diffselect_ex.bmp", 9, 1, 9, 350, 100, 2395, PICTURE_KEY_BLACK},
-    {"cg/jobselect_ex.bmp", 24, 4, 6, 400, 350, 2468, PICTURE_KEY_BLACK},
-    {"cg/loading.bmp", 0, 1, 1, 560, 160, 2446, PICTURE_KEY_BLACK},
-};
+inline constexpr std::array<AssetPicture, PICTURE_FILE_COUNT> asset_pictures = [] {
+  std::array<AssetPicture, PICTURE_FILE_COUNT> pictures{};
+  for (int k = 0; k < PICTURE_FILE_COUNT; ++k) {
+    const GraphicsFile& file = GRAPHICS_FILES[k];
+    pictures[k] = {picture_files[k].file, file.total, file.columns, file.rows, file.cell_w,
+                   file.cell_h, picture_files[k].first, file.key};
+  }
+  return pictures;
+}();

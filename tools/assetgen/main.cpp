@@ -1,7 +1,7 @@
 // zorva-assetgen: writes every picture, sound effect and music track the game loads into the
 // game's working folder. Usage: zorva-assetgen <game folder>.
 // A file is rewritten only when its bytes change, so repeated runs leave the folder alone.
-// "cg/thunder.bmp" is special: the mid-game save rewrites its last byte, so a copy that
+// The thunder picture is special: the mid-game save rewrites its last byte, so a copy that
 // differs from the generated picture only there is kept as it is.
 #include <SDL2/SDL.h>
 
@@ -27,6 +27,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The picture whose last byte the mid-game save rewrites.
+constexpr const char* THUNDER_PATH = picture_files[picture_file_of(IMAGE_THUNDER)].file;
+
 std::mutex log_mutex;
 std::atomic<bool> failed{false};
 
@@ -42,7 +45,7 @@ void write_if_changed(const fs::path& root, const std::string& rel, const std::v
   fs::create_directories(p.parent_path(), ec);
   std::vector<uint8_t> old = read_file(p);
   if (old == bytes) return;
-  if (rel == "cg/thunder.bmp" && old.size() == bytes.size() && !old.empty() &&
+  if (rel == THUNDER_PATH && old.size() == bytes.size() && !old.empty() &&
       std::equal(bytes.begin(), bytes.end() - 1, old.begin()))
     return;  // only the save's binding byte differs
   fs::path tmp = p;

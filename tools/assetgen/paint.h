@@ -2,14 +2,14 @@
 // finished sheet for its table entry. Shared helpers for cells, noise and the UI palette.
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "canvas.h"
 #include "asset_pictures.h"
 
 Canvas sheet_for(const AssetPicture& f);
-inline bool picture_is(const AssetPicture& f, const char* path) { return std::string(f.path) == path; }
+// Whether f is the file the picture list names by this first id (IMAGE_MONSTERS, ...).
+inline bool picture_is(const AssetPicture& f, int first_id) { return f.first == first_id; }
 void cell_origin(const AssetPicture& f, int index, int* x, int* y);
 double noise2(int x, int y, int seed);  // deterministic, 0 <= v < 1
 Rgb hsv(double h, double s, double v);  // h in turns

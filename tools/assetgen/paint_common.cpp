@@ -5,8 +5,8 @@
 #include "paint.h"
 
 Canvas sheet_for(const AssetPicture& f) {
-  Rgb key = f.key == PICTURE_KEY_WHITE ? rgb(255, 255, 255) : f.key == PICTURE_KEY_CYAN ? rgb(0, 255, 255) : rgb(0, 0, 0);
-  return canvas_new(f.cols * f.cell_w, f.rows * f.cell_h, key);
+  const int key = KEY_RGB[f.key];
+  return canvas_new(f.cols * f.cell_w, f.rows * f.cell_h, rgb(key >> 16, key >> 8 & 0xFF, key & 0xFF));
 }
 
 void cell_origin(const AssetPicture& f, int index, int* x, int* y) {

@@ -247,23 +247,23 @@ Canvas paint_skilltreelight(const AssetPicture& f) {
 
 Canvas paint_fx(const AssetPicture& f, bool* known) {
   *known = true;
-  if (picture_is(f, "cg/particle1.bmp")) return paint_particle1(f);
-  if (picture_is(f, "cg/particle2.bmp")) return paint_particle2(f);
-  if (picture_is(f, "cg/firetree.bmp")) return paint_firetree(f, false);
-  if (picture_is(f, "cg/firetree2.bmp")) return paint_firetree(f, true);
-  if (picture_is(f, "cg/thunder.bmp")) return paint_thunder(f);
-  if (picture_is(f, "cg/light.bmp")) return paint_light(f);
-  if (picture_is(f, "cg/circle.bmp")) return paint_circle(f);
-  if (picture_is(f, "cg/magiccircle.bmp")) return paint_magiccircle(f);
-  if (picture_is(f, "cg/leffect1.bmp")) return paint_blasts(f, 0);
-  if (picture_is(f, "cg/leffect2.bmp")) return paint_blasts(f, 1);
-  if (picture_is(f, "cg/leffect3.bmp")) return paint_blasts(f, 2);
-  if (picture_is(f, "cg/meffect1.bmp")) return paint_meffect(f, true);
-  if (picture_is(f, "cg/meffect2.bmp")) return paint_meffect(f, false);
-  if (picture_is(f, "cg/seffect1.bmp")) return paint_seffect(f, false);
-  if (picture_is(f, "cg/seffect2.bmp")) return paint_seffect(f, true);
-  if (picture_is(f, "cg/barrier.bmp")) return paint_barrier(f);
-  if (picture_is(f, "cg/skilltreelight.bmp")) return paint_skilltreelight(f);
+  if (picture_is(f, IMAGE_FLAME)) return paint_particle1(f);
+  if (picture_is(f, IMAGE_SPARKS)) return paint_particle2(f);
+  if (picture_is(f, IMAGE_FIRE_PILLAR_STRONG)) return paint_firetree(f, false);
+  if (picture_is(f, IMAGE_FIRE_PILLAR)) return paint_firetree(f, true);
+  if (picture_is(f, IMAGE_THUNDER)) return paint_thunder(f);
+  if (picture_is(f, IMAGE_GLOW)) return paint_light(f);
+  if (picture_is(f, IMAGE_RING)) return paint_circle(f);
+  if (picture_is(f, IMAGE_MAGIC_CIRCLE)) return paint_magiccircle(f);
+  if (picture_is(f, IMAGE_BLAST_BOMB)) return paint_blasts(f, 0);
+  if (picture_is(f, IMAGE_BLAST_FIRE)) return paint_blasts(f, 1);
+  if (picture_is(f, IMAGE_BLAST_DARK)) return paint_blasts(f, 2);
+  if (picture_is(f, IMAGE_READ_SCROLL)) return paint_meffect(f, true);
+  if (picture_is(f, IMAGE_USE_ITEM)) return paint_meffect(f, false);
+  if (picture_is(f, IMAGE_FIRE_HIT_1)) return paint_seffect(f, false);
+  if (picture_is(f, IMAGE_DARK_FIRE_HIT_1)) return paint_seffect(f, true);
+  if (picture_is(f, IMAGE_BARRIER)) return paint_barrier(f);
+  if (picture_is(f, IMAGE_TREE_LIGHT)) return paint_skilltreelight(f);
   *known = false;
   return Canvas{};
 }

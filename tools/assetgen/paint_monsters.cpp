@@ -850,8 +850,8 @@ Canvas paint_dragon(const AssetPicture& f) {
 
 Canvas paint_monsters(const AssetPicture& f, bool* known) {
   *known = true;
-  if (picture_is(f, "cg/enemy.bmp")) return paint_enemy(f);
-  if (picture_is(f, "cg/dragon.bmp")) return paint_dragon(f);
+  if (picture_is(f, IMAGE_MONSTERS)) return paint_enemy(f);
+  if (picture_is(f, IMAGE_DRAGONS)) return paint_dragon(f);
   *known = false;
   return Canvas{};
 }

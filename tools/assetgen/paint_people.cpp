@@ -478,8 +478,8 @@ Canvas paint_jobselect_ex(const AssetPicture& f) {
 
 Canvas paint_people(const AssetPicture& f, bool* known) {
   *known = true;
-  if (picture_is(f, "cg/mirune_dot.bmp")) return paint_player(f);
-  if (picture_is(f, "cg/jobselect_ex.bmp")) return paint_jobselect_ex(f);
+  if (picture_is(f, IMAGE_PLAYER)) return paint_player(f);
+  if (picture_is(f, IMAGE_JOB_PICTURES)) return paint_jobselect_ex(f);
   *known = false;
   return Canvas{};
 }

@@ -1,6 +1,5 @@
 // Windows, cursors, HUD pieces, digits and the screens between runs.
 #include <cmath>
-#include <cstring>
 #include <string>
 
 #include "paint.h"
@@ -267,17 +266,42 @@ void answer_marks(Canvas& c, int x, int y, Rgb col) {
   fill_rect(c, x + 110, y + 28, 80, 1, scale(col, 0.5));
 }
 
+// The windows drawn as a frame cell and a background cell.
+constexpr int PLAIN_WINDOWS[] = {
+    IMAGE_MESSAGE_WINDOW,   IMAGE_ITEM_WINDOW,     IMAGE_MENU_WINDOW,      IMAGE_MENU_SUB_WINDOW,
+    IMAGE_SKILL_WINDOW,     IMAGE_ONE_ITEM_WINDOW, IMAGE_ARROW_WINDOW,     IMAGE_ITEM_NAME_WINDOW,
+    IMAGE_CHARACTER_WINDOW, IMAGE_ABILITY_WINDOW,  IMAGE_STATUS_WINDOW,    IMAGE_RING_WINDOW,
+    IMAGE_SYSTEM_WINDOW,    IMAGE_REPLAY_MENU_WINDOW,
+};
+// The cursors over a row of a list, and the system menu's, which mark a value from above.
+constexpr int ROW_CURSORS[] = {
+    IMAGE_ITEM_CURSOR,  IMAGE_ACTION_CURSOR, IMAGE_MENU_CURSOR,       IMAGE_YES_NO_CURSOR,
+    IMAGE_SKILL_CURSOR, IMAGE_ARROW_CURSOR,  IMAGE_JOB_CHANGE_CURSOR, IMAGE_REPLAY_MENU_CURSOR,
+};
+constexpr int SYSTEM_CURSORS[] = {IMAGE_SYSTEM_CURSOR_WIDE, IMAGE_SYSTEM_CURSOR_NARROW,
+                                  IMAGE_SYSTEM_CURSOR_SMALL};
+// The headings across the top of the screens between runs.
+constexpr int HEADINGS[] = {IMAGE_COURSE_HEADING,     IMAGE_REPLAY_SAVE_HEADING, IMAGE_REPLAY_LOAD_HEADING,
+                            IMAGE_HIGH_SCORE_HEADING, IMAGE_DATABASE_HEADING,    IMAGE_JOB_HEADING};
+
+template <int N>
+bool picture_among(const AssetPicture& f, const int (&first_ids)[N]) {
+  for (int id : first_ids)
+    if (picture_is(f, id)) return true;
+  return false;
+}
+
 // Cursor images: cell 0 dimmed (or the held-row / current-value marker), cell 1 lit; a
 // third cell (the skill list while an entry is held) in orange.
 Canvas paint_cursor(const AssetPicture& f) {
   Canvas c = sheet_for(f);
-  bool marker = picture_is(f, "cg/skill_mes_cursor.bmp") || std::strstr(f.path, "system_mes_cursor");
+  bool marker = picture_is(f, IMAGE_SKILL_CURSOR) || picture_among(f, SYSTEM_CURSORS);
   for (int i = 0; i < f.total; ++i) {
     int x, y;
     cell_origin(f, i, &x, &y);
     Rgb col = i == 1 ? rgb(255, 214, 90) : i == 2 ? rgb(255, 140, 60) : marker ? rgb(110, 220, 140) : rgb(130, 130, 150);
-    if (picture_is(f, "cg/yesno_mes_cursor.bmp")) answer_marks(c, x, y, col);
-    else if (std::strstr(f.path, "system_mes_cursor")) over_bracket(c, x, y, f.cell_w, col);
+    if (picture_is(f, IMAGE_YES_NO_CURSOR)) answer_marks(c, x, y, col);
+    else if (picture_among(f, SYSTEM_CURSORS)) over_bracket(c, x, y, f.cell_w, col);
     else cursor_box(c, x, y, f.cell_w, f.cell_h, col);
   }
   return c;
@@ -304,7 +328,7 @@ Canvas paint_window_object(const AssetPicture& f) {
   for (int i = 0; i < f.total; ++i) {
     int x, y;
     cell_origin(f, i, &x, &y);
-    if (picture_is(f, "cg/window_title_object.bmp") && i >= 16) {
+    if (picture_is(f, IMAGE_TITLE_OBJECTS) && i >= 16) {
       // Page arrows: 16..19 right, 20..23 left, bobbing sideways.
       bool right = i < 20;
       int k = (i - 16) % 4;
@@ -602,11 +626,11 @@ Canvas paint_database1(const AssetPicture& f) {
 
 Canvas paint_heading(const AssetPicture& f) {
   Canvas c = sheet_for(f);
-  const char* text = picture_is(f, "cg/diffselect_text.bmp") ? "コース選択"
-                     : picture_is(f, "cg/replay_save_text.bmp") ? "リプレイ保存"
-                     : picture_is(f, "cg/replay_load_text.bmp") ? "リプレイ再生"
-                     : picture_is(f, "cg/highscore_text.bmp") ? "ハイスコア"
-                     : picture_is(f, "cg/database_text.bmp") ? "データベース" : "ジョブ選択";
+  const char* text = picture_is(f, IMAGE_COURSE_HEADING) ? "コース選択"
+                     : picture_is(f, IMAGE_REPLAY_SAVE_HEADING) ? "リプレイ保存"
+                     : picture_is(f, IMAGE_REPLAY_LOAD_HEADING) ? "リプレイ再生"
+                     : picture_is(f, IMAGE_HIGH_SCORE_HEADING) ? "ハイスコア"
+                     : picture_is(f, IMAGE_DATABASE_HEADING) ? "データベース" : "ジョブ選択";
   glow_line(c, 20, 42, 620, 42, 2.0, rgb(120, 140, 220));
   TextStyle st = style(32, rgb(235, 240, 255), 0, rgb(0, 0, 0), false);
   st.bold = true;
@@ -706,42 +730,40 @@ Canvas paint_loading(const AssetPicture& f) {
 
 Canvas paint_ui(const AssetPicture& f, bool* known) {
   *known = true;
-  if (picture_is(f, "cg/num.tga")) return paint_num(f);
-  if (picture_is(f, "cg/status2.tga")) return paint_status2(f);
-  if (picture_is(f, "cg/lv.tga")) return paint_lv(f);
-  if (picture_is(f, "cg/lv_num.tga")) return paint_lv_num(f);
-  if (picture_is(f, "cg/bigmapchip.bmp")) return paint_bigmapchip(f);
-  if (picture_is(f, "cg/status1.bmp")) return paint_status1(f);
-  if (picture_is(f, "cg/status3.bmp")) return paint_status3(f);
-  if (picture_is(f, "cg/status4.bmp")) return paint_status4(f);
-  if (picture_is(f, "cg/status5.bmp")) return paint_status5(f);
-  if (picture_is(f, "cg/action_mes_window.bmp")) return paint_action_window(f);
-  if (std::strstr(f.path, "_window.bmp")) return paint_window(f);
-  if (picture_is(f, "cg/look_cursor.bmp")) return paint_look_cursor(f);
-  if (std::strstr(f.path, "_cursor")) {
-    if (picture_is(f, "cg/skilltree_cursor.bmp")) return paint_skilltree_cursor(f);
-    return paint_cursor(f);
-  }
-  if (picture_is(f, "cg/window_object.bmp") || picture_is(f, "cg/window_title_object.bmp")) return paint_window_object(f);
-  if (picture_is(f, "cg/enemy_level.bmp")) return paint_enemy_level(f);
-  if (picture_is(f, "cg/text_mes_bar.bmp")) return paint_text_mes_bar(f);
-  if (picture_is(f, "cg/skilltree_point.bmp")) return paint_skilltree_point(f);
-  if (picture_is(f, "cg/levelup.bmp")) return paint_levelup(f);
-  if (picture_is(f, "cg/title_back1.bmp")) return paint_title_back(f);
-  if (picture_is(f, "cg/score_back.bmp")) return paint_score_back(f);
-  if (picture_is(f, "cg/title_txt0.bmp")) return paint_title_txt(f, false);
-  if (picture_is(f, "cg/title_txt1.bmp")) return paint_title_txt(f, true);
-  if (picture_is(f, "cg/diffselect1.bmp")) return paint_diffselect1(f);
-  if (picture_is(f, "cg/diffselect2.bmp")) return paint_diffselect2(f);
-  if (picture_is(f, "cg/database1.bmp")) return paint_database1(f);
-  if (std::strstr(f.path, "_text.bmp") && !picture_is(f, "cg/mes_text.bmp")) return paint_heading(f);
-  if (picture_is(f, "cg/mes_text.bmp")) return paint_mes_text(f);
-  if (picture_is(f, "cg/jobselect_back1.bmp")) return paint_select_back(f, 0.62);
-  if (picture_is(f, "cg/jobselect_back2.bmp")) return paint_select_back(f, 0.78);
-  if (picture_is(f, "cg/shop_back.bmp")) return paint_shop_back(f);
-  if (picture_is(f, "cg/easy_plus.bmp")) return paint_easy_plus(f);
-  if (picture_is(f, "cg/diffselect_ex.bmp")) return paint_diffselect_ex(f);
-  if (picture_is(f, "cg/loading.bmp")) return paint_loading(f);
+  if (picture_is(f, IMAGE_NUMBERS)) return paint_num(f);
+  if (picture_is(f, IMAGE_STATUS_FRAME)) return paint_status2(f);
+  if (picture_is(f, IMAGE_LEVEL_LABEL)) return paint_lv(f);
+  if (picture_is(f, IMAGE_LEVEL_DIGITS)) return paint_lv_num(f);
+  if (picture_is(f, IMAGE_MINIMAP_CHIPS)) return paint_bigmapchip(f);
+  if (picture_is(f, IMAGE_BAR_BACK)) return paint_status1(f);
+  if (picture_is(f, IMAGE_POPUP_BACK)) return paint_status3(f);
+  if (picture_is(f, IMAGE_STATUS_ICONS)) return paint_status4(f);
+  if (picture_is(f, IMAGE_FULLNESS_BACK)) return paint_status5(f);
+  if (picture_is(f, IMAGE_ACTION_WINDOW)) return paint_action_window(f);
+  if (picture_among(f, PLAIN_WINDOWS)) return paint_window(f);
+  if (picture_is(f, IMAGE_LOOK_CURSOR)) return paint_look_cursor(f);
+  if (picture_is(f, IMAGE_TREE_CURSOR)) return paint_skilltree_cursor(f);
+  if (picture_among(f, ROW_CURSORS) || picture_among(f, SYSTEM_CURSORS)) return paint_cursor(f);
+  if (picture_is(f, IMAGE_WINDOW_OBJECTS) || picture_is(f, IMAGE_TITLE_OBJECTS)) return paint_window_object(f);
+  if (picture_is(f, IMAGE_MONSTER_MARKS)) return paint_enemy_level(f);
+  if (picture_is(f, IMAGE_KEY_PROMPT)) return paint_text_mes_bar(f);
+  if (picture_is(f, IMAGE_TREE_POINTS)) return paint_skilltree_point(f);
+  if (picture_is(f, IMAGE_LEVEL_UP)) return paint_levelup(f);
+  if (picture_is(f, IMAGE_TITLE_BACK)) return paint_title_back(f);
+  if (picture_is(f, IMAGE_SCORE_BACK)) return paint_score_back(f);
+  if (picture_is(f, IMAGE_TITLE_TEXT)) return paint_title_txt(f, false);
+  if (picture_is(f, IMAGE_TITLE_SHADE)) return paint_title_txt(f, true);
+  if (picture_is(f, IMAGE_COURSE_PLATES)) return paint_diffselect1(f);
+  if (picture_is(f, IMAGE_COURSE_BANNERS)) return paint_diffselect2(f);
+  if (picture_is(f, IMAGE_DATABASE_BANNERS)) return paint_database1(f);
+  if (picture_among(f, HEADINGS)) return paint_heading(f);
+  if (picture_is(f, IMAGE_REPLAY_MARK)) return paint_mes_text(f);
+  if (picture_is(f, IMAGE_SELECT_BACK_1)) return paint_select_back(f, 0.62);
+  if (picture_is(f, IMAGE_SELECT_BACK_2)) return paint_select_back(f, 0.78);
+  if (picture_is(f, IMAGE_SHOP_BACK)) return paint_shop_back(f);
+  if (picture_is(f, IMAGE_EASY_PLUS)) return paint_easy_plus(f);
+  if (picture_is(f, IMAGE_COURSE_PICTURES)) return paint_diffselect_ex(f);
+  if (picture_is(f, IMAGE_LOADING)) return paint_loading(f);
   *known = false;
   return Canvas{};
 }

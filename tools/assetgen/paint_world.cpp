@@ -315,9 +315,9 @@ Canvas paint_trap(const AssetPicture& f) {
 
 Canvas paint_world(const AssetPicture& f, bool* known) {
   *known = true;
-  if (picture_is(f, "cg/mapchip.bmp")) return paint_mapchip(f);
-  if (picture_is(f, "cg/item.bmp")) return paint_item(f);
-  if (picture_is(f, "cg/trap.bmp")) return paint_trap(f);
+  if (picture_is(f, IMAGE_TILE_SETS)) return paint_mapchip(f);
+  if (picture_is(f, IMAGE_ITEMS)) return paint_item(f);
+  if (picture_is(f, IMAGE_TRAPS)) return paint_trap(f);
   *known = false;
   return Canvas{};
 }

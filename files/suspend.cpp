@@ -14,6 +14,7 @@
 #include "data/course_table.h"
 #include "data/job_table.h"
 #include "data/monster_table.h"
+#include "data/picture_ids.h"
 #include "data/trap_table.h"
 #include "dungeon/dungeon_run.h"
 #include "dungeon/floor_entry.h"
@@ -29,7 +30,8 @@
 namespace {
 
 const char* const SAVE_FILE = SUSPEND_FILE;
-const char* const BINDING_FILE = "cg/thunder.bmp";
+// The thunder picture's file, whose last byte the save rewrites and checks.
+constexpr const char* BINDING_FILE = picture_files[picture_file_of(IMAGE_THUNDER)].file;
 const char HEADER_TEXT[] = "ＺＯＤＯＤ　途中セーブデータ　１２０";
 static_assert(sizeof HEADER_TEXT == 37, "18 full-width characters");
 const char* const TEXT_BROKEN_SAVE = "セーブデータが異常です。終了します。";

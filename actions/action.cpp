@@ -142,12 +142,12 @@ Task* action_start_throw(Task* parent, FloorObject* item, Unit* thrower, int pic
 
 const TaskType* arrow_shot_type(int kind, bool pierces) {
   switch (kind) {
-    case 160:
-    case 161:
-    case 162:
-    case 164: return pierces ? &tas_exe_act_kantu_itemthrow : &tas_exe_act_itemthrow;
-    case 163: return &tas_exe_act_kantu_itemthrow;
-    case 165: return pierces ? &tas_exe_act_firearrow_kantu_itemthrow : &tas_exe_act_firearrow_itemthrow;
+    case ITEM_BONE_ARROW:
+    case ITEM_SILVER_ARROW:
+    case ITEM_STATUS_ARROW:
+    case ITEM_IRON_ARROW: return pierces ? &tas_exe_act_kantu_itemthrow : &tas_exe_act_itemthrow;
+    case ITEM_PIERCING_ARROW: return &tas_exe_act_kantu_itemthrow;
+    case ITEM_FIRE_ARROW: return pierces ? &tas_exe_act_firearrow_kantu_itemthrow : &tas_exe_act_firearrow_itemthrow;
     default: return nullptr;
   }
 }

@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr int ITEM_KIND_BREAD = 166;
 constexpr int ITEMS_PER_PAGE = 11;
 const char* const NOTHING_HAPPENED = "しかし何も起こらなかった。";
 
@@ -164,7 +163,7 @@ int bread_init(Task* task) {
   fx_spark_burst(p->target->x, p->target->y, 0xFFFFFF);
   play_sound_effect(SE_TRANSFORM);
   // No room test: the item it replaces leaves the inventory.
-  FloorObject* bread = item_create(ITEM_KIND_BREAD);
+  FloorObject* bread = item_create(ITEM_BREAD);
   plist_append(inventory, bread);
   char before[1100];
   std::snprintf(before, sizeof before, "%sは", item_name(item));

@@ -609,10 +609,13 @@ struct ArrowShot {
 };
 
 const ArrowShot arrow_shots[] = {
-    {&tas_exe_act_randamarrow_enemy, -1},   {&tas_exe_act_normalarrow_enemy, 160},
-    {&tas_exe_act_silverarrow_enemy, 161},  {&tas_exe_act_statusarrow_enemy, 162},
-    {&tas_exe_act_pentarrow_enemy, 163},    {&tas_exe_act_ironarrow_enemy, 164},
-    {&tas_exe_act_firearrow_enemy, 165},
+    {&tas_exe_act_randamarrow_enemy, -1},
+    {&tas_exe_act_normalarrow_enemy, ITEM_BONE_ARROW},
+    {&tas_exe_act_silverarrow_enemy, ITEM_SILVER_ARROW},
+    {&tas_exe_act_statusarrow_enemy, ITEM_STATUS_ARROW},
+    {&tas_exe_act_pentarrow_enemy, ITEM_PIERCING_ARROW},
+    {&tas_exe_act_ironarrow_enemy, ITEM_IRON_ARROW},
+    {&tas_exe_act_firearrow_enemy, ITEM_FIRE_ARROW},
 };
 
 // A carried object leaves the bag for the throw, marked seen so that it shows where it lands.
@@ -643,7 +646,7 @@ void throw_object(Task* task, FloorObject* item) {
 // The HP-lowering or the MP-lowering grass.
 int downgrass_init(Task* task) {
   int pick = random_between(0, 1);
-  throw_object(task, item_create(3 + pick));
+  throw_object(task, item_create(ITEM_HP_DOWN_GRASS + pick));
   return 0;
 }
 

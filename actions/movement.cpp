@@ -95,7 +95,7 @@ void land_by_stairs(Unit* t) {
     const FloorObject* object = static_cast<const FloorObject*>(floor_objects->items[i]);
     if (object->class_ != OBJECT_ITEM) continue;
     const int kind = item_kind(object);
-    if (kind == 211 || kind == 212) stairs = object;
+    if (kind == ITEM_STAIRS_UP || kind == ITEM_STAIRS) stairs = object;
   }
   if (!stairs) {
     unit_place_near(t, t->x, t->y);

@@ -30,10 +30,6 @@ constexpr int SPARKLE_SMALL = 0;
 
 constexpr int ENCHANT_CHARGES = 3;
 constexpr int STAFF_USES_MAX = 99;
-constexpr int KIND_STAFF_MP_SWAP = 61;
-constexpr int KIND_STAFF_SPLIT = 69;
-constexpr int KIND_BONE_ARROW = 160;
-constexpr int KIND_IRON_ARROW = 164;
 
 // Item list modes the skills open.
 constexpr int LIST_ALL = 2;
@@ -128,7 +124,7 @@ void extract_mp(Task* task, FloorObject* item) {
 void pour_into_staff(Task* task, FloorObject* staff) {
   const Unit* t = params_of(task)->target;
   const int kind = item_kind(staff);
-  const bool refused = kind == KIND_STAFF_MP_SWAP || (kind == KIND_STAFF_SPLIT && rules_version >= 2);
+  const bool refused = kind == ITEM_MP_SWAP_STAFF || (kind == ITEM_SPLIT_STAFF && rules_version >= 2);
   if (refused) {
     mes_add("しかし何も起こらなかった。");
   } else {
@@ -148,12 +144,12 @@ void make_arrows(Task* task, FloorObject* item) {
   char line[128] = "";
   const int category = item_category(item);
   if (category == CAT_RING || category == CAT_WEAPON || category == CAT_SHIELD) {
-    pd->arrow_stacks[KIND_IRON_ARROW - ITEM_ARROW_FIRST]->item->count += n;
+    pd->arrow_stacks[ITEM_IRON_ARROW - ITEM_ARROW_FIRST]->item->count += n;
     std::snprintf(line, sizeof line, "鉄の矢を%d本作成した。", n);
     item->item->equipped = 0;
     player_equip_abilities();
   } else if (category == CAT_MEAT) {
-    pd->arrow_stacks[KIND_BONE_ARROW - ITEM_ARROW_FIRST]->item->count += n;
+    pd->arrow_stacks[ITEM_BONE_ARROW - ITEM_ARROW_FIRST]->item->count += n;
     std::snprintf(line, sizeof line, "骨の矢を%d本作成した。", n);
   }
   if (line[0]) mes_add(line);

@@ -22,9 +22,6 @@
 
 namespace {
 
-constexpr int ITEM_ROTTEN_BREAD = 169;
-constexpr int ITEM_ROTTEN_MANA = 174;
-
 EffectParams* params_of(Task* task) { return work_as<EffectParams>(task); }
 
 bool is_player(const Unit* unit) { return unit && unit->kind == UNIT_PLAYER; }

@@ -1,6 +1,7 @@
 // Item kinds: the ItemCategory codes, the ItemRow record and item_table, the 216 kinds of item
-// the game knows (row index = kind). What a run learns about a kind (identified, named, its
-// shuffled unidentified name) is kept apart, in data/run_knowledge.h.
+// the game knows (row index = kind), and the one name of each kind the code singles out. What a
+// run learns about a kind (identified, named, its shuffled unidentified name) is kept apart, in
+// data/run_knowledge.h.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +30,59 @@ enum {
   ITEM_KIND_COUNT = 216,
   ITEM_LISTED_COUNT = 173,  // kinds with a page in the item database
   ITEM_ACTION_COUNT = 18,   // item actions, numbered as in the action list
+
+  // Kinds the rules and screens name, each after its row's kind name; a stretch of kinds that a
+  // rule draws from or steps through is named by its first and last kinds.
+  ITEM_HP_DOWN_GRASS = 3,         // ＨＰ低下の草
+  ITEM_GRASS_LAST = 26,           // レベルアップの草
+  ITEM_STAFF_FIRST = 30,          // 弱炎の杖
+  ITEM_MP_SWAP_STAFF = 61,        // ＭＰ交換の杖
+  ITEM_SPLIT_STAFF = 69,          // 分裂の杖
+  ITEM_STAFF_LAST = 75,           // マジックダウンの杖
+  ITEM_SCROLL_FIRST = 80,         // 火炎の巻物
+  ITEM_KIND_SCROLL_UNCURSE = 85,  // 解呪の巻物: never cursed
+  ITEM_SUMMON_SCROLL = 106,       // 召喚の巻物
+  ITEM_FIRE_STONE = 110,          // 火の魔石, first of the four element stones
+  ITEM_EARTH_STONE = 113,         // 土の魔石, last of them
+  ITEM_WEAPON_FIRST = 120,        // weapons 120..131
+  ITEM_MACE = 120,                // メイス
+  ITEM_SCEPTRE = 121,             // セプター
+  ITEM_DAGGER = 122,              // ダガー
+  ITEM_KATANA = 126,              // カタナ
+  ITEM_WEAPON_LAST = 131,         // プージ
+  ITEM_SHIELD_FIRST = 132,        // 円盾
+  ITEM_SHIELD_LAST = 139,         // 聖盾
+  ITEM_RING = 140,                // 指輪, the one ring kind
+  ITEM_ARROW_FIRST = 160,         // arrow kinds 160..165
+  ITEM_BONE_ARROW = 160,          // 骨の矢
+  ITEM_SILVER_ARROW = 161,        // 銀の矢
+  ITEM_STATUS_ARROW = 162,        // 状態変化の矢
+  ITEM_PIERCING_ARROW = 163,      // 貫通の矢
+  ITEM_IRON_ARROW = 164,          // 鉄の矢
+  ITEM_FIRE_ARROW = 165,          // 火炎の矢
+  ITEM_BREAD = 166,               // パン
+  ITEM_SMALL_BREAD = 167,         // 小さいパン
+  ITEM_LARGE_BREAD = 168,         // 大きいパン
+  ITEM_ROTTEN_BREAD = 169,        // 腐ったパン
+  ITEM_MANA = 171,                // マナ
+  ITEM_SMALL_MANA = 172,          // 小さいマナ
+  ITEM_LARGE_MANA = 173,          // 大きいマナ
+  ITEM_ROTTEN_MANA = 174,         // 腐ったマナ
+  ITEM_COIN = 176,                // コイン
+  ITEM_MAGIC_ORB = 178,           // 魔力の宝珠
+  ITEM_EARTH_ORB = 179,           // 大地の宝珠
+  ITEM_LIFE_ORB = 180,            // 生命の宝珠
+  ITEM_WISDOM_ORB = 181,          // 知恵の宝珠
+  ITEM_MIRACLE_ORB = 182,         // 奇跡の宝珠
+  ITEM_SLIME_MEAT = 183,          // スライムの肉
+  ITEM_SQUID_MEAT = 204,          // イカの肉
+  ITEM_MAIKA_ROAST = 209,         // マイカロースト
+  ITEM_SUPER_ROAST = 210,         // スーパーロースト
+  ITEM_STAIRS_UP = 211,           // 階段, drawn leading up; no floor lays it
+  ITEM_STAIRS = 212,              // 階段, the stairs every floor lays
+  ITEM_MAGIC_CIRCLE = 213,        // 魔方陣
+  ITEM_MIRUNE = 214,              // ミルネ
+  ITEM_TORCH = 215,               // たいまつ
 };
 
 // Item actions the rules name, by their number in the action list.

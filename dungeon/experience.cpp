@@ -25,14 +25,6 @@ const UniqueDrop unique_drop_map[13] = {
 
 namespace {
 
-constexpr int ITEM_BREAD = 167;
-constexpr int ITEM_MANA = 172;
-constexpr int ITEM_COIN = 176;
-constexpr int ITEM_ARROW = 160;
-constexpr int ITEM_ROAST = 209;
-constexpr int ITEM_SUPER_ROAST = 210;
-constexpr int MEAT_ROASTS_WHEN_BURNT = 204;
-
 bool is_player(const Unit* unit) { return unit && unit->kind == UNIT_PLAYER; }
 
 void drop_at(FloorObject* item, const Unit* where) { item_drop(item, where->x, where->y, true); }
@@ -73,18 +65,18 @@ void drop_random_rare(const Unit* where) {
   int pick = random_between(0, 4);
   int kind;
   if (pick <= 2) {
-    kind = random_between(178, 182);
+    kind = random_between(ITEM_MAGIC_ORB, ITEM_MIRACLE_ORB);
   } else if (pick == 3) {
-    kind = random_between(110, 113);
+    kind = random_between(ITEM_FIRE_STONE, ITEM_EARTH_STONE);
   } else {
     int r = random_between(0, 4);
     int group = random_between(0, 2);
     if (group == 0)
-      kind = random_between(120, 131);
+      kind = random_between(ITEM_WEAPON_FIRST, ITEM_WEAPON_LAST);
     else if (group == 1)
-      kind = random_between(132, 139);
+      kind = random_between(ITEM_SHIELD_FIRST, ITEM_SHIELD_LAST);
     else
-      kind = 140;
+      kind = ITEM_RING;
     kind += r == 0 ? ITEM_UNIQUE : ITEM_RARE;
   }
   drop_kind(kind, where);
@@ -100,22 +92,22 @@ void monster_drops(const Unit* target) {
   if ((id == MONSTER_KRAKEN || id == monster_copy_of(MONSTER_KRAKEN)) && target->burnt) {
     int r = random_between(0, 2);
     if (r == 0) drop_kind(ITEM_SUPER_ROAST, target);
-  } else if (row->meat == MEAT_ROASTS_WHEN_BURNT && target->burnt) {
+  } else if (row->meat == ITEM_SQUID_MEAT && target->burnt) {  // a burnt squid leaves a roast
     int r = random_between(0, 2);
-    if (r == 0) drop_kind(ITEM_ROAST, target);
+    if (r == 0) drop_kind(ITEM_MAIKA_ROAST, target);
   } else if (row->meat != MONSTER_MEAT_NONE) {
     int r = random_between(0, 99 * d);
     if (r < ab[ABIL_MEAT_DROP] + 7) drop_kind(row->meat, target);
   }
   int r = random_between(0, 99 * d);
-  if (r < ab[ABIL_BREAD_DROP]) drop_kind(ITEM_BREAD, target);
+  if (r < ab[ABIL_BREAD_DROP]) drop_kind(ITEM_SMALL_BREAD, target);
   r = random_between(0, 999 * d);
-  if (r < ab[ABIL_MANA_DROP_TENTHS] + 10 * ab[ABIL_MANA_DROP]) drop_kind(ITEM_MANA, target);
+  if (r < ab[ABIL_MANA_DROP_TENTHS] + 10 * ab[ABIL_MANA_DROP]) drop_kind(ITEM_SMALL_MANA, target);
   r = random_between(0, 99 * d);
   if (r < ab[ABIL_COIN_DROP]) drop_kind(ITEM_COIN, target);
   r = random_between(0, 99 * d);
   if (r < ab[ABIL_ARROW_DROP]) {
-    FloorObject* arrows = item_create(ITEM_ARROW);
+    FloorObject* arrows = item_create(ITEM_BONE_ARROW);
     arrows->item->count = 3;
     drop_at(arrows, target);
   }

@@ -203,11 +203,11 @@ void place_floor_items() {
       if (equipment == 0) {
         int d = random_between(0, 2);
         if (d == 0)
-          kind = random_between(120, 131);
+          kind = random_between(ITEM_WEAPON_FIRST, ITEM_WEAPON_LAST);
         else if (d == 1)
-          kind = random_between(132, 139);
+          kind = random_between(ITEM_SHIELD_FIRST, ITEM_SHIELD_LAST);
         else
-          kind = 140;
+          kind = ITEM_RING;
       }
     }
     FloorObject* item = item_create(kind);

@@ -12,20 +12,16 @@
 #include <cstdint>
 
 #include "core/task.h"
+#include "data/item_table.h"
 
-struct ItemRow;
 struct Room;
 struct TrapRow;
 struct Unit;
 
 enum ObjectClass : int32_t { OBJECT_ITEM = 0, OBJECT_TRAP = 1 };
 
-// Item kinds the rules name.
+// Flags added to an item kind (data/item_table.h) in a request to item_create.
 enum {
-  ITEM_KIND_SCROLL_UNCURSE = 85,  // never cursed
-  ITEM_ARROW_FIRST = 160,         // arrow kinds 160..165
-  ITEM_STAIRS = 212,
-  ITEM_TORCH = 215,
   ITEM_RARE = 0x1000000,    // added to a kind: ask item_create for a rare item
   ITEM_UNIQUE = 0x2000000,  // added to a kind: ask for a unique item
 };

@@ -140,10 +140,14 @@ struct Meal {
 };
 
 const Meal MEALS[] = {
-    {166, "満腹度が８０％回復した。", 80, 0, 12},   {167, "満腹度が５０％回復した。", 50, 0, 12},
-    {168, "満腹度が１００％回復した。", 100, 0, 12}, {169, "満腹度が３０％回復した。", 30, 0, -1},
-    {171, "ＭＰが１５０回復した。", 10, 150, 13},   {172, "ＭＰが１００回復した。", 10, 100, 13},
-    {173, "ＭＰが２００回復した。", 10, 200, 13},   {174, "ＭＰが５０回復した。", 10, 50, -1},
+    {ITEM_BREAD, "満腹度が８０％回復した。", 80, 0, 12},
+    {ITEM_SMALL_BREAD, "満腹度が５０％回復した。", 50, 0, 12},
+    {ITEM_LARGE_BREAD, "満腹度が１００％回復した。", 100, 0, 12},
+    {ITEM_ROTTEN_BREAD, "満腹度が３０％回復した。", 30, 0, -1},
+    {ITEM_MANA, "ＭＰが１５０回復した。", 10, 150, 13},
+    {ITEM_SMALL_MANA, "ＭＰが１００回復した。", 10, 100, 13},
+    {ITEM_LARGE_MANA, "ＭＰが２００回復した。", 10, 200, 13},
+    {ITEM_ROTTEN_MANA, "ＭＰが５０回復した。", 10, 50, -1},
 };
 
 void eat(Task* controller, FloorObject* object, PtrList* list) {
@@ -185,7 +189,7 @@ void eat(Task* controller, FloorObject* object, PtrList* list) {
     object->item->count--;
   else
     use_up(object, list);
-  if (kind == 169 || kind == 174) {
+  if (kind == ITEM_ROTTEN_BREAD || kind == ITEM_ROTTEN_MANA) {
     effect_apply(controller, &tas_exe_eff_eat_bad, player_unit, player_unit, nullptr, REPLY_TURN_SPENT, d.dx, d.dy);
     return;
   }

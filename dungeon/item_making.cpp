@@ -21,12 +21,6 @@
 
 namespace {
 
-constexpr int ITEM_ORB_STAFF = 178;
-constexpr int ITEM_ORB_PLUS = 179;
-constexpr int ITEM_ORB_COUNT = 180;
-constexpr int ITEM_ORB_SCROLL = 181;
-constexpr int ITEM_ORB_RARE = 182;
-
 ItemData* data_of(FloorObject* object) { return object->item; }
 
 int first_free_slot(const ItemData* d) {
@@ -127,9 +121,9 @@ void roll_item_properties(FloorObject* object) {
     object->picture = 327;
   else if (category == CAT_SHIELD)
     object->picture = 404;
-  else if (kind <= 121)
+  else if (kind <= ITEM_SCEPTRE)
     object->picture = 401;
-  else if (kind <= 126)
+  else if (kind <= ITEM_KATANA)
     object->picture = 402;
   else
     object->picture = 403;
@@ -289,11 +283,11 @@ FloorObject* item_create(int k) {
       d->cursed = 0;
       d->identified = 1;
       switch (k) {
-        case 211: object->picture = 331; break;
-        case 212: object->picture = 332; break;
-        case 213: object->picture = 333; break;
-        case 214: object->picture = 392; break;
-        case 215: object->picture = 407; break;
+        case ITEM_STAIRS_UP: object->picture = 331; break;
+        case ITEM_STAIRS: object->picture = 332; break;
+        case ITEM_MAGIC_CIRCLE: object->picture = 333; break;
+        case ITEM_MIRUNE: object->picture = 392; break;
+        case ITEM_TORCH: object->picture = 407; break;
         default: object->picture = 0; break;
       }
       break;
@@ -327,7 +321,8 @@ void item_equipment_values(FloorObject* object) {
   if (category == CAT_WEAPON) {
     main += ab[ABIL_WEAPON_MASTERY];
     sub += ab[ABIL_WEAPON_MASTERY];
-    int mastery = kind <= 121 ? ABIL_BLUNT_MASTERY : kind <= 126 ? ABIL_SWORD_MASTERY : ABIL_AXE_MASTERY;
+    int mastery =
+        kind <= ITEM_SCEPTRE ? ABIL_BLUNT_MASTERY : kind <= ITEM_KATANA ? ABIL_SWORD_MASTERY : ABIL_AXE_MASTERY;
     main += ab[mastery];
     sub += ab[mastery];
   } else {
@@ -487,18 +482,18 @@ bool item_merge(FloorObject* into, FloorObject* from) {
   if (ca == CAT_WEAPON && pairs[0].id != ABIL_NONE) return merge_pair(into, b, 0, UNIQUE_NAMELESS_SWORD);
   if (ca == CAT_SHIELD && pairs[1].id != ABIL_NONE) return merge_pair(into, b, 1, UNIQUE_NAMELESS_SHIELD);
   if (ca == CAT_RING && pairs[2].id != ABIL_NONE) return merge_pair(into, b, 2, -1);
-  if ((ca == CAT_WEAPON || ca == CAT_SHIELD) && kb == ITEM_ORB_PLUS) {
+  if ((ca == CAT_WEAPON || ca == CAT_SHIELD) && kb == ITEM_EARTH_ORB) {
     a->count += 6;
     item_clamp_count(into);
     if (b->cursed) a->cursed = 1;
     item_equipment_values(into);
     return true;
   }
-  if (is_equipment_category(ca) && a->rarity == 0 && kb == ITEM_ORB_RARE) return merge_rare(into, b);
+  if (is_equipment_category(ca) && a->rarity == 0 && kb == ITEM_MIRACLE_ORB) return merge_rare(into, b);
   int added = 0;
-  if (ca == CAT_STAFF && kb == ITEM_ORB_STAFF) added = 10;
-  if ((ca == CAT_MANA || ca == CAT_BREAD) && kb == ITEM_ORB_COUNT) added = 4;
-  if (ca == CAT_SCROLL && kb == ITEM_ORB_SCROLL) added = 2;
+  if (ca == CAT_STAFF && kb == ITEM_MAGIC_ORB) added = 10;
+  if ((ca == CAT_MANA || ca == CAT_BREAD) && kb == ITEM_LIFE_ORB) added = 4;
+  if (ca == CAT_SCROLL && kb == ITEM_WISDOM_ORB) added = 2;
   if (added == 0) return false;
   a->count += added;
   if (b->cursed) a->cursed = 1;

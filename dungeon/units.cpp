@@ -104,7 +104,8 @@ void generate_extra_character(Unit* unit) {
   struct Equipment {
     int first, last;
   };
-  static const Equipment equipment[3] = {{120, 131}, {132, 139}, {140, 140}};
+  static const Equipment equipment[3] = {
+      {ITEM_WEAPON_FIRST, ITEM_WEAPON_LAST}, {ITEM_SHIELD_FIRST, ITEM_SHIELD_LAST}, {ITEM_RING, ITEM_RING}};
   for (const Equipment& e : equipment) {
     int skip = random_between(0, 3);
     if (skip == 1) continue;
@@ -119,7 +120,9 @@ void generate_extra_character(Unit* unit) {
   struct Batch {
     int most, first, last;
   };
-  static const Batch batches[3] = {{10, 3, 26}, {5, 30, 75}, {7, 80, 106}};
+  static const Batch batches[3] = {{10, ITEM_HP_DOWN_GRASS, ITEM_GRASS_LAST},
+                                   {5, ITEM_STAFF_FIRST, ITEM_STAFF_LAST},
+                                   {7, ITEM_SCROLL_FIRST, ITEM_SUMMON_SCROLL}};
   for (const Batch& b : batches) {
     int n = random_between(0, b.most);
     for (int i = 0; i < n; i++) {
@@ -133,7 +136,7 @@ void generate_extra_character(Unit* unit) {
   }
   int n = random_between(0, 5);
   for (int i = 0; i < n; i++) {
-    int kind = random_between(171, 174);
+    int kind = random_between(ITEM_MANA, ITEM_ROTTEN_MANA);
     add_listed_item(kind);
   }
   int level = random_between(25, 45);
@@ -327,7 +330,7 @@ void player_new_game_setup() {
     p->base_abilities[k] = p->equip_abilities[k] = p->timed_abilities[k] = p->charge_abilities[k] = 0;
 
   if (course != 5) {
-    static const int starting_kinds[2] = {168, 173};
+    static const int starting_kinds[2] = {ITEM_LARGE_BREAD, ITEM_LARGE_MANA};
     for (int kind : starting_kinds) {
       FloorObject* item = item_create(kind);
       item->item->cursed = 0;

@@ -379,7 +379,8 @@ void draw_top_ten(const DatabaseScreen* s, int c) {
 int item_icon_row(int kind) {
   static const int ROWS[13] = {323, 327, 403, 404, 326, 324, 321, 322, 328, 329, 325, 320, 330};
   const int category = item_table[kind].category;
-  if (category == CAT_WEAPON) return kind == 120 || kind == 121 ? 401 : kind >= 122 && kind <= 126 ? 402 : 403;
+  if (category == CAT_WEAPON)
+    return kind == ITEM_MACE || kind == ITEM_SCEPTRE ? 401 : kind >= ITEM_DAGGER && kind <= ITEM_KATANA ? 402 : 403;
   return category >= 0 && category < 13 ? ROWS[category] : ROWS[0];
 }
 

@@ -36,10 +36,6 @@ constexpr int PLAYER_WALK_ROW = 107;    // + keypad direction
 constexpr int PLAYER_ATTACK_ROW = 114;  // + 3 * direction + pose
 constexpr int PLAYER_ICON_HEIGHT = 28;
 
-constexpr int32_t GRADE_UNIQUE = 0x0fffffff;
-constexpr int32_t GRADE_BOSS_PART = 0x0ffffffe;
-constexpr int32_t GRADE_UNIQUE_COPY = 0x0ffffffd;
-
 // Which status icon each condition shows, in drawing order.
 enum IconSkip { SKIP_NONE, SKIP_INNATE_FIRST, SKIP_INNATE_SECOND };
 struct ConditionIcon {
@@ -110,7 +106,7 @@ void grade_icons(const MonsterRow* row, int x, int y) {
   int32_t grade = row->grade;
   if (grade == GRADE_UNIQUE) {
     for (int k = 0; k < 4; ++k) draw_picture(x + 10 + 8 * k, y + 88, IMAGE_UNIQUE_BADGE + k);
-  } else if (grade == GRADE_BOSS_PART) {
+  } else if (grade == GRADE_BOSS_CORE) {
     for (int k = 0; k < 4; ++k) draw_picture(x + 42 + 8 * k, y + 88, IMAGE_BOSS_PART_BADGE + k);
   } else if (grade == GRADE_UNIQUE_COPY) {
     draw_picture(x + 10, y + 80, IMAGE_UNIQUE_COPY_ICON);

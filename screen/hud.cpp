@@ -32,9 +32,6 @@ namespace {
 constexpr int MINIMAP_CELL = 8;
 constexpr int MINIMAP_TOP = -40;
 
-constexpr int ITEM_KIND_STAIRS_FIRST = 211;  // 211 and 212
-constexpr int ITEM_KIND_MAGIC_CIRCLE = 213;
-
 constexpr int DIGIT_W = 16;
 constexpr int WIDE_X = 470;  // first of the eight digit places
 constexpr int LABEL_X = 600;
@@ -104,8 +101,8 @@ int object_dot(const FloorObject* object, const Unit* player) {
     return object->noticed == 1 || unit_has(player, ABIL_TRAP_SIGHT) ? IMAGE_DOT_TRAP : -1;
   if (object->noticed != 1 && !unit_has(player, ABIL_ITEM_SIGHT)) return -1;
   const int kind = item_kind(object);
-  if (kind == ITEM_KIND_STAIRS_FIRST || kind == ITEM_STAIRS) return IMAGE_DOT_STAIRS;
-  if (kind == ITEM_KIND_MAGIC_CIRCLE) return IMAGE_DOT_CIRCLE;
+  if (kind == ITEM_STAIRS_UP || kind == ITEM_STAIRS) return IMAGE_DOT_STAIRS;
+  if (kind == ITEM_MAGIC_CIRCLE) return IMAGE_DOT_CIRCLE;
   return IMAGE_DOT_ITEM;
 }
 

@@ -29,13 +29,9 @@
 
 namespace {
 
-constexpr int KIND_SLIME_MEAT = 183;
-constexpr int KIND_STAFF_MP_SWAP = 61;
-constexpr int KIND_STAFF_SPLIT = 69;
-
 int first_kind_of(int category, int besides = -1) {
   for (const ItemRow& row : item_table)
-    if (row.category == category && row.permissions[0] && row.id != besides && row.id != KIND_STAFF_MP_SWAP)
+    if (row.category == category && row.permissions[0] && row.id != besides && row.id != ITEM_MP_SWAP_STAFF)
       return row.id;
   return -1;
 }
@@ -112,7 +108,7 @@ TEST_F(SelectEffects, WithoutAFittingItemTheSkillEndsAndACancelEndsItExceptTheSy
   }
 
   // One item of every kind the lists offer; the uncurse list wants a cursed one.
-  carry(KIND_SLIME_MEAT);
+  carry(ITEM_SLIME_MEAT);
   carry(first_kind_of(CAT_SCROLL));
   carry(first_kind_of(CAT_STAFF));
   carry(first_kind_of(CAT_WEAPON))->item->cursed = 1;
@@ -150,7 +146,7 @@ TEST_F(SelectEffects, RevivalRaisesTheMeatsMonsterInFrontOnThePlayersSide) {
   Unit* model = monster_create(2);
   const int32_t hp = model->max_hp, mp = model->max_mp, attack = model->attack;
   unit_free(model);
-  FloorObject* meat = carry(KIND_SLIME_MEAT);
+  FloorObject* meat = carry(ITEM_SLIME_MEAT);
   const int units = unit_list->count;
 
   Task* effect = start(&tas_exe_eff_sosei2);
@@ -177,7 +173,7 @@ TEST_F(SelectEffects, RevivalRaisesTheMeatsMonsterInFrontOnThePlayersSide) {
 // meat list at every strength and keeps both charges.
 TEST_F(SelectEffects, EveryRevivalStrengthPassesTheCastersLightWall) {
   PlayerData* pd = player_unit->player;
-  carry(KIND_SLIME_MEAT);
+  carry(ITEM_SLIME_MEAT);
   for (const TaskType* revival : {&tas_exe_eff_sosei1, &tas_exe_eff_sosei2, &tas_exe_eff_sosei3}) {
     SCOPED_TRACE(revival == &tas_exe_eff_sosei1 ? 1 : revival == &tas_exe_eff_sosei2 ? 2 : 3);
     pd->charge_abilities[ABIL_LIGHT_WALL] = 2;
@@ -221,7 +217,7 @@ TEST_F(SelectEffects, ExtractionTurnsTheItemIntoMpByItsCategory) {
   // The maximum cuts the gain.
   p->max_mp = 30;
   p->mp = 10;
-  carry(KIND_SLIME_MEAT);
+  carry(ITEM_SLIME_MEAT);
   choose_first(start(&tas_exe_eff_extraction_from_meet));
   EXPECT_EQ(p->mp, 30);
 }
@@ -231,14 +227,14 @@ TEST_F(SelectEffects, RechargeAddsAUseUpToNinetyNineAndRefusesTwoStaffs) {
     int kind, rules, uses, after;
     bool refused;
   };
-  const int plain = first_kind_of(CAT_STAFF, KIND_STAFF_SPLIT);
+  const int plain = first_kind_of(CAT_STAFF, ITEM_SPLIT_STAFF);
   const Case cases[] = {
       {plain, 3, 4, 5, false},
       {plain, 3, 99, 99, false},
-      {KIND_STAFF_SPLIT, 1, 4, 5, false},
-      {KIND_STAFF_SPLIT, 2, 4, 4, true},
-      {KIND_STAFF_SPLIT, 3, 4, 4, true},
-      {KIND_STAFF_MP_SWAP, 1, 4, 4, true},
+      {ITEM_SPLIT_STAFF, 1, 4, 5, false},
+      {ITEM_SPLIT_STAFF, 2, 4, 4, true},
+      {ITEM_SPLIT_STAFF, 3, 4, 4, true},
+      {ITEM_MP_SWAP_STAFF, 1, 4, 4, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "kind " << c.kind << " rules " << c.rules << " uses " << c.uses);

@@ -182,6 +182,68 @@ TEST(ItemTable, RowsAsShipped) {
   }
 }
 
+// Each kind the code names is the row its name says, and a stretch's first and last kinds are
+// the rows at its ends: a name on the wrong number would give, drop or test for another kind.
+TEST(ItemTable, NamedKindsAreTheirRows) {
+  struct Case {
+    int kind;
+    const char* name;
+  };
+  const Case cases[] = {
+      {ITEM_HP_DOWN_GRASS, "ＨＰ低下の草"},
+      {ITEM_GRASS_LAST, "レベルアップの草"},
+      {ITEM_STAFF_FIRST, "弱炎の杖"},
+      {ITEM_MP_SWAP_STAFF, "ＭＰ交換の杖"},
+      {ITEM_SPLIT_STAFF, "分裂の杖"},
+      {ITEM_STAFF_LAST, "マジックダウンの杖"},
+      {ITEM_SCROLL_FIRST, "火炎の巻物"},
+      {ITEM_KIND_SCROLL_UNCURSE, "解呪の巻物"},
+      {ITEM_SUMMON_SCROLL, "召喚の巻物"},
+      {ITEM_FIRE_STONE, "火の魔石"},
+      {ITEM_EARTH_STONE, "土の魔石"},
+      {ITEM_WEAPON_FIRST, "メイス"},
+      {ITEM_MACE, "メイス"},
+      {ITEM_SCEPTRE, "セプター"},
+      {ITEM_DAGGER, "ダガー"},
+      {ITEM_KATANA, "カタナ"},
+      {ITEM_WEAPON_LAST, "プージ"},
+      {ITEM_SHIELD_FIRST, "円盾"},
+      {ITEM_SHIELD_LAST, "聖盾"},
+      {ITEM_RING, "指輪"},
+      {ITEM_ARROW_FIRST, "骨の矢"},
+      {ITEM_BONE_ARROW, "骨の矢"},
+      {ITEM_SILVER_ARROW, "銀の矢"},
+      {ITEM_STATUS_ARROW, "状態変化の矢"},
+      {ITEM_PIERCING_ARROW, "貫通の矢"},
+      {ITEM_IRON_ARROW, "鉄の矢"},
+      {ITEM_FIRE_ARROW, "火炎の矢"},
+      {ITEM_BREAD, "パン"},
+      {ITEM_SMALL_BREAD, "小さいパン"},
+      {ITEM_LARGE_BREAD, "大きいパン"},
+      {ITEM_ROTTEN_BREAD, "腐ったパン"},
+      {ITEM_MANA, "マナ"},
+      {ITEM_SMALL_MANA, "小さいマナ"},
+      {ITEM_LARGE_MANA, "大きいマナ"},
+      {ITEM_ROTTEN_MANA, "腐ったマナ"},
+      {ITEM_COIN, "コイン"},
+      {ITEM_MAGIC_ORB, "魔力の宝珠"},
+      {ITEM_EARTH_ORB, "大地の宝珠"},
+      {ITEM_LIFE_ORB, "生命の宝珠"},
+      {ITEM_WISDOM_ORB, "知恵の宝珠"},
+      {ITEM_MIRACLE_ORB, "奇跡の宝珠"},
+      {ITEM_SLIME_MEAT, "スライムの肉"},
+      {ITEM_SQUID_MEAT, "イカの肉"},
+      {ITEM_MAIKA_ROAST, "マイカロースト"},
+      {ITEM_SUPER_ROAST, "スーパーロースト"},
+      {ITEM_STAIRS_UP, "階段"},
+      {ITEM_STAIRS, "階段"},
+      {ITEM_MAGIC_CIRCLE, "魔方陣"},
+      {ITEM_MIRUNE, "ミルネ"},
+      {ITEM_TORCH, "たいまつ"},
+  };
+  for (const Case& c : cases) EXPECT_STREQ(item_table[c.kind].kind_name, c.name) << "kind " << c.kind;
+}
+
 TEST(ItemTable, ScrollsReadWithOrWithoutATarget) {
   const std::set<int> pick_item = {83, 87, 89, 90, 91, 96};
   for (int kind = 0; kind < ITEM_KIND_COUNT; kind++) {

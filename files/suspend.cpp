@@ -14,7 +14,6 @@
 #include "data/course_table.h"
 #include "data/job_table.h"
 #include "data/monster_table.h"
-#include "data/picture_ids.h"
 #include "data/trap_table.h"
 #include "dungeon/dungeon_run.h"
 #include "dungeon/floor_entry.h"
@@ -30,8 +29,6 @@
 namespace {
 
 const char* const SAVE_FILE = SUSPEND_FILE;
-// The thunder picture's file, whose last byte the save rewrites and checks.
-constexpr const char* BINDING_FILE = picture_files[picture_file_of(IMAGE_THUNDER)].file;
 const char HEADER_TEXT[] = "ＺＯＤＯＤ　途中セーブデータ　１２０";
 static_assert(sizeof HEADER_TEXT == 37, "18 full-width characters");
 const char* const TEXT_BROKEN_SAVE = "セーブデータが異常です。終了します。";
@@ -117,7 +114,7 @@ bool directory_tail(char tail[DIR_TAIL_BYTES]) {
 }
 
 bool binding_byte_read(uint8_t* byte) {
-  const int fd = kit_open_regular(BINDING_FILE);
+  const int fd = kit_open_regular(SUSPEND_BINDING_FILE);
   if (fd < 0) return false;
   const off_t length = lseek(fd, 0, SEEK_END);
   const bool ok = length > 0 && lseek(fd, length - 1, SEEK_SET) == length - 1 && read(fd, byte, 1) == 1;
@@ -130,10 +127,10 @@ bool binding_byte_read(uint8_t* byte) {
 // creation time get the modification time the picture had before the write.
 bool binding_renew() {
   struct statx before = {};
-  if (statx(AT_FDCWD, BINDING_FILE, 0, STATX_BTIME | STATX_MTIME, &before) != 0) return false;
+  if (statx(AT_FDCWD, SUSPEND_BINDING_FILE, 0, STATX_BTIME | STATX_MTIME, &before) != 0) return false;
   const uint8_t byte = static_cast<uint8_t>(cosmetic_random_between(0, 255));
   // Never waits on what is not a picture: a FIFO without a reader is refused at once.
-  const int fd = open(BINDING_FILE, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  const int fd = open(SUSPEND_BINDING_FILE, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat status = {};
   const off_t length = fstat(fd, &status) == 0 && S_ISREG(status.st_mode) ? lseek(fd, 0, SEEK_END) : -1;
@@ -142,7 +139,7 @@ bool binding_renew() {
   if (!ok) return false;
   const statx_timestamp& t = (before.stx_mask & STATX_BTIME) ? before.stx_btime : before.stx_mtime;
   const struct timespec times[2] = {{t.tv_sec, t.tv_nsec}, {t.tv_sec, t.tv_nsec}};
-  return utimensat(AT_FDCWD, BINDING_FILE, times, 0) == 0;
+  return utimensat(AT_FDCWD, SUSPEND_BINDING_FILE, times, 0) == 0;
 }
 
 // ---- reading --------------------------------------------------------------------------------

@@ -5,8 +5,12 @@
 // file is outside input: it is checked whole before any of it reaches the run.
 #pragma once
 
+#include "data/picture_ids.h"
+
 constexpr int SUSPEND_LINE_BYTES = 256;
 constexpr const char* SUSPEND_FILE = "nowdata.dat";
+// The file the save binds itself to: the thunder picture's, whose last byte it renews.
+constexpr const char* SUSPEND_BINDING_FILE = picture_files[picture_file_of(IMAGE_THUNDER)].file;
 
 // Writes the run in progress to "nowdata.dat". The seed the resumed run starts from is drawn
 // and recorded now; the load applies it. 0, or -1 when the file could not be written: the run,

@@ -22,13 +22,11 @@
 #include "paint.h"
 #include "screen/anim_table.h"
 #include "core/sound.h"
+#include "files/suspend.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The picture whose last byte the mid-game save rewrites.
-constexpr const char* THUNDER_PATH = picture_files[picture_file_of(IMAGE_THUNDER)].file;
 
 std::mutex log_mutex;
 std::atomic<bool> failed{false};
@@ -45,7 +43,7 @@ void write_if_changed(const fs::path& root, const std::string& rel, const std::v
   fs::create_directories(p.parent_path(), ec);
   std::vector<uint8_t> old = read_file(p);
   if (old == bytes) return;
-  if (rel == THUNDER_PATH && old.size() == bytes.size() && !old.empty() &&
+  if (rel == SUSPEND_BINDING_FILE && old.size() == bytes.size() && !old.empty() &&
       std::equal(bytes.begin(), bytes.end() - 1, old.begin()))
     return;  // only the save's binding byte differs
   fs::path tmp = p;
